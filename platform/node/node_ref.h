@@ -1,0 +1,24 @@
+#pragma once
+// A generation-checked handle to a node: get() is null once the node is freed,
+// so tweens, routines and callbacks never touch a dead node.
+
+#include <cstdint>
+
+namespace pw {
+
+class Node;
+
+class NodeRef {
+public:
+    NodeRef() = default;
+    explicit NodeRef(const Node* n);
+    Node* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const NodeRef&, const NodeRef&) = default;
+
+private:
+    std::uint32_t m_index = 0;
+    std::uint32_t m_generation = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,42 @@
+#pragma once
+// The two clocks of a frame: game time (scaled, stops while a window pauses play) and real time.
+
+#include <cstdint>
+
+namespace pw {
+
+struct FrameTime {
+    float gameDelta = 0;      // seconds of game time in this frame (0 while the time scale is 0)
+    float realDelta = 0;      // seconds of real time in this frame
+    double gameTime = 0;      // game seconds since start
+    double realTime = 0;      // real seconds since start
+    std::uint64_t frame = 0;  // frame counter
+};
+
+enum class Clock { Game, Real };
+
+/// Owns the time scale and turns real frame durations into FrameTime.
+class FrameClock {
+public:
+    float timeScale() const { return m_timeScale; }
+    void setTimeScale(float s) { m_timeScale = s < 0 ? 0 : s; }
+
+    /// Advances both clocks; long gaps (a stalled device) are clamped to a tenth of a second.
+    FrameTime advance(float realDelta) {
+        if (realDelta > 0.1f) realDelta = 0.1f;
+        if (realDelta < 0) realDelta = 0;
+        m_now.realDelta = realDelta;
+        m_now.gameDelta = realDelta * m_timeScale;
+        m_now.realTime += realDelta;
+        m_now.gameTime += m_now.gameDelta;
+        ++m_now.frame;
+        return m_now;
+    }
+    const FrameTime& now() const { return m_now; }
+
+private:
+    float m_timeScale = 1;
+    FrameTime m_now;
+};
+
+} // namespace pw
