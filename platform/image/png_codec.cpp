@@ -1,0 +1,81 @@
+#include "platform/image/png_codec.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/image/file_bytes.h"
+#include "platform/image/image_limits.h"
+
+// libpng reports errors by longjmp. We use its simplified API, whose setjmp lives inside libpng
+// (png_safe_execute), so no longjmp ever crosses one of our frames with live C++ objects.
+
+namespace pw {
+namespace {
+
+// png_image owns libpng state until finished or freed; this guarantees the free on every path.
+struct PngImage {
+    png_image img;
+    PngImage() {
+        std::memset(&img, 0, sizeof img);
+        img.version = PNG_IMAGE_VERSION;
+    }
+    ~PngImage() { png_image_free(&img); }
+    PngImage(const PngImage&) = delete;
+    PngImage& operator=(const PngImage&) = delete;
+};
+
+bool validImage(const Image& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() == std::size_t(image.width) * image.height * 4;
+}
+
+} // namespace
+
+Result<Image> decodePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("decodePng: not a PNG");
+    PngImage png;
+    if (!png_image_begin_read_from_memory(&png.img, bytes.data(), bytes.size()))
+        return fail("decodePng: ", png.img.message);
+    if (!image_internal::sizeAcceptable(png.img.width, png.img.height))
+        return fail("decodePng: unsupported size ", std::to_string(png.img.width), "x",
+                    std::to_string(png.img.height));
+    png.img.format = PNG_FORMAT_RGBA;   // 8-bit sRGB, straight alpha
+    Image out(int(png.img.width), int(png.img.height));
+    if (!png_image_finish_read(&png.img, nullptr, out.rgba.data(), 0, nullptr))
+        return fail("decodePng: ", png.img.message);
+    return out;
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const Image& image) {
+    if (!validImage(image)) return fail("encodePng: empty or inconsistent image");
+    PngImage png;
+    png.img.width = png_uint_32(image.width);
+    png.img.height = png_uint_32(image.height);
+    png.img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // First pass measures, second writes: the simplified API cannot grow a buffer by itself.
+    if (!png_image_write_get_memory_size(png.img, size, 0, image.rgba.data(), 0, nullptr))
+        return fail("encodePng: ", png.img.message);
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&png.img, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr))
+        return fail("encodePng: ", png.img.message);
+    bytes.resize(size);
+    return bytes;
+}
+
+Result<Image> loadPngFile(const std::filesystem::path& path) {
+    auto bytes = readFileBytes(path);
+    if (!bytes) return fail(bytes.error());
+    auto image = decodePng(*bytes);
+    if (!image) return fail(path.string(), ": ", image.error());
+    return image;
+}
+
+Status savePngFile(const Image& image, const std::filesystem::path& path) {
+    auto bytes = encodePng(image);
+    if (!bytes) return fail(path.string(), ": ", bytes.error());
+    return writeFileBytes(path, *bytes);
+}
+
+} // namespace pw

@@ -1,0 +1,27 @@
+#pragma once
+// PNG reading and writing for pictures, captures and the content bake. Any PNG colour type and bit
+// depth decodes to straight-alpha RGBA8; encoding writes RGBA8.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/image/image.h"
+
+namespace pw {
+
+/// Decodes a whole PNG held in memory; damaged or truncated data is an error, never a crash.
+Result<Image> decodePng(std::span<const std::uint8_t> bytes);
+
+/// Encodes as 8-bit RGBA. Thread-safe (no shared state).
+Result<std::vector<std::uint8_t>> encodePng(const Image& image);
+
+/// decodePng of the file's bytes; errors name the path.
+Result<Image> loadPngFile(const std::filesystem::path& path);
+
+/// Encodes and writes atomically (temporary file, then rename); errors name the path.
+Status savePngFile(const Image& image, const std::filesystem::path& path);
+
+} // namespace pw

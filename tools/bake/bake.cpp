@@ -1,0 +1,204 @@
+#include "tools/bake/bake.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <thread>
+
+#include "platform/image/file_bytes.h"
+#include "platform/image/image_ops.h"
+#include "platform/image/png_codec.h"
+#include "platform/image/svg_raster.h"
+#include "tools/bake/atlas_packer.h"
+#include "tools/bake/manifest.h"
+#include "tools/bake/parallel.h"
+#include "tools/bake/plan.h"
+
+namespace pw::bake {
+namespace {
+
+std::span<const std::uint8_t> asBytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Library and filesystem exceptions must not escape a worker thread: they become the job's error.
+template <typename Fn>
+Status guarded(const fs::path& file, Fn&& fn) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        return fail(file.string(), ": ", e.what());
+    }
+}
+
+bool upToDate(const Job& job, const fs::path& res, const Manifest& old) {
+    std::error_code ec;
+    fs::file_time_type oldestOutput = fs::file_time_type::max();
+    for (const std::string& out : job.outputs()) {
+        auto it = old.find(out);
+        if (it == old.end() || it->second != job.recipe) return false;
+        auto t = fs::last_write_time(res / out, ec);
+        if (ec) return false;
+        oldestOutput = std::min(oldestOutput, t);
+    }
+    for (const fs::path& in : job.inputs) {
+        auto t = fs::last_write_time(in, ec);
+        if (ec || t >= oldestOutput) return false;
+    }
+    return true;
+}
+
+Status copyFile(const Job& job, const fs::path& res) {
+    fs::path target = res / job.output, part = target;
+    part += ".part";
+    std::error_code ec;
+    fs::copy_file(job.source, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, target, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return fail(job.source.string(), ": cannot copy to ", target.string());
+    }
+    return {};
+}
+
+Result<Image> loadPicture(const fs::path& file, double density) {
+    return file.extension() == ".svg" ? rasteriseSvgFile(file, density) : loadPngFile(file);
+}
+
+Status buildAtlas(const Job& job, std::vector<Image>& pictures, const fs::path& res) {
+    std::vector<PackItem> items;
+    for (std::size_t i = 0; i < job.members.size(); ++i)
+        items.push_back({job.members[i].sprite, pictures[i].width, pictures[i].height});
+    auto packed = packRects(items, kAtlasPadding, kAtlasMaxSide);
+    if (!packed) return fail(job.source.string(), ": ", packed.error());
+
+    Image atlas(packed->width, packed->height);
+    AtlasIndex index;
+    index.image = fs::path(job.output).filename().string();
+    index.pixelsPerUnit = job.pixelsPerUnit;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PackedRect& at = packed->places[i];
+        blit(pictures[i], atlas, at.x, at.y);
+        index.sprites.push_back({items[i].name, at.x, at.y, items[i].w, items[i].h});
+    }
+    std::sort(index.sprites.begin(), index.sprites.end(),
+              [](const AtlasSprite& a, const AtlasSprite& b) { return a.name < b.name; });
+    pictures.clear();   // the sources are no longer needed; big atlases hold many of them
+    if (Status s = savePngFile(atlas, res / job.output); !s) return s;
+    return writeFileBytes(res / job.atlasIndexOutput, asBytes(atlasIndexToJson(index)));
+}
+
+// One piece of parallel work: a whole copy or SVG job, or one picture of an atlas.
+struct Unit {
+    std::size_t job;
+    std::size_t member;   // atlas member index; unused otherwise
+};
+
+Status writeIfChanged(const fs::path& file, const std::string& text) {
+    auto existing = readFileBytes(file);
+    if (existing && std::equal(existing->begin(), existing->end(), text.begin(), text.end())) return {};
+    return writeFileBytes(file, asBytes(text));
+}
+
+} // namespace
+
+BakeReport runBake(const BakeOptions& options) {
+    BakeReport report;
+    auto plan = makePlan(options.sources, options.density);
+    if (!plan) {
+        report.errors.push_back(plan.error());
+        return report;
+    }
+    const fs::path& res = options.out;
+    std::error_code ec;
+    fs::create_directories(res, ec);
+    if (ec) {
+        report.errors.push_back(res.string() + ": " + ec.message());
+        return report;
+    }
+    const Manifest old = readManifest(res);
+    const std::vector<Job>& jobs = plan->jobs;
+    const int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
+
+    std::vector<Unit> units;
+    std::vector<bool> run(jobs.size(), false);
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (upToDate(jobs[j], res, old)) {
+            ++report.upToDate;
+            continue;
+        }
+        run[j] = true;
+        for (const std::string& out : jobs[j].outputs()) fs::create_directories((res / out).parent_path(), ec);
+        if (jobs[j].kind == JobKind::Atlas)
+            for (std::size_t m = 0; m < jobs[j].members.size(); ++m) units.push_back({j, m});
+        else
+            units.push_back({j, 0});
+    }
+
+    std::vector<Status> status(jobs.size());
+    std::vector<std::vector<Image>> pictures(jobs.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j) pictures[j].resize(jobs[j].members.size());
+    std::vector<Status> unitStatus(units.size());
+    parallelFor(units.size(), threads, [&](std::size_t u) {
+        const Job& job = jobs[units[u].job];
+        switch (job.kind) {
+        case JobKind::Copy:
+            unitStatus[u] = guarded(job.source, [&] { return copyFile(job, res); });
+            break;
+        case JobKind::Svg:
+            unitStatus[u] = guarded(job.source, [&]() -> Status {
+                auto image = rasteriseSvgFile(job.source, options.density);
+                if (!image) return fail(image.error());
+                return savePngFile(*image, res / job.output);
+            });
+            break;
+        case JobKind::Atlas: {
+            const AtlasMember& member = job.members[units[u].member];
+            unitStatus[u] = guarded(member.file, [&]() -> Status {
+                auto image = loadPicture(member.file, options.density);
+                if (!image) return fail(image.error());
+                pictures[units[u].job][units[u].member] = std::move(*image);
+                return {};
+            });
+            break;
+        }
+        }
+    });
+    for (std::size_t u = 0; u < units.size(); ++u)   // a job keeps its first failure, in file order
+        if (!unitStatus[u] && status[units[u].job]) status[units[u].job] = unitStatus[u];
+
+    std::vector<std::size_t> atlasJobs;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (run[j] && jobs[j].kind == JobKind::Atlas && status[j]) atlasJobs.push_back(j);
+    parallelFor(atlasJobs.size(), threads, [&](std::size_t a) {
+        std::size_t j = atlasJobs[a];
+        status[j] = guarded(jobs[j].source, [&] { return buildAtlas(jobs[j], pictures[j], res); });
+    });
+
+    Manifest manifest;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const Job& job = jobs[j];
+        if (!status[j]) {
+            report.errors.push_back(status[j].error());
+            for (const std::string& out : job.outputs()) fs::remove(res / out, ec);   // retried next run
+            continue;
+        }
+        for (const std::string& out : job.outputs()) manifest[out] = job.recipe;
+        if (!run[j]) continue;
+        if (job.kind == JobKind::Svg) ++report.rasterised;
+        if (job.kind == JobKind::Atlas) ++report.atlases;
+        if (job.kind == JobKind::Copy) ++report.copied;
+    }
+    // Outputs the last bake made whose source is gone now.
+    std::set<std::string> planned;
+    for (const Job& job : jobs)
+        for (std::string& out : job.outputs()) planned.insert(std::move(out));
+    for (const auto& entry : old)
+        if (!planned.contains(entry.first) && fs::remove(res / entry.first, ec)) ++report.removed;
+    if (Status s = writeIfChanged(res / kPicturesFile, pictureDensityToJson(plan->density)); !s)
+        report.errors.push_back(s.error());
+    if (Status s = writeManifest(res, manifest); !s) report.errors.push_back(s.error());
+    return report;
+}
+
+} // namespace pw::bake

@@ -1,0 +1,3 @@
+#include "tools/bake/bake.h"
+
+int main(int argc, char** argv) { return pw::bake::runCommandLine(argc, argv); }
