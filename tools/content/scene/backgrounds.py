@@ -1,0 +1,390 @@
+"""List F (Background): plain colours, full scenes, patterns and animated scenes.
+
+Still and animated backgrounds are drawn tiled. Scenes are exactly the scene
+area (720 x 810) and wrap left to right (hills are periodic, decorations near
+an edge are repeated on the other side), so a wider view shows no seam;
+patterns are small tiles that wrap both ways and divide the scene area.
+"""
+
+import math
+import os
+
+import anim
+import buttons
+import catalogue
+import emoji
+import svgkit
+
+W, H = catalogue.SCENE_W, catalogue.SCENE_H
+n = svgkit.num
+
+
+# ---- drawing helpers ---------------------------------------------------------
+
+def sky(top, bottom, height=H, gid=None):
+    gid = gid or svgkit.fresh_id("sky")
+    return (f'<defs><linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            f'<rect width="{W}" height="{n(height)}" fill="url(#{gid})"/>')
+
+
+def hills(base, waves, colour, bottom=H):
+    """Ground whose top edge is base + sum of sines with whole periods over the
+    width, so it joins itself at the left and right edges."""
+    pts = []
+    for i in range(0, 73):
+        x = W * i / 72
+        y = base + sum(a * math.sin(2 * math.pi * k * x / W + p) for k, a, p in waves)
+        pts.append(f"{n(x)} {n(y)}")
+    return f'<path d="M0 {bottom} L' + " L".join(pts) + f' L{W} {bottom} Z" fill="{colour}"/>'
+
+
+def put(name, x, y, size, rotate=0.0, flip=False):
+    """An emoji centred at (x, y); repeated one width over when it crosses an edge."""
+    out = emoji.at(name, x, y, size, rotate, flip)
+    if x - size / 2 < 0:
+        out += emoji.at(name, x + W, y, size, rotate, flip)
+    if x + size / 2 > W:
+        out += emoji.at(name, x - W, y, size, rotate, flip)
+    return out
+
+
+def circle_wrapped(x, y, r, fill, extra=""):
+    out = f'<circle cx="{n(x)}" cy="{n(y)}" r="{n(r)}" fill="{fill}"{extra}/>'
+    for dx in (-W, W):
+        if 0 <= x + dx + r and x + dx - r <= W:
+            out += f'<circle cx="{n(x + dx)}" cy="{n(y)}" r="{n(r)}" fill="{fill}"{extra}/>'
+    return out
+
+
+def soft_cloud(x, y, s, fill="#FFFFFF", opacity=0.95):
+    parts = [(0, 0, 1.0), (-0.9, 0.25, 0.7), (0.9, 0.25, 0.75), (-0.35, -0.35, 0.75), (0.45, -0.3, 0.65)]
+    inner = "".join(f'<ellipse cx="{n(x + dx * s)}" cy="{n(y + dy * s)}" rx="{n(r * s)}" ry="{n(r * s * 0.85)}"/>'
+                    for dx, dy, r in parts)
+    g = f'<g fill="{fill}" opacity="{opacity}">{inner}</g>'
+    if x - 1.7 * s < 0:
+        g += f'<g transform="translate({W} 0)">{g}</g>'
+    if x + 1.7 * s > W:
+        g += f'<g transform="translate({-W} 0)">{g}</g>'
+    return g
+
+
+def rng(seed):
+    """Small deterministic generator (same pictures on every machine)."""
+    state = [seed * 2654435761 % 4294967296 or 1]
+
+    def next_():
+        state[0] = (1103515245 * state[0] + 12345) % 2147483648
+        return state[0] / 2147483648.0
+    return next_
+
+
+# ---- scenes --------------------------------------------------------------------
+
+def meadow():
+    s = sky("#7CCBFF", "#E3F6FF", 560)
+    s += put("sun", 585, 120, 150)
+    s += soft_cloud(150, 130, 46) + soft_cloud(420, 200, 34)
+    s += hills(470, [(1, 24, 0.3), (2, 14, 1.0)], "#9BDB6E")
+    s += put("deciduous-tree", 110, 440, 170) + put("evergreen-tree", 610, 450, 150)
+    s += hills(560, [(1, 18, 2.0), (3, 10, 0.5)], "#6CC751")
+    s += hills(690, [(2, 14, 1.2), (1, 10, 0.0)], "#57B947")
+    r = rng(3)
+    flowers = ["tulip", "blossom", "sunflower", "hibiscus", "cherry-blossom"]
+    for i in range(14):
+        x = (i + 0.5) * W / 14 + (r() - 0.5) * 30
+        y = 610 + r() * 170 if i % 2 else 720 + r() * 60
+        s += put(flowers[i % len(flowers)], x, y, 46 + r() * 22)
+    s += put("butterfly", 300, 330, 60, 12)
+    return s
+
+
+def beach():
+    s = sky("#6EC6FF", "#D6F1FF", 420)
+    s += put("sun", 130, 110, 130)
+    s += soft_cloud(480, 120, 40) + soft_cloud(690, 210, 28)
+    s += f'<rect y="380" width="{W}" height="220" fill="#35A7E8"/>'
+    s += hills(400, [(3, 5, 0.0), (5, 3, 1.0)], "#4FC0F5", 600)
+    for k, y in enumerate((450, 500, 545)):
+        waves = "".join(f'<path d="M{n(x)} {y} q 18 -10 36 0" fill="none" stroke="#FFFFFF" stroke-width="5" '
+                        f'stroke-linecap="round" opacity="0.65"/>' for x in range(20 + 40 * k, W, 140))
+        s += waves
+    s += hills(590, [(1, 12, 0.7), (2, 8, 2.0)], "#FFE3A3")
+    s += hills(700, [(1, 10, 2.0), (3, 6, 0.3)], "#FFD27F")
+    s += put("palm-tree", 615, 470, 240) + put("umbrella-on-ground", 150, 600, 150)
+    s += put("spiral-shell", 330, 730, 54) + put("crab", 470, 655, 64) + put("spiral-shell", 60, 770, 40, -20)
+    s += put("sailboat", 360, 430, 80)
+    return s
+
+
+def bedroom():
+    s = f'<rect width="{W}" height="{H}" fill="#FFE3EE"/>'
+    s += "".join(f'<rect x="{x}" width="36" height="560" fill="#FFD1E3"/>' for x in range(18, W, 72))
+    r = rng(5)
+    for row, y in enumerate((50, 170, 290, 410, 520)):
+        for x in range(36 + (row % 2) * 72, W, 144):
+            s += put("pink-heart", x + 18, y, 22, (r() - 0.5) * 30)
+    # window with a sky view
+    s += ('<rect x="250" y="90" width="220" height="200" rx="18" fill="#FFFFFF"/>'
+          '<rect x="264" y="104" width="192" height="172" rx="10" fill="#A8E0FF"/>')
+    s += soft_cloud(330, 170, 22) + put("sun", 410, 140, 46)
+    s += ('<rect x="356" y="104" width="8" height="172" fill="#FFFFFF"/>'
+          '<rect x="264" y="186" width="192" height="8" fill="#FFFFFF"/>'
+          '<path d="M236 84 h248 v30 q-60 30 -124 0 q-64 30 -124 0 Z" fill="#FF8FB8"/>')
+    s += put("framed-picture", 105, 200, 110) + put("framed-picture", 615, 230, 80, 6)
+    # shelf with books
+    s += '<rect x="530" y="340" width="150" height="14" rx="5" fill="#C98B5A"/>'
+    s += put("books", 590, 305, 70) + put("potted-plant", 650, 300, 56)
+    # floor
+    s += f'<rect y="548" width="{W}" height="24" fill="#FFFFFF"/>'
+    s += f'<rect y="572" width="{W}" height="{H - 572}" fill="#E8B27D"/>'
+    s += "".join(f'<rect y="{y}" width="{W}" height="4" fill="#D49A63"/>' for y in range(620, H, 56))
+    s += "".join(f'<rect x="{(x + (k % 2) * 90) % W}" y="{572 + k * 56}" width="4" height="52" fill="#D49A63"/>'
+                 for k in range(5) for x in range(60, W, 180))
+    s += '<ellipse cx="360" cy="700" rx="250" ry="62" fill="#B197FC"/><ellipse cx="360" cy="700" rx="205" ry="44" fill="#D0BFFF"/>'
+    s += put("teddy-bear", 90, 560, 110) + put("potted-plant", 655, 530, 110)
+    return s
+
+
+def castle():
+    s = sky("#C7A6FF", "#FFD6EC", 560)
+    s += put("rainbow", 560, 180, 240) + soft_cloud(130, 140, 38, "#FFFFFF", 0.9)
+    s += put("sparkles", 300, 90, 50) + put("sparkles", 60, 300, 36)
+    s += hills(470, [(1, 20, 0.1), (2, 12, 2.2)], "#B8E2A0")
+    s += put("castle", 360, 360, 300)
+    s += hills(600, [(1, 16, 1.4), (3, 8, 0.0)], "#8ED27A")
+    s += '<path d="M300 810 C330 720 330 650 352 560 L368 560 C390 650 390 720 420 810 Z" fill="#F3D9A4"/>'
+    s += put("tulip", 100, 690, 56) + put("blossom", 200, 760, 50) + put("tulip", 560, 720, 56)
+    s += put("blossom", 660, 640, 46) + put("deciduous-tree", 60, 540, 120) + put("deciduous-tree", 670, 520, 110)
+    return s
+
+
+def candy_land():
+    s = sky("#FFB8D9", "#FFF0F7", 600)
+    s += soft_cloud(140, 120, 42, "#FFFFFF") + soft_cloud(560, 170, 50, "#FFE3F1")
+    r = rng(11)
+    sprinkles = ["#FF6B9E", "#7AD7F0", "#FFD43B", "#B197FC", "#69DB7C"]
+    s += hills(480, [(1, 22, 0.4), (2, 12, 1.3)], "#FFCFE8")
+    for i in range(6):
+        s += put("lollipop", 60 + i * 120, 430 + (i % 2) * 26, 110, (i % 3 - 1) * 10, flip=i % 2 == 1)
+    s += hills(560, [(2, 16, 0.0), (3, 8, 1.0)], "#8B5A3C")  # chocolate
+    s += hills(590, [(2, 16, 0.4), (4, 8, 0.0)], "#F9A8D4")  # icing
+    for i in range(60):
+        x, y = r() * W, 620 + r() * 180
+        s += (f'<rect x="{n(x)}" y="{n(y)}" width="16" height="6" rx="3" fill="{sprinkles[i % 5]}" '
+              f'transform="rotate({n(r() * 180)} {n(x + 8)} {n(y + 3)})"/>')
+    s += put("cupcake", 120, 700, 110) + put("soft-ice-cream", 600, 690, 120) + put("candy", 380, 760, 70, 20)
+    s += put("doughnut", 250, 640, 60) + put("candy", 480, 630, 50, -30)
+    return s
+
+
+def forest():
+    s = sky("#A5E3C8", "#E9FFF3", 520)
+    s += put("sun", 620, 90, 100) + soft_cloud(200, 110, 30)
+    s += hills(430, [(1, 18, 1.0), (2, 10, 0.2)], "#7FC99A")
+    for i in range(7):
+        s += put("evergreen-tree", 50 + i * 105, 380 + (i % 2) * 20, 140)
+    s += hills(520, [(2, 14, 0.6), (3, 8, 2.0)], "#5FB37A")
+    for i in range(5):
+        s += put("deciduous-tree" if i % 2 else "evergreen-tree", 80 + i * 150, 480, 190)
+    s += hills(640, [(1, 12, 2.2), (2, 8, 0.0)], "#4CA461")
+    s += put("mushroom", 120, 700, 60) + put("mushroom", 170, 730, 40) + put("herb", 600, 720, 60)
+    s += put("seedling", 430, 770, 50) + put("fallen-leaf", 300, 690, 40, 30) + put("maple-leaf", 520, 660, 40)
+    return s
+
+
+def snow():
+    s = sky("#9ED8FF", "#EAF7FF", 560)
+    s += soft_cloud(150, 110, 40) + soft_cloud(560, 160, 34)
+    s += hills(450, [(1, 22, 0.0), (2, 12, 1.7)], "#DDEFFC")
+    for i in range(6):
+        s += put("evergreen-tree", 60 + i * 125, 420, 120)
+    s += hills(560, [(1, 16, 2.0), (3, 8, 0.5)], "#F2F9FF")
+    s += hills(690, [(2, 12, 0.7), (1, 8, 1.0)], "#FFFFFF")
+    s += put("snowman", 560, 600, 180) + put("evergreen-tree", 120, 600, 170)
+    r = rng(7)
+    for i in range(26):
+        s += circle_wrapped(r() * W, r() * 540, 4 + r() * 5, "#FFFFFF", ' opacity="0.9"')
+    s += put("snowflake", 330, 240, 50) + put("snowflake", 90, 320, 34) + put("snowflake", 660, 330, 40)
+    return s
+
+
+def space():
+    s = sky("#1B1464", "#4B2C91")
+    r = rng(13)
+    for _ in range(90):
+        s += circle_wrapped(r() * W, r() * H, 1.5 + r() * 2.5, "#FFFFFF", f' opacity="{n(0.5 + r() * 0.5)}"')
+    s += put("ringed-planet", 560, 170, 170) + put("crescent-moon", 130, 130, 110, -15)
+    s += put("glowing-star", 360, 90, 50) + put("star", 260, 300, 40) + put("comet", 600, 430, 90)
+    s += put("rocket", 200, 520, 120, 0) + put("star", 650, 650, 36) + put("glowing-star", 80, 700, 40)
+    s += hills(780, [(1, 14, 0.0), (2, 8, 1.0)], "#8C7AE6")
+    s += "".join(f'<ellipse cx="{x}" cy="{790 + (x % 3) * 4}" rx="22" ry="7" fill="#6C5CE7"/>' for x in range(40, W, 130))
+    return s
+
+
+SCENES = [meadow, beach, bedroom, castle, candy_land, forest, snow, space]
+
+
+# ---- patterns (small tiles, wrapping both ways) ---------------------------------
+
+TILE_W, TILE_H = W // 3, H // 3  # 240 x 270: three tiles across and down the scene
+
+
+def _tile_dots():
+    s = f'<rect width="{TILE_W}" height="{TILE_H}" fill="#FFF0F6"/>'
+    for x, y, c in ((0, 0, "#FFB3D1"), (TILE_W, 0, "#FFB3D1"), (0, TILE_H, "#FFB3D1"), (TILE_W, TILE_H, "#FFB3D1"),
+                    (TILE_W / 2, TILE_H / 2, "#A5D8FF"), (TILE_W / 2, 0, "#FFE066"), (TILE_W / 2, TILE_H, "#FFE066"),
+                    (0, TILE_H / 2, "#B2F2BB"), (TILE_W, TILE_H / 2, "#B2F2BB")):
+        s += f'<circle cx="{n(x)}" cy="{n(y)}" r="30" fill="{c}"/>'
+    return s
+
+
+def _tile_hearts():
+    s = f'<rect width="{TILE_W}" height="{TILE_H}" fill="#FFE8F0"/>'
+    spots = [(TILE_W / 4, TILE_H / 4, -12), (3 * TILE_W / 4, 3 * TILE_H / 4, 12)]
+    for x, y, a in spots:
+        s += emoji.at("pink-heart", x, y, 70, a)
+    s += emoji.at("sparkles", 3 * TILE_W / 4, TILE_H / 4, 34) + emoji.at("sparkles", TILE_W / 4, 3 * TILE_H / 4, 34)
+    return s
+
+
+def _tile_stars():
+    s = f'<rect width="{TILE_W}" height="{TILE_H}" fill="#E7F5FF"/>'
+    stripes = ["#FFD6E0", "#FFF3BF", "#D3F9D8", "#D0EBFF", "#E5DBFF", "#FFE8CC"]
+    band = TILE_H / len(stripes)
+    for i, c in enumerate(stripes):
+        s += f'<rect y="{n(i * band)}" width="{TILE_W}" height="{n(band + 0.5)}" fill="{c}"/>'
+    s += emoji.at("star", TILE_W / 4, TILE_H / 4, 56, 10) + emoji.at("glowing-star", 3 * TILE_W / 4, 3 * TILE_H / 4, 56)
+    s += emoji.at("star", 3 * TILE_W / 4, TILE_H / 4 - 10, 30, -15) + emoji.at("star", TILE_W / 4, 3 * TILE_H / 4 + 10, 30, 20)
+    return s
+
+
+PATTERNS = [_tile_dots, _tile_hearts, _tile_stars]
+
+
+# ---- animated scenes --------------------------------------------------------------
+
+NIGHT_FRAMES = 6
+
+
+def night(t):
+    s = sky("#0B1A4A", "#3A3F9C")
+    r = rng(21)
+    for i in range(70):
+        x, y, size, ph = r() * W, r() * 620, 1.5 + r() * 2.5, r()
+        glow = 0.35 + 0.65 * (0.5 + 0.5 * math.cos(2 * math.pi * (t + ph)))
+        s += circle_wrapped(x, y, size, "#FFFFFF", f' opacity="{n(glow)}"')
+    s += put("crescent-moon", 560, 140, 140, -10)
+    r = rng(22)
+    for i, (x, y) in enumerate(((120, 120), (330, 220), (640, 350), (220, 420), (480, 300), (80, 520))):
+        k = 1 + 0.25 * math.sin(2 * math.pi * (t + i / 6))
+        s += put("glowing-star" if i % 2 else "star", x, y, 44 * k, 15 * math.sin(2 * math.pi * (t + i / 3)))
+    s += hills(640, [(1, 20, 0.5), (2, 10, 1.0)], "#243B7A")
+    s += hills(720, [(2, 12, 2.0), (1, 8, 0.0)], "#1B2C5E")
+    for i in range(4):
+        s += put("evergreen-tree", 90 + i * 180, 640 + (i % 2) * 30, 120)
+    return s
+
+
+SEA_FRAMES = 8
+BUBBLE_GAP = H / 9  # bubbles of a column are this far apart; one loop moves them one gap
+
+
+def underwater(t):
+    s = sky("#4FD1E8", "#1C6FB8")
+    for i in range(6):  # light rays
+        x = 60 + i * 120
+        s += (f'<path d="M{x} 0 L{x + 60} 0 L{x - 40 + 40 * (i % 2)} 700 L{x - 100 + 40 * (i % 2)} 700 Z" '
+              f'fill="#FFFFFF" opacity="0.07"/>')
+    s += hills(700, [(1, 20, 0.0), (3, 8, 1.1)], "#F2D49B")
+    s += hills(760, [(2, 10, 0.5), (1, 6, 2.0)], "#E5BE7C")
+    s += put("coral", 90, 650, 130) + put("coral", 620, 670, 110, flip=True) + put("herb", 330, 690, 80)
+    s += put("spiral-shell", 460, 760, 50) + put("crab", 220, 760, 56)
+    sway = math.sin(2 * math.pi * t)
+    s += put("tropical-fish", 230 + 20 * sway, 250, 110) + put("blowfish", 520 - 16 * sway, 400, 90)
+    s += put("fish", 140 - 14 * sway, 480, 80, flip=True) + put("jellyfish", 600, 180 + 12 * sway, 90)
+    s += put("octopus", 440, 620 + 8 * sway, 100)
+    for cx, phase in ((60, 0.0), (300, 0.4), (420, 0.7), (690, 0.2)):
+        for k in range(10):
+            y = (k + phase - t) * BUBBLE_GAP
+            y = y % H
+            r = 5 + 9 * (1 - y / H)  # bubbles grow as they rise
+            x = cx + 10 * math.sin(y / 40.0)
+            s += circle_wrapped(x, y, r, "none", ' stroke="#FFFFFF" stroke-width="3" opacity="0.8"')
+            s += circle_wrapped(x - r * 0.35, y - r * 0.35, r * 0.25, "#FFFFFF", ' opacity="0.8"')
+    return s
+
+
+ANIMATED = [(night, NIGHT_FRAMES), (underwater, SEA_FRAMES)]
+
+COLOURS = ["#FFFFFF", "#FFD6E8", "#CDEBFF", "#D8F5D0", "#FFF3B8", "#E6DAFF"]
+
+
+# ---- the list ----------------------------------------------------------------------
+
+def _scene_doc(draw):
+    svgkit.reset_ids()
+    return svgkit.document(W, H, draw())
+
+
+def _full_entry(code):
+    return catalogue.entry(code, W, H)
+
+
+def build(out):
+    entries, index = [], 0
+
+    def framed(inner):
+        buttons.write_framed(out, "F", index, inner)
+
+    for colour in COLOURS:
+        entries.append(_full_entry(colour))
+        framed(lambda x, y, w, h, c=colour: f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{c}"/>')
+        index += 1
+    for draw in SCENES:
+        code = catalogue.code("F", index)
+        svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), _scene_doc(draw))
+        entries.append(_full_entry(code))
+        framed(lambda x, y, w, h, d=draw: _scene_preview(d(), x, y, w, h))
+        index += 1
+    for draw in PATTERNS:
+        code = catalogue.code("F", index)
+        svgkit.reset_ids()
+        svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), svgkit.document(TILE_W, TILE_H, draw()))
+        entries.append(_full_entry(code))
+        framed(lambda x, y, w, h, d=draw: _pattern_preview(d, x, y, w, h))
+        index += 1
+    for draw, count in ANIMATED:
+        code = catalogue.code("F", index, "1")
+        frames = []
+        for i in range(count):
+            svgkit.reset_ids()
+            frames.append(svgkit.document(W, H, draw(i / count)))
+        anim.write(out, "F", code, frames)
+        entries.append(_full_entry(code))
+        framed(lambda x, y, w, h, d=draw: _scene_preview(d(0.0), x, y, w, h))
+        index += 1
+    return entries
+
+
+def _scene_preview(body, x, y, w, h):
+    # The middle of the scene, where the picture's character is.
+    return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="0 0 {W} {H}" '
+            f'preserveAspectRatio="xMidYMid slice">{body}</svg>')
+
+
+def _pattern_preview(draw, x, y, w, h):
+    tile = draw()
+    reps = "".join(f'<g transform="translate({dx * TILE_W} {dy * TILE_H})">{tile}</g>'
+                   for dx in range(2) for dy in range(2))
+    return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{TILE_W / 2} {TILE_H / 2} {TILE_W} {TILE_H}" '
+            f'preserveAspectRatio="xMidYMid slice">{reps}</svg>')
+
+
+def emoji_used():
+    return ["sun", "cloud", "deciduous-tree", "evergreen-tree", "tulip", "blossom", "sunflower", "hibiscus",
+            "cherry-blossom", "butterfly", "palm-tree", "umbrella-on-ground", "spiral-shell", "crab", "sailboat",
+            "pink-heart", "framed-picture", "books", "potted-plant", "teddy-bear", "rainbow", "sparkles", "castle",
+            "lollipop", "cupcake", "soft-ice-cream", "candy", "doughnut", "mushroom", "herb", "seedling",
+            "fallen-leaf", "maple-leaf", "snowman", "snowflake", "ringed-planet", "crescent-moon", "glowing-star",
+            "star", "comet", "rocket", "coral", "tropical-fish", "blowfish", "fish", "jellyfish", "octopus"]
