@@ -1,0 +1,85 @@
+#pragma once
+// One saved scene. A used slot "SceneData" + n holds the Base64 text of an [MS-NRBF] message whose
+// root is this record. Per-avatar arrays have one element per avatar of the scene (5 after
+// InitAvatars), per-object arrays one per object of that kind (150 after InitItems); entries at and
+// after the count of their kind carry no meaning.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "storage/growing_buffer.h"
+#include "storage/nrbf_types.h"
+
+struct SSaveData {
+    using Strings = std::vector<NullableString>;
+    using Ints = std::vector<int32_t>;
+    using Bools = std::vector<bool>;
+
+    int32_t iCountAvatar = 0;
+    int32_t iCountEtc = 0;
+    int32_t iCountPet = 0;
+    int32_t iCountSpeechBubble = 0;
+    int32_t iCountFont = 0;
+    int32_t iBackgroundIndex = 0;
+
+    // Element i is the member of the same name of avatar i's ASaveData.
+    Strings sHairBack, sHairAdd, sTail, sWing, sFace, sEye, sEyebrow, sMouth, sFaceAdorment, sSocks;
+    Strings sShoes, sPants, sShirt, sNecklace, sPose, sEarring, sBag, sHairFront, sGlass, sHat;
+    Ints iColorSkinIndex, iColorHairIndex, iColorEyeIndex;
+    Bools bMHairBack, bMHairAdd, bMTail, bMWing, bMFace, bMEye, bMEyebrow, bMMouth, bMFaceAdorment, bMSocks;
+    Bools bMShoes, bMPants, bMShirt, bMNecklace, bMPose, bMEarring, bMBag, bMHairFront, bMGlass, bMHat;
+    Ints iLayerWing, iLayerShoes, iLayerShirt, iLayerNecklace, iLayerEarring, iLayerGlass;
+
+    // Stored names of the placed objects, and the typed text of each speech bubble.
+    Strings sEtc, sPet, sSpeechBubble, sSpeechBubbleText, sFont;
+    // Local positions (truncated toward zero) and mirror flags; avatars first, then each object kind.
+    Ints iAvatarX, iEtcX, iPetX, iSpeechBubbleX, iFontX;
+    Ints iAvatarY, iEtcY, iPetY, iSpeechBubbleY, iFontY;
+    Bools bMAvatar, bMEtc, bMPet, bMSpeechBubble, bMFont;
+
+    /// Creates every per-avatar array with `iLength` null, 0 or false elements.
+    void InitAvatars(int iLength);
+    /// Creates every per-object array with `iLength` null, 0 or false elements.
+    void InitItems(int iLength);
+
+    bool operator==(const SSaveData&) const = default;
+};
+
+/// The record's class name in the stream.
+inline constexpr std::string_view kSSaveDataClassName = "SSaveData";
+
+// The per-avatar arrays in stored order, parallel to kASaveDataParts / Colors / Mirrors / Layers.
+inline constexpr std::array<SSaveData::Strings SSaveData::*, 20> kSSaveDataAvatarParts = {
+    &SSaveData::sHairBack, &SSaveData::sHairAdd, &SSaveData::sTail, &SSaveData::sWing, &SSaveData::sFace,
+    &SSaveData::sEye, &SSaveData::sEyebrow, &SSaveData::sMouth, &SSaveData::sFaceAdorment, &SSaveData::sSocks,
+    &SSaveData::sShoes, &SSaveData::sPants, &SSaveData::sShirt, &SSaveData::sNecklace, &SSaveData::sPose,
+    &SSaveData::sEarring, &SSaveData::sBag, &SSaveData::sHairFront, &SSaveData::sGlass, &SSaveData::sHat,
+};
+inline constexpr std::array<SSaveData::Ints SSaveData::*, 3> kSSaveDataAvatarColors = {
+    &SSaveData::iColorSkinIndex, &SSaveData::iColorHairIndex, &SSaveData::iColorEyeIndex,
+};
+inline constexpr std::array<SSaveData::Bools SSaveData::*, 20> kSSaveDataAvatarMirrors = {
+    &SSaveData::bMHairBack, &SSaveData::bMHairAdd, &SSaveData::bMTail, &SSaveData::bMWing, &SSaveData::bMFace,
+    &SSaveData::bMEye, &SSaveData::bMEyebrow, &SSaveData::bMMouth, &SSaveData::bMFaceAdorment, &SSaveData::bMSocks,
+    &SSaveData::bMShoes, &SSaveData::bMPants, &SSaveData::bMShirt, &SSaveData::bMNecklace, &SSaveData::bMPose,
+    &SSaveData::bMEarring, &SSaveData::bMBag, &SSaveData::bMHairFront, &SSaveData::bMGlass, &SSaveData::bMHat,
+};
+inline constexpr std::array<SSaveData::Ints SSaveData::*, 6> kSSaveDataAvatarLayers = {
+    &SSaveData::iLayerWing, &SSaveData::iLayerShoes, &SSaveData::iLayerShirt,
+    &SSaveData::iLayerNecklace, &SSaveData::iLayerEarring, &SSaveData::iLayerGlass,
+};
+
+/// The message in a buffer grown as the stored form requires (zeros after MessageEnd).
+GrowingBuffer SerializeSSaveData(const SSaveData& data);
+/// Reads a message whose root is an SSaveData. Besides the members' types it checks that every
+/// count lies between 0 and the length of each array of its kind, so a loader may index by it.
+pw::Result<SSaveData> DeserializeSSaveData(std::span<const uint8_t> bytes);
+
+/// The slot text: Base64 of the whole serialisation buffer.
+std::string SSaveDataToBase64(const SSaveData& data);
+pw::Result<SSaveData> SSaveDataFromBase64(std::string_view text);
