@@ -15,6 +15,8 @@ public:
     Node* get() const;
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const NodeRef&, const NodeRef&) = default;
+    /// A value unique to this node for the whole run (slots are reused, generations are not).
+    std::uint64_t key() const { return (std::uint64_t(m_generation) << 32) | m_index; }
 
 private:
     std::uint32_t m_index = 0;

@@ -15,7 +15,7 @@ Node* RecyclingList::dequeueCell() {
     ScrollView* sv = m_owner->scrollView();
     Node* content = sv ? sv->content.get() : nullptr;
     if (!content || !makeCell) return nullptr;
-    return content->addChild(makeCell());
+    return makeCell(*content);
 }
 
 void RecyclingList::recycle(int cell) {

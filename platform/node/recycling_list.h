@@ -17,7 +17,7 @@ class Node;
 class RecyclingList {
 public:
     RecyclingListDelegate* delegate = nullptr;
-    std::function<std::unique_ptr<Node>()> makeCell;   // builds a new cell view from the template
+    std::function<Node*(Node& parent)> makeCell;   // builds a new cell view from the template under parent
     float spacing = 0;
 
     explicit RecyclingList(Node& owner) : m_owner(&owner) {}

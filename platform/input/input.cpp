@@ -1,0 +1,199 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/widgets.h"
+
+namespace pw {
+
+void Input::pointerDown(Vec2 px) { m_events.push_back({Event::Down, px, {}}); }
+void Input::pointerMove(Vec2 px) { m_events.push_back({Event::Move, px, {}}); }
+void Input::pointerUp(Vec2 px) { m_events.push_back({Event::Up, px, {}}); }
+
+Node* Input::hitTest(const std::vector<HitItem>& hits, Vec2 px) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        if (!it->screen.contains(px) || !it->clip.contains(px)) continue;
+        if (Node* n = it->node.get())
+            if (n->activeInHierarchy() && !n->pendingDestroy()) return n;
+    }
+    return nullptr;
+}
+
+PointerEvent Input::event(Vec2 px) const {
+    PointerEvent e;
+    e.screen = px;
+    e.world = m_camera.toWorld(px);
+    e.delta = e.world - m_lastWorld;
+    return e;
+}
+
+void Input::focus(Node* field) {
+    if (field == m_focus.get()) return;
+    unfocus();
+    if (!field || !field->inputField() || !field->inputField()->interactable) return;
+    field->inputField()->focused = true;
+    m_focus = field->ref();
+    refreshField(*field);
+}
+
+void Input::unfocus() {
+    Node* f = m_focus.get();
+    m_focus = {};
+    if (!f || !f->inputField()) return;
+    InputField& in = *f->inputField();
+    in.focused = false;
+    in.composition.clear();
+    refreshField(*f);
+    if (in.onEndEdit) in.onEndEdit(in.text);
+}
+
+void Input::down(const std::vector<HitItem>& hits, Vec2 px) {
+    m_pointer = m_downAt = px;
+    m_held = true;
+    m_dragging = false;
+    m_clickTarget = m_downTarget = m_dragTarget = {};
+    Node* hit = hitTest(hits, px);
+    m_pressed = hit ? hit->ref() : NodeRef{};
+    for (Node* n = hit; n; n = n->parent()) {
+        bool clickable = (n->button() && n->button()->interactable) || (n->inputField() && n->inputField()->interactable) ||
+                         (n->slider() && n->slider()->interactable) || n->dropdown();
+        if (!m_clickTarget && clickable) m_clickTarget = n->ref();
+        if (!m_downTarget && (n->handlers().onDown || n->handlers().onUp)) m_downTarget = n->ref();
+        if (!m_dragTarget && (n->scrollView() || (n->slider() && n->slider()->interactable) || n->handlers().onDrag || n->handlers().onBeginDrag))
+            m_dragTarget = n->ref();
+    }
+    m_lastWorld = m_camera.toWorld(px);
+    if (Node* f = m_focus.get(); f && m_clickTarget.get() != f) unfocus();
+    if (Node* c = m_clickTarget.get()) {
+        if (c->button()) c->button()->pressed = true;
+        if (c->slider()) {
+            Rect r = c->worldRect();
+            float k = r.w > 0 ? (m_lastWorld.x - r.x) / r.w : 0;
+            Slider& s = *c->slider();
+            setSliderValue(*c, s.minValue + k * (s.maxValue - s.minValue), true);
+        }
+    }
+    if (Node* d = m_dragTarget.get())
+        if (d->scrollView()) {
+            d->scrollView()->velocity = {};
+            std::erase(m_coasting, d->ref());
+        }
+    if (Node* t = m_downTarget.get())
+        if (t->handlers().onDown) t->handlers().onDown(event(px));
+}
+
+void Input::move(Vec2 px) {
+    m_pointer = px;
+    if (!m_held) return;
+    Vec2 d = px - m_downAt;
+    if (!m_dragging && std::sqrt(d.x * d.x + d.y * d.y) > float(m_threshold)) {
+        Node* t = m_dragTarget.get();
+        if (t) {
+            m_dragging = true;
+            // A drag cancels the pending click, except on the slider being dragged.
+            if (Node* c = m_clickTarget.get()) {
+                if (c->button()) c->button()->pressed = false;
+                if (c != t) m_clickTarget = {};
+            }
+            if (t->scrollView()) t->scrollView()->dragging = true;
+            if (t->handlers().onBeginDrag) t->handlers().onBeginDrag(event(px));
+        }
+    }
+    PointerEvent e = event(px);
+    if (m_dragging) {
+        if (Node* t = m_dragTarget.get()) {
+            if (ScrollView* sv = t->scrollView()) {
+                WorldTransform w = t->world();
+                Vec2 local{sv->horizontal ? e.delta.x / (w.scale.x == 0 ? 1 : w.scale.x) : 0,
+                           sv->vertical ? e.delta.y / (w.scale.y == 0 ? 1 : w.scale.y) : 0};
+                scrollBy(*t, local);
+                sv->velocity = local * 60.f;
+            } else if (t->slider()) {
+                Rect r = t->worldRect();
+                float k = r.w > 0 ? (e.world.x - r.x) / r.w : 0;
+                Slider& s = *t->slider();
+                setSliderValue(*t, s.minValue + k * (s.maxValue - s.minValue), true);
+            }
+            if (t->handlers().onDrag) t->handlers().onDrag(e);
+        }
+    }
+    m_lastWorld = e.world;
+}
+
+void Input::up(const std::vector<HitItem>& hits, Vec2 px) {
+    move(px);
+    m_held = false;
+    PointerEvent e = event(px);
+    if (m_dragging) {
+        if (Node* t = m_dragTarget.get()) {
+            if (ScrollView* sv = t->scrollView()) {
+                sv->dragging = false;
+                if (sv->inertia) m_coasting.push_back(t->ref());
+                else sv->velocity = {};
+            }
+            if (t->handlers().onEndDrag) t->handlers().onEndDrag(e);
+        }
+    }
+    if (Node* t = m_downTarget.get())
+        if (t->handlers().onUp) t->handlers().onUp(e);
+    Node* c = m_clickTarget.get();
+    if (c && !m_dragging) {
+        if (c->button()) c->button()->pressed = false;
+        // A click needs the release over the pressed control.
+        Node* under = hitTest(hits, px);
+        bool over = false;
+        for (Node* n = under; n; n = n->parent())
+            if (n == c) { over = true; break; }
+        if (over) {
+            if (c->button() && c->button()->interactable && c->button()->onClick) c->button()->onClick();
+            else if (c->inputField()) focus(c);
+            else if (c->dropdown()) toggleDropdown(*c);
+        }
+    }
+    m_dragging = false;
+    m_pressed = m_clickTarget = m_downTarget = m_dragTarget = {};
+}
+
+void Input::coast(const FrameTime& t) {
+    for (auto it = m_coasting.begin(); it != m_coasting.end();) {
+        Node* n = it->get();
+        ScrollView* sv = n ? n->scrollView() : nullptr;
+        if (!sv || !sv->inertia || sv->dragging) { it = m_coasting.erase(it); continue; }
+        // Scroll views coast on real time, like the touch screen under the finger.
+        float dt = t.realDelta;
+        bool hitEnd = scrollBy(*n, sv->velocity * dt);
+        sv->velocity = sv->velocity * std::pow(sv->decelerationRate, dt);
+        if (hitEnd || std::abs(sv->velocity.x) + std::abs(sv->velocity.y) < 1) {
+            sv->velocity = {};
+            it = m_coasting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t) {
+    m_camera = cam;
+    m_back = false;
+    // One press or release per frame, so handlers see the frame between them, as on a device.
+    bool pressedThisFrame = false;
+    while (!m_events.empty()) {
+        Event e = m_events.front();
+        if ((e.kind == Event::Down || e.kind == Event::Up) && pressedThisFrame) break;
+        m_events.pop_front();
+        switch (e.kind) {
+        case Event::Down: down(hits, e.px); pressedThisFrame = true; break;
+        case Event::Move: move(e.px); break;
+        case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
+        case Event::Back: m_back = true; break;
+        case Event::Text: if (Node* f = m_focus.get()) { f->inputField()->composition.clear(); typeIntoField(*f, e.text); } break;
+        case Event::Compose: if (Node* f = m_focus.get()) { f->inputField()->composition = e.text; refreshField(*f); } break;
+        case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
+        case Event::Enter: unfocus(); break;
+        }
+    }
+    coast(t);
+}
+
+} // namespace pw

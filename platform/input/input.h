@@ -1,0 +1,78 @@
+#pragma once
+// Pointer, Back key and text input. The platform feeds raw events; process() routes them between
+// frames to the topmost node under the pointer, the way the widgets and the game's pointer
+// handlers expect: press, drag after the threshold, release, click when released on the button.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/node/node.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/time/frame_time.h"
+
+namespace pw {
+
+class Input {
+public:
+    // Raw events, in window pixels.
+    void pointerDown(Vec2 px);
+    void pointerMove(Vec2 px);
+    void pointerUp(Vec2 px);
+    void backKey() { m_events.push_back({Event::Back, {}, {}}); }
+    void textInput(std::string utf8) { m_events.push_back({Event::Text, {}, std::move(utf8)}); }
+    void textEditing(std::string composition) { m_events.push_back({Event::Compose, {}, std::move(composition)}); }
+    void backspace() { m_events.push_back({Event::Backspace, {}, {}}); }
+    void enter() { m_events.push_back({Event::Enter, {}, {}}); }
+
+    /// Routes the queued events; `hits` is what the renderer drew last, topmost last.
+    void process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t);
+
+    /// True in the frame in which the Back key (Escape, Android back) went down.
+    bool backPressed() const { return m_back; }
+    /// Pixels a pressed pointer must move before a drag begins; shorter moves are taps.
+    void setDragThreshold(int px) { m_threshold = px < 0 ? 0 : px; }
+    int dragThreshold() const { return m_threshold; }
+
+    Vec2 pointerScreen() const { return m_pointer; }
+    Vec2 pointerWorld() const { return m_camera.toWorld(m_pointer); }
+    bool pointerHeld() const { return m_held; }
+    bool dragging() const { return m_dragging; }
+
+    /// The text field taking typed text, or null.
+    Node* focusedField() const { return m_focus.get(); }
+    void focus(Node* field);
+    void unfocus();
+
+    /// Topmost node under a pixel that can take a press.
+    Node* hitTest(const std::vector<HitItem>& hits, Vec2 px) const;
+    /// Whether nothing is queued or held (a script may then start the next gesture).
+    bool idle() const { return m_events.empty() && !m_held; }
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter } kind;
+        Vec2 px;
+        std::string text;
+    };
+    void down(const std::vector<HitItem>& hits, Vec2 px);
+    void move(Vec2 px);
+    void up(const std::vector<HitItem>& hits, Vec2 px);
+    PointerEvent event(Vec2 px) const;
+    void coast(const FrameTime& t);
+
+    std::deque<Event> m_events;
+    Camera m_camera;
+    Vec2 m_pointer, m_downAt, m_lastWorld;
+    bool m_held = false, m_dragging = false, m_back = false;
+    int m_threshold = 10;
+    NodeRef m_pressed;      // the node under the pointer at press
+    NodeRef m_clickTarget;  // nearest button, field, slider or drop-down
+    NodeRef m_downTarget;   // nearest node with pointer handlers
+    NodeRef m_dragTarget;   // nearest scroll view, slider or drag handler
+    NodeRef m_focus;
+    std::vector<NodeRef> m_coasting;   // scroll views still moving by inertia
+};
+
+} // namespace pw

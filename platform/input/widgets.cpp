@@ -1,0 +1,214 @@
+#include "platform/input/widgets.h"
+
+#include <algorithm>
+
+#include "platform/node/recycling_list.h"
+
+namespace pw {
+
+namespace {
+struct Extent {
+    float range;   // how far content can move along the axis
+};
+Vec2 ranges(Node& n) {
+    ScrollView* sv = n.scrollView();
+    Node* c = sv ? sv->content.get() : nullptr;
+    if (!c) return {};
+    return {std::max(0.f, c->size().x - n.size().x), std::max(0.f, c->size().y - n.size().y)};
+}
+} // namespace
+
+std::size_t utf8Length(const std::string& s) {
+    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+Vec2 scrollNormalized(Node& n) {
+    ScrollView* sv = n.scrollView();
+    Node* c = sv ? sv->content.get() : nullptr;
+    if (!c) return {};
+    Vec2 r = ranges(n);
+    Vec3 p = c->localPosition();
+    return {r.x > 0 ? (r.x / 2 - p.x) / r.x : 0, r.y > 0 ? (r.y / 2 - p.y) / r.y : 0};
+}
+
+void setScrollNormalized(Node& n, Vec2 v) {
+    ScrollView* sv = n.scrollView();
+    Node* c = sv ? sv->content.get() : nullptr;
+    if (!c) return;
+    Vec2 r = ranges(n);
+    Vec3 p = c->localPosition();
+    if (sv->horizontal) p.x = r.x / 2 - std::clamp(v.x, 0.f, 1.f) * r.x;
+    if (sv->vertical) p.y = r.y / 2 - std::clamp(v.y, 0.f, 1.f) * r.y;
+    c->setLocalPosition(p);
+    if (RecyclingList* l = n.recyclingList()) l->refresh();
+    if (sv->onScrolled) sv->onScrolled();
+}
+
+bool scrollBy(Node& n, Vec2 d) {
+    ScrollView* sv = n.scrollView();
+    Node* c = sv ? sv->content.get() : nullptr;
+    if (!c) return true;
+    Vec2 r = ranges(n);
+    Vec3 p = c->localPosition();
+    bool hit = false;
+    if (sv->horizontal) {
+        float x = std::clamp(p.x + d.x, -r.x / 2, r.x / 2);
+        hit = x != p.x + d.x;
+        p.x = x;
+    }
+    if (sv->vertical) {
+        float y = std::clamp(p.y + d.y, -r.y / 2, r.y / 2);
+        hit = hit || y != p.y + d.y;
+        p.y = y;
+    }
+    c->setLocalPosition(p);
+    if (RecyclingList* l = n.recyclingList()) l->refresh();
+    if (sv->onScrolled) sv->onScrolled();
+    return hit;
+}
+
+void layoutSlider(Node& n) {
+    Slider* s = n.slider();
+    if (!s) return;
+    float k = s->normalized();
+    if (Node* f = s->fill.get()) {
+        // The fill grows from the slider's left edge.
+        Vec2 size = f->size();
+        size.x = n.size().x * k;
+        f->setSize(size);
+        Vec3 p = f->localPosition();
+        p.x = -n.size().x / 2 + size.x / 2;
+        f->setLocalPosition(p);
+    }
+    if (Node* h = s->handle.get()) {
+        Vec3 p = h->localPosition();
+        p.x = -n.size().x / 2 + n.size().x * k;
+        h->setLocalPosition(p);
+    }
+}
+
+void setSliderValue(Node& n, float value, bool notify) {
+    Slider* s = n.slider();
+    if (!s) return;
+    value = std::clamp(value, s->minValue, s->maxValue);
+    if (s->wholeNumbers) value = float(int(value + 0.5f));
+    bool changed = value != s->value;
+    s->value = value;
+    layoutSlider(n);
+    if (changed && notify && s->onValueChanged) s->onValueChanged(value);
+}
+
+void refreshField(Node& n) {
+    InputField* f = n.inputField();
+    if (!f) return;
+    std::string shown = f->text + f->composition;
+    if (Node* t = f->textNode.get())
+        if (Label* l = t->label()) {
+            std::string withCaret = f->focused ? shown + "|" : shown;
+            if (l->text != withCaret) l->setText(withCaret);
+        }
+    if (Node* p = f->placeholder.get()) p->setActive(shown.empty() && !f->focused);
+}
+
+void setFieldText(Node& n, std::string text) {
+    InputField* f = n.inputField();
+    if (!f) return;
+    f->text.clear();
+    typeIntoField(n, text);
+}
+
+void typeIntoField(Node& n, const std::string& utf8) {
+    InputField* f = n.inputField();
+    if (!f) return;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t len = 1;
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        std::string ch = utf8.substr(i, len);
+        i += len;
+        if (ch == "\n" || ch == "\r") continue;
+        if (f->digitsOnly && !(ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) continue;
+        if (f->maxLength > 0 && utf8Length(f->text) >= std::size_t(f->maxLength)) break;
+        f->text += ch;
+    }
+    if (f->onValueChanged) f->onValueChanged(f->text);
+    refreshField(n);
+}
+
+void backspaceField(Node& n) {
+    InputField* f = n.inputField();
+    if (!f || f->text.empty()) return;
+    std::size_t i = f->text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(f->text[i]) & 0xC0) == 0x80) --i;
+    f->text.erase(i);
+    if (f->onValueChanged) f->onValueChanged(f->text);
+    refreshField(n);
+}
+
+void selectDropdown(Node& n, int index, bool notify) {
+    Dropdown* d = n.dropdown();
+    if (!d || d->options.empty()) return;
+    index = std::clamp(index, 0, int(d->options.size()) - 1);
+    bool changed = index != d->value;
+    d->value = index;
+    if (Node* c = d->caption.get())
+        if (Label* l = c->label()) l->setText(d->options[index]);
+    if (changed && notify && d->onValueChanged) d->onValueChanged(index);
+}
+
+void toggleDropdown(Node& n) {
+    Dropdown* d = n.dropdown();
+    if (!d) return;
+    if (Node* open = d->list.get()) {
+        open->destroy();
+        d->list = {};
+        d->expanded = false;
+        return;
+    }
+    // The list drops below the box, one row per entry, on top of everything in the window.
+    Vec2 box = n.size();
+    auto list = std::make_unique<Node>("DropdownList");
+    float rowH = box.y;
+    int count = int(d->options.size());
+    list->setSize({box.x, rowH * count});
+    list->setLocalPosition({0, -box.y / 2 - rowH * count / 2, 0});
+    Node* listNode = n.addChild(std::move(list));
+    if (Picture* bg = n.picture()) {
+        Picture& p = listNode->addPicture();
+        p.setSprite(bg->sprite);
+        p.tint = bg->tint;
+        p.order = 1000;
+    }
+    NodeRef owner = n.ref();
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_unique<Node>("Item" + std::to_string(i));
+        row->setSize({box.x, rowH});
+        row->setLocalPosition({0, rowH * count / 2 - rowH * (i + 0.5f), 0});
+        Picture& p = row->addPicture();
+        if (n.picture()) p.setSprite(n.picture()->sprite);
+        p.tint = i == d->value ? Color{1.f, 0.85f, 0.93f, 1} : Color::white();
+        p.order = 1001;
+        Label& l = row->addLabel();
+        l.setText(d->options[i]);
+        if (Node* c = d->caption.get())
+            if (Label* cl = c->label()) { l.fontSize = cl->fontSize; l.color = cl->color; }
+        l.order = 1002;
+        Button& b = row->addButton();
+        b.binding.handler = "Dropdown.Select";
+        b.binding.arg = i;
+        b.onClick = [owner, i] {
+            if (Node* o = owner.get()) {
+                toggleDropdown(*o);
+                selectDropdown(*o, i, true);
+            }
+        };
+        listNode->addChild(std::move(row));
+    }
+    d->list = listNode->ref();
+    d->expanded = true;
+}
+
+} // namespace pw

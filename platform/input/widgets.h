@@ -1,0 +1,39 @@
+#pragma once
+// Behaviour of the interactive parts that is not input routing: scroll positions,
+// slider values, text field editing and the drop-down's open list.
+
+#include <string>
+
+#include "platform/node/node.h"
+
+namespace pw {
+
+/// Normalised scroll position: x 0 = left end, 1 = right end; y 0 = bottom end, 1 = top end.
+Vec2 scrollNormalized(Node& scrollNode);
+void setScrollNormalized(Node& scrollNode, Vec2 position);
+/// Moves the content by a world offset, clamped to its ends; returns whether it hit an end.
+bool scrollBy(Node& scrollNode, Vec2 delta);
+
+/// Sets a slider's value (clamped, rounded for whole numbers), updates its fill and handle and
+/// calls its handler when the value changed and `notify` is set.
+void setSliderValue(Node& sliderNode, float value, bool notify);
+/// Moves a slider's fill and handle to its value.
+void layoutSlider(Node& sliderNode);
+
+/// Sets a field's text (cut to its limits) and shows it.
+void setFieldText(Node& fieldNode, std::string text);
+/// Adds typed text at the end, honouring digits-only and the length limit.
+void typeIntoField(Node& fieldNode, const std::string& utf8);
+void backspaceField(Node& fieldNode);
+/// Shows text + composition (or the placeholder) on the field's text node.
+void refreshField(Node& fieldNode);
+
+/// Selects a drop-down entry: caption, value, and its handler when `notify` is set.
+void selectDropdown(Node& dropdownNode, int index, bool notify);
+/// Opens the entry list under the drop-down, or closes it.
+void toggleDropdown(Node& dropdownNode);
+
+/// Number of UTF-8 characters.
+std::size_t utf8Length(const std::string& s);
+
+} // namespace pw

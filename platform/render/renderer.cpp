@@ -1,0 +1,267 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/text_renderer.h"
+
+namespace pw {
+namespace {
+
+SDL_Rect toSdl(const Rect& r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    int x1 = int(std::floor(r.x + r.w + 0.5f)), y1 = int(std::floor(r.y + r.h + 0.5f));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Screen rectangle of a world rectangle (y flips).
+Rect screenRect(const Camera& cam, Rect world) {
+    Vec2 a = cam.toScreen({world.x, world.y + world.h});
+    Vec2 b = cam.toScreen({world.x + world.w, world.y});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* r, SDL_Surface* surface, int w, int h) : m_renderer(r), m_surface(surface), m_width(w), m_height(h) {}
+
+Renderer::~Renderer() {
+    for (auto& [id, t] : m_textures) SDL_DestroyTexture(t.texture);
+    for (auto& [id, l] : m_labels) if (l.texture) SDL_DestroyTexture(l.texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return fail("cannot create a renderer: ", SDL_GetError());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, w, h));
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::headless(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return fail("cannot create a surface: ", SDL_GetError());
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return fail("cannot create the software renderer: ", SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(r, s, width, height));
+}
+
+void Renderer::resize(int width, int height) {
+    if (m_surface) return;   // a headless target keeps its size
+    SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+    (void)width;
+    (void)height;
+}
+
+SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
+    if (!t || t->image.empty()) return nullptr;
+    auto it = m_textures.find(t->id);
+    if (it != m_textures.end()) return it->second.texture;
+    const Image& img = t->image;
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    m_textures[t->id] = {t, tex};
+    return tex;
+}
+
+SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) {
+    Label& l = *n.label();
+    if (!m_text || l.text.empty()) return nullptr;
+    float k = cam.scale() * std::abs(n.world().scale.x == 0 ? 1 : n.world().scale.x);
+    if (k <= 0.01f) return nullptr;
+    std::uint64_t key = n.ref().key();
+    LabelEntry& e = m_labels[key];
+    e.lastFrame = m_frame;
+    if (e.texture && e.revision == l.revision && std::abs(e.pixelScale - k) < 1e-3f) {
+        w = e.w;
+        h = e.h;
+        return e.texture;
+    }
+    TextStyle st;
+    st.fontSize = l.fontSize;
+    st.pixelScale = k;
+    st.color = {l.color.r, l.color.g, l.color.b, 1};
+    st.bold = l.bold;
+    Vec2 size = n.size();
+    st.maxWidthPx = l.wrap && size.x > 0 ? int(size.x * k) : 0;
+    st.maxHeightPx = size.y > 0 ? int(size.y * k) : 0;
+    st.align = l.align == HAlign::Left ? TextAlign::Left : l.align == HAlign::Right ? TextAlign::Right : TextAlign::Centre;
+    st.verticalAlign = l.valign == VAlign::Top ? TextVAlign::Top : l.valign == VAlign::Bottom ? TextVAlign::Bottom : TextVAlign::Middle;
+    st.language = l.language;
+    auto img = m_text->renderShared(l.text, st);
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    if (!img || img->empty()) return nullptr;
+    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+    if (!e.texture) return nullptr;
+    SDL_UpdateTexture(e.texture, nullptr, img->rgba.data(), img->width * 4);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.revision = l.revision;
+    e.pixelScale = k;
+    e.w = img->width;
+    e.h = img->height;
+    w = e.w;
+    h = e.h;
+    return e.texture;
+}
+
+void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
+    if (!n.activeSelf() || n.pendingDestroy()) return;
+    WorldTransform wt = n.world();
+    if (wt.scale.x == 0 || wt.scale.y == 0) return;
+    Rect screen = screenRect(cam, n.worldRect());
+    if (hits) {
+        bool target = (n.picture() && n.picture()->raycastTarget && n.picture()->tint.a > 0) || n.button() || n.slider() ||
+                      n.scrollView() || n.inputField() || n.dropdown() || n.handlers().any();
+        if (target && !screen.empty()) m_hits.push_back({n.ref(), screen, clip});
+    }
+    if (n.picture() && n.picture()->sprite && n.picture()->tint.a > 0) out.push_back({&n, n.picture()->order, clip, false});
+    if (n.label() && !n.label()->text.empty() && n.label()->color.a > 0) out.push_back({&n, n.label()->order, clip, true});
+    Rect childClip = n.clipsChildren() ? clip.intersect(screen) : clip;
+    if (n.sortingGroup()) {
+        std::vector<DrawItem> group;
+        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, group, hits);
+        std::stable_sort(group.begin(), group.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+        out.insert(out.end(), group.begin(), group.end());
+    } else {
+        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, out, hits);
+    }
+}
+
+void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
+    Node& n = *item.node;
+    if (item.clip.empty()) return;
+    SDL_Rect clip = toSdl(item.clip);
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    WorldTransform wt = n.world();
+    int flip = (wt.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (wt.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    Rect dst = screenRect(cam, n.worldRect());
+    if (item.isLabel) {
+        const Label& l = *n.label();
+        int w = 0, h = 0;
+        SDL_Texture* tex = labelTexture(n, cam, w, h);
+        if (!tex) return;
+        // The text picture is as wide as the box when wrapping; place it by alignment otherwise.
+        float x = dst.x + (dst.w - w) / 2, y = dst.y + (dst.h - h) / 2;
+        if (n.size().x > 0) {
+            if (l.align == HAlign::Left) x = dst.x;
+            else if (l.align == HAlign::Right) x = dst.x + dst.w - w;
+        }
+        if (n.size().y <= 0) y = dst.y + (dst.h - h) / 2;
+        SDL_SetTextureAlphaMod(tex, channel(l.color.a));
+        SDL_Rect d = toSdl({x, y, float(w), float(h)});
+        SDL_RenderCopy(m_renderer, tex, nullptr, &d);
+        return;
+    }
+    const Picture& p = *n.picture();
+    SDL_Texture* tex = textureFor(p.sprite->texture);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, channel(p.tint.r), channel(p.tint.g), channel(p.tint.b));
+    SDL_SetTextureAlphaMod(tex, channel(p.tint.a));
+    SDL_Rect src{p.sprite->x, p.sprite->y, p.sprite->w, p.sprite->h};
+    if (p.mode == DrawMode::Tiled) {
+        SDL_Rect d = toSdl(dst);
+        SDL_Rect c;
+        SDL_IntersectRect(&clip, &d, &c);
+        SDL_RenderSetClipRect(m_renderer, &c);
+        Vec2 nat = p.sprite->naturalSize();
+        float tw = nat.x * std::abs(wt.scale.x) * cam.scale(), th = nat.y * std::abs(wt.scale.y) * cam.scale();
+        if (tw < 1 || th < 1) return;
+        for (float y = dst.y; y < dst.y + dst.h; y += th)
+            for (float x = dst.x; x < dst.x + dst.w; x += tw) {
+                SDL_Rect t = toSdl({x, y, tw, th});
+                SDL_RenderCopy(m_renderer, tex, &src, &t);
+            }
+        return;
+    }
+    if (p.mode == DrawMode::Filled && p.fillAmount < 1) {
+        float f = std::clamp(p.fillAmount, 0.f, 1.f);
+        src.w = int(src.w * f);
+        dst.w *= f;
+        if (src.w <= 0 || dst.w <= 0) return;
+    }
+    if (p.preserveAspect && p.sprite->h > 0 && dst.h > 0) {
+        float aspect = float(p.sprite->w) / p.sprite->h;
+        if (dst.w / dst.h > aspect) { float w = dst.h * aspect; dst.x += (dst.w - w) / 2; dst.w = w; }
+        else { float h = dst.w / aspect; dst.y += (dst.h - h) / 2; dst.h = h; }
+    }
+    SDL_Rect d = toSdl(dst);
+    SDL_RenderCopyEx(m_renderer, tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+void Renderer::drawTree(Node& root, const Camera& cam, bool hits) {
+    std::vector<DrawItem> items;
+    collect(root, cam, cam.viewport, items, hits);
+    for (auto& it : items) drawItem(it, cam);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void Renderer::drawFrame(const std::vector<Node*>& roots) {
+    ++m_frame;
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    m_hits.clear();
+    Camera cam = mainCamera();
+    for (Node* r : roots)
+        if (r) drawTree(*r, cam, true);
+}
+
+void Renderer::present() { SDL_RenderPresent(m_renderer); }
+
+Image Renderer::readPixels() {
+    Image img(m_width, m_height);
+    SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), m_width * 4);
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int height, Color bg) {
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return fail("cannot create a render target: ", SDL_GetError());
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_SetRenderDrawColor(m_renderer, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+    SDL_RenderClear(m_renderer);
+    Camera cam{{worldRect.x + worldRect.w / 2, worldRect.y + worldRect.h / 2}, {worldRect.w, worldRect.h},
+               {0, 0, float(width), float(height)}};
+    // Draw the subtree as if shown, even when an ancestor is hidden.
+    drawTree(root, cam, false);
+    Image img(width, height);
+    int rc = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), width * 4);
+    SDL_SetRenderTarget(m_renderer, previous);
+    SDL_DestroyTexture(target);
+    if (rc != 0) return fail("cannot read pixels back: ", SDL_GetError());
+    return img;
+}
+
+void Renderer::collectGarbage() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.source.expired()) { SDL_DestroyTexture(it->second.texture); it = m_textures.erase(it); }
+        else ++it;
+    }
+    for (auto it = m_labels.begin(); it != m_labels.end();) {
+        if (m_frame - it->second.lastFrame > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_labels.erase(it);
+        } else ++it;
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,93 @@
+#pragma once
+// Draws node trees with SDL's renderer: the window's (GPU) or, headless, the software renderer
+// on a surface, whose pixels are the same run to run. Also renders into off-screen targets and
+// reads pixels back. Keeps the list of what it drew for pointer hit tests.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/image/image.h"
+#include "platform/node/node.h"
+#include "platform/render/camera.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace pw {
+
+class TextRenderer;
+
+/// Something drawn this frame that can take a press, in draw order (last is topmost).
+struct HitItem {
+    NodeRef node;
+    Rect screen;   // pixels
+    Rect clip;     // pixels; presses outside it miss
+};
+
+class Renderer {
+public:
+    /// Draws into a window (accelerated when available).
+    static Result<std::unique_ptr<Renderer>> forWindow(SDL_Window* window);
+    /// Draws into memory with SDL's software renderer: deterministic, for headless runs.
+    static Result<std::unique_ptr<Renderer>> headless(int width, int height);
+    ~Renderer();
+
+    void setTextRenderer(TextRenderer* text) { m_text = text; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// Follows a resized window.
+    void resize(int width, int height);
+    Camera mainCamera() const { return Camera::letterbox(m_width, m_height); }
+
+    /// Clears the target and draws the roots in order with the main camera.
+    void drawFrame(const std::vector<Node*>& roots);
+    void present();
+    /// The pixels of the last frame drawn.
+    Image readPixels();
+    /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
+    Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background);
+
+    const std::vector<HitItem>& hitItems() const { return m_hits; }
+    /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
+    void collectGarbage();
+
+private:
+    Renderer(SDL_Renderer* r, SDL_Surface* surface, int w, int h);
+    struct DrawItem {
+        Node* node;
+        int order;
+        Rect clip;
+        bool isLabel;
+    };
+    void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
+    void drawItem(const DrawItem& item, const Camera& cam);
+    void drawTree(Node& root, const Camera& cam, bool hits);
+    SDL_Texture* textureFor(const std::shared_ptr<Texture>& t);
+    SDL_Texture* labelTexture(Node& n, const Camera& cam, int& w, int& h);
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;   // headless target
+    int m_width = 0, m_height = 0;
+    TextRenderer* m_text = nullptr;
+    std::vector<HitItem> m_hits;
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<std::uint64_t, GpuTexture> m_textures;
+    struct LabelEntry {
+        std::uint64_t revision = 0;
+        float pixelScale = 0;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::uint64_t, LabelEntry> m_labels;
+    std::uint64_t m_frame = 0;
+};
+
+} // namespace pw

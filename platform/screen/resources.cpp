@@ -1,0 +1,178 @@
+#include "platform/screen/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/log.h"
+#include "platform/image/png_codec.h"
+
+namespace pw {
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string lastElement(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+std::filesystem::path defaultResourceRoot(const char* builtIn) {
+    if (const char* env = std::getenv("POMWICK_RES"); env && *env) return env;
+    return builtIn;
+}
+
+Resources::Resources(std::filesystem::path root) : m_root(std::move(root)) {
+    m_density.density = 1.5f;
+    if (auto j = readFile(m_root / "pictures.json")) {
+        if (auto d = parsePictureDensity(*j)) m_density = std::move(*d);
+        else logWarning("pictures.json: " + d.error());
+    }
+}
+
+float Resources::pixelsPerUnitFor(std::string_view path) const {
+    return m_density.pixelsPerUnitFor(path);
+}
+
+std::shared_ptr<Texture> Resources::loadTexture(const std::filesystem::path& file, const std::string& path) {
+    auto img = loadPngFile(file);
+    if (!img) {
+        logWarning("picture " + path + ": " + img.error());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->id = m_nextTextureId++;
+    t->path = path;
+    t->image = std::move(*img);
+    return t;
+}
+
+bool Resources::pictureExists(std::string_view path) const {
+    if (auto colon = path.find(':'); colon != std::string_view::npos) {
+        auto it = m_atlases.find(path.substr(0, colon));
+        if (it != m_atlases.end()) return it->second->sprite(path.substr(colon + 1)) != nullptr;
+        return std::filesystem::exists(m_root / (std::string(path.substr(0, colon)) + ".atlas.json"));
+    }
+    return std::filesystem::exists(m_root / (std::string(path) + ".png"));
+}
+
+SpriteRef Resources::picture(std::string_view path) {
+    if (auto colon = path.find(':'); colon != std::string_view::npos) {
+        auto a = atlas(path.substr(0, colon));
+        return a ? a->sprite(path.substr(colon + 1)) : nullptr;
+    }
+    if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second;
+    std::filesystem::path file = m_root / (std::string(path) + ".png");
+    if (!std::filesystem::exists(file)) return nullptr;   // a missing drawing loads as nothing
+    auto tex = loadTexture(file, std::string(path));
+    if (!tex) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = lastElement(path);
+    s->texture = tex;
+    s->w = tex->image.width;
+    s->h = tex->image.height;
+    s->pixelsPerUnit = pixelsPerUnitFor(path);
+    m_pictures.emplace(std::string(path), s);
+    return s;
+}
+
+AtlasRef Resources::atlas(std::string_view path) {
+    if (auto it = m_atlases.find(path); it != m_atlases.end()) return it->second;
+    auto json = readFile(m_root / (std::string(path) + ".atlas.json"));
+    if (!json) return nullptr;
+    auto index = parseAtlasIndex(*json);
+    if (!index) {
+        logWarning("atlas " + std::string(path) + ": " + index.error());
+        return nullptr;
+    }
+    std::filesystem::path dir = (m_root / std::string(path)).parent_path();
+    auto tex = loadTexture(dir / index->image, std::string(path));
+    if (!tex) return nullptr;
+    auto a = std::make_shared<Atlas>();
+    a->path = std::string(path);
+    for (const AtlasSprite& as : index->sprites) {
+        auto s = std::make_shared<Sprite>();
+        s->name = as.name;
+        s->texture = tex;
+        s->x = as.x;
+        s->y = as.y;
+        s->w = as.w;
+        s->h = as.h;
+        s->pixelsPerUnit = index->pixelsPerUnit;
+        a->sprites.emplace(as.name, std::move(s));
+    }
+    m_atlases.emplace(std::string(path), a);
+    return a;
+}
+
+AnimationRef Resources::animation(std::string_view path) {
+    if (auto it = m_animations.find(path); it != m_animations.end()) return it->second;
+    auto json = readFile(m_root / (std::string(path) + ".anim.json"));
+    if (!json) return nullptr;
+    auto j = nlohmann::json::parse(*json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        logWarning("animation " + std::string(path) + ": not valid JSON");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    clip->path = std::string(path);
+    clip->fps = j.value("fps", 8.0f);
+    clip->loop = j.value("loop", true);
+    if (auto f = j.find("frames"); f != j.end() && f->is_array()) {
+        for (auto& frame : *f) {
+            if (!frame.is_string()) continue;
+            if (auto s = picture(frame.get<std::string>())) clip->frames.push_back(std::move(s));
+        }
+    }
+    if (clip->frames.empty()) {
+        logWarning("animation " + std::string(path) + ": no frames");
+        return nullptr;
+    }
+    m_animations.emplace(std::string(path), clip);
+    return clip;
+}
+
+Result<std::string> Resources::text(std::string_view path) const {
+    for (const char* ext : {".json", ""}) {
+        if (auto t = readFile(m_root / (std::string(path) + ext))) return std::move(*t);
+    }
+    return fail("resource not found: ", std::string(path));
+}
+
+std::filesystem::path Resources::soundFile(std::string_view path) const {
+    for (const char* ext : {".ogg", ".wav"}) {
+        std::filesystem::path f = m_root / (std::string(path) + ext);
+        if (std::filesystem::exists(f)) return f;
+    }
+    return {};
+}
+
+std::filesystem::path Resources::layoutFile(std::string_view name) const {
+    return m_root / "Layouts" / (std::string(name) + ".json");
+}
+
+std::size_t Resources::unloadUnused() {
+    std::size_t n = 0;
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.use_count() == 1) { it = map.erase(it); ++n; }
+            else ++it;
+        }
+    };
+    sweep(m_animations);   // animations hold pictures: release them first
+    sweep(m_atlases);
+    sweep(m_pictures);
+    return n;
+}
+
+} // namespace pw

@@ -1,0 +1,68 @@
+#pragma once
+// Resources by path, as the game names them ("UI/Background", "Atlas/UI", "ImagesAni/B/B0051",
+// "Data/AvatarA", "Music/Main"): found in the baked resource tree, loaded once, shared, and
+// released by unloadUnused() once nothing holds them.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/image/picture_meta.h"
+#include "platform/node/sprite.h"
+
+namespace pw {
+
+/// A sprite atlas: named sprites on one texture.
+class Atlas {
+public:
+    std::string path;
+    std::map<std::string, SpriteRef, std::less<>> sprites;
+    SpriteRef sprite(std::string_view name) const {
+        auto it = sprites.find(name);
+        return it == sprites.end() ? nullptr : it->second;
+    }
+};
+using AtlasRef = std::shared_ptr<const Atlas>;
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+    const std::filesystem::path& root() const { return m_root; }
+
+    /// A picture resource, or a sprite of an atlas written "Atlas/UI:066"; null when it does not exist.
+    SpriteRef picture(std::string_view path);
+    bool pictureExists(std::string_view path) const;
+    AtlasRef atlas(std::string_view path);
+    AnimationRef animation(std::string_view path);
+    /// Text of a data resource ("Data/AvatarA" reads Data/AvatarA.json).
+    Result<std::string> text(std::string_view path) const;
+    /// The file of a sound resource (tries .ogg, then .wav); empty when there is none.
+    std::filesystem::path soundFile(std::string_view path) const;
+    /// The file of a layout or template ("02.Main", "Prefab/Image_Etc").
+    std::filesystem::path layoutFile(std::string_view name) const;
+
+    /// Drops every cached resource that nothing outside the cache holds any more.
+    std::size_t unloadUnused();
+    std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
+
+private:
+    std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file, const std::string& path);
+    float pixelsPerUnitFor(std::string_view path) const;
+
+    std::filesystem::path m_root;
+    PictureDensity m_density;
+    std::map<std::string, SpriteRef, std::less<>> m_pictures;
+    std::map<std::string, AtlasRef, std::less<>> m_atlases;
+    std::map<std::string, AnimationRef, std::less<>> m_animations;
+    std::uint64_t m_nextTextureId = 1;
+};
+
+/// Where the baked resources are: $POMWICK_RES, else the folder the build made.
+std::filesystem::path defaultResourceRoot(const char* builtIn);
+
+} // namespace pw

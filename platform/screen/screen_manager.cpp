@@ -1,0 +1,288 @@
+#include "platform/screen/screen_manager.h"
+
+#include <fstream>
+
+#include "platform/base/log.h"
+#include "platform/node/tween.h"
+#include "platform/screen/resources.h"
+
+namespace pw {
+
+ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
+    : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),
+      m_persistent(std::make_unique<Node>("DontDestroyOnLoad")) {
+    m_builder.instantiate = [this](std::string_view prefab, Node& parent) { return instantiate(prefab, parent); };
+    Node::setEvents(this);
+}
+
+ScreenManager::~ScreenManager() {
+    m_root.reset();
+    m_persistent.reset();
+    Node::setEvents(nullptr);
+}
+
+const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
+    if (auto it = m_layouts.find(name); it != m_layouts.end()) return &it->second;
+    std::ifstream in(m_services.resources->layoutFile(name));
+    if (!in) return nullptr;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        logError("layout " + std::string(name) + " is not valid JSON");
+        return nullptr;
+    }
+    // A layout file is {"root": {...}}; the node itself may stand alone too.
+    nlohmann::json root = j.contains("root") ? j["root"] : j;
+    return &m_layouts.emplace(std::string(name), std::move(root)).first->second;
+}
+
+void ScreenManager::load(std::string name) { m_pending = std::move(name); }
+
+std::shared_ptr<LoadOperation> ScreenManager::loadAsync(std::string name, bool allowActivation) {
+    auto op = std::make_shared<LoadOperation>();
+    op->m_screen = std::move(name);
+    op->allowSceneActivation = allowActivation;
+    m_async.push_back(op);
+    return op;
+}
+
+void ScreenManager::dontDestroyOnLoad(Node& n) {
+    if (n.parent() == m_persistent.get()) return;
+    if (n.parent()) {
+        auto self = n.detach();
+        m_persistent->addChild(std::move(self));
+    }
+}
+
+bool ScreenManager::live(const Node& n) const {
+    const Node* top = &n;
+    while (top->parent()) top = top->parent();
+    return top == m_root.get() || top == m_persistent.get();
+}
+
+Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
+    const nlohmann::json* j = layoutJson(prefab);
+    if (!j) {
+        logError("no template " + std::string(prefab));
+        return nullptr;
+    }
+    m_builder.clearErrors();
+    auto n = m_builder.build(*j);
+    Node* made = parent.addChild(std::move(n));
+    Status s = m_builder.bind(*made, {m_root.get(), m_persistent.get()});
+    if (!s) logError("template " + std::string(prefab) + ": " + s.error());
+    if (live(*made) && made->activeInHierarchy()) runLifecycle(*made);
+    return made;
+}
+
+void ScreenManager::stepAsync(LoadOperation& op) {
+    Resources& res = *m_services.resources;
+    if (!op.m_parsed) {
+        op.m_parsed = true;
+        const nlohmann::json* j = layoutJson(op.m_screen);
+        if (!j) {
+            op.m_failed = true;
+            op.m_done = true;
+            m_lastError = "no screen " + op.m_screen;
+            logError(m_lastError);
+            return;
+        }
+        // Gather what the screen will need, so loading it can be spread over frames.
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+            if (n.is_object()) {
+                for (auto it = n.begin(); it != n.end(); ++it) {
+                    if (it.key() == "sprite" && it->is_string()) op.m_pictures.push_back(it->get<std::string>());
+                    else if (it.key() == "clip" && it->is_string() && n.contains("playing")) op.m_animations.push_back(it->get<std::string>());
+                    else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) op.m_atlases.push_back(it->get<std::string>());
+                    else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
+                    else walk(*it);
+                }
+            } else if (n.is_array()) {
+                for (auto& e : n) walk(e);
+            }
+        };
+        walk(*j);
+        return;
+    }
+    const std::size_t total = op.m_pictures.size() + op.m_atlases.size() + op.m_animations.size();
+    for (int k = 0; k < 8 && op.m_next < total; ++k, ++op.m_next) {
+        std::size_t i = op.m_next;
+        if (i < op.m_atlases.size()) {
+            const std::string& a = op.m_atlases[i];
+            auto colon = a.find(':');
+            op.m_held.push_back(res.atlas(colon == std::string::npos ? a : a.substr(0, colon)));
+        } else if ((i -= op.m_atlases.size()) < op.m_pictures.size()) {
+            op.m_held.push_back(res.picture(op.m_pictures[i]));
+        } else {
+            op.m_held.push_back(res.animation(op.m_animations[i - op.m_pictures.size()]));
+        }
+    }
+    op.m_progress = total == 0 ? 0.9f : 0.9f * float(op.m_next) / float(total);
+    if (op.m_next >= total && op.allowSceneActivation && !op.m_activating) {
+        op.m_activating = true;
+        m_pending = op.m_screen;
+    }
+}
+
+void ScreenManager::update(const FrameTime& t) {
+    for (auto& op : m_async)
+        if (!op->m_done && !op->m_activating) stepAsync(*op);
+    std::erase_if(m_async, [](auto& op) { return op->m_done; });
+
+    std::vector<NodeRef> owners;
+    std::vector<Behaviour*> list;
+    auto collect = [&](Node* root) {
+        if (!root) return;
+        root->visit([&](Node& n) {
+            if (n.pendingDestroy() || !n.activeSelf()) return;
+            for (auto& b : n.behaviours())
+                if (b->m_started && !b->m_tornDown) { list.push_back(b.get()); owners.push_back(n.ref()); }
+        });
+    };
+    collect(m_persistent.get());
+    collect(m_root.get());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Node* n = owners[i].get();
+        if (n && n->activeInHierarchy() && !n->pendingDestroy()) list[i]->onFrame(t);
+    }
+}
+
+void ScreenManager::safePoint() {
+    std::vector<NodeRef> frees;
+    frees.swap(m_toFree);
+    for (NodeRef r : frees) {
+        Node* n = r.get();
+        if (!n) continue;
+        if (n->parent()) n->detach().reset();
+        else if (n == m_root.get()) m_root.reset();
+    }
+    if (!m_pending.empty()) {
+        std::string name;
+        name.swap(m_pending);
+        activate(name);
+    }
+}
+
+void ScreenManager::activate(const std::string& name) {
+    const nlohmann::json* j = layoutJson(name);
+    if (!j) {
+        m_lastError = "no screen " + name;
+        logError(m_lastError);
+        return;
+    }
+    m_builder.clearErrors();
+    auto root = m_builder.build(*j);
+    // The old screen goes first: its controllers drop their references and its nodes are freed.
+    if (m_root) {
+        m_root->visit([](Node& n) {
+            for (auto& b : n.behaviours())
+                if (!b->m_tornDown) { b->m_tornDown = true; b->onTeardown(); }
+        });
+        m_root.reset();
+    }
+    m_root = std::move(root);
+    m_activeName = name;
+    Status s = m_builder.bind(*m_root, {m_persistent.get()});
+    if (!s) {
+        m_lastError = "screen " + name + ": " + s.error();
+        logError(m_lastError);
+    } else {
+        m_lastError.clear();
+    }
+    for (auto& op : m_async)
+        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
+    m_services.resources->unloadUnused();
+    runLifecycle(*m_root);
+}
+
+void ScreenManager::runLifecycle(Node& subtree) {
+    std::vector<Behaviour*> list;
+    std::vector<NodeRef> owners;
+    subtree.visit([&](Node& n) {
+        if (!n.activeInHierarchy() || n.pendingDestroy()) return;
+        for (auto& b : n.behaviours()) { list.push_back(b.get()); owners.push_back(n.ref()); }
+    });
+    bool outer = !m_inLifecycle;
+    m_inLifecycle = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Node* n = owners[i].get();
+        if (!n || !n->activeInHierarchy() || list[i]->m_awoken) continue;
+        list[i]->m_awoken = true;
+        list[i]->awake();
+        if (owners[i].get() && n->activeInHierarchy()) list[i]->onShow();
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Node* n = owners[i].get();
+        if (!n || !n->activeInHierarchy() || n->pendingDestroy() || list[i]->m_started || !list[i]->m_awoken) continue;
+        list[i]->m_started = true;
+        list[i]->start();
+    }
+    subtree.visit([&](Node& n) {
+        if (n.activeInHierarchy() && !n.showSteps().empty()) playShowSteps(n);
+        for (auto& a : n.audio())
+            if (a.playOnAwake && a.player && n.activeInHierarchy()) a.player->play();
+    });
+    if (outer) m_inLifecycle = false;
+}
+
+void ScreenManager::playShowSteps(Node& n) {
+    Tweens& tw = *m_services.tweens;
+    tw.kill(n);
+    for (const ShowStep& s : n.showSteps()) {
+        switch (s.kind) {
+        case ShowStep::Kind::Scale:
+            n.setLocalScale(s.from);
+            tw.scale(n, s.to, s.duration, s.ease, s.clock).delay(s.delay);
+            break;
+        case ShowStep::Kind::Alpha:
+            setNodeAlpha(n, s.from.x);
+            tw.alpha(n, s.to.x, s.duration, s.ease, s.clock).delay(s.delay);
+            break;
+        case ShowStep::Kind::Move:
+            n.setLocalPosition(s.from);
+            tw.move(n, s.to, s.duration, s.ease, s.clock).delay(s.delay);
+            break;
+        }
+    }
+}
+
+void ScreenManager::nodeShown(Node& n) {
+    if (m_inLifecycle || !live(n)) return;
+    for (std::size_t i = 0; i < n.behaviours().size(); ++i) {
+        Behaviour* b = n.behaviours()[i].get();
+        if (!b->m_awoken) { b->m_awoken = true; b->awake(); }
+        if (!n.activeInHierarchy()) return;
+        b->onShow();
+        if (!b->m_started && n.activeInHierarchy()) { b->m_started = true; b->start(); }
+    }
+    if (!n.showSteps().empty()) playShowSteps(n);
+}
+
+void ScreenManager::nodeHidden(Node& n) {
+    if (!live(n)) return;
+    for (std::size_t i = 0; i < n.behaviours().size(); ++i) {
+        Behaviour* b = n.behaviours()[i].get();
+        if (b->m_awoken && !b->m_tornDown) b->onHide();
+    }
+}
+
+void ScreenManager::nodeDestroyed(Node& n) {
+    n.visit([](Node& d) {
+        for (auto& b : d.behaviours())
+            if (!b->m_tornDown) { b->m_tornDown = true; b->onTeardown(); }
+    });
+    m_toFree.push_back(n.ref());
+}
+
+void ScreenManager::background() {
+    auto tell = [](Node* root) {
+        if (!root) return;
+        root->visit([](Node& n) {
+            for (auto& b : n.behaviours())
+                if (b->m_awoken && !b->m_tornDown) b->onBackground();
+        });
+    };
+    tell(m_persistent.get());
+    tell(m_root.get());
+}
+
+} // namespace pw

@@ -1,0 +1,91 @@
+#pragma once
+// Screens loaded by name, plainly or asynchronously with held activation and progress;
+// the lifecycle of their controllers; nodes kept across screen changes. Screen switches and
+// frees are queued and applied at the safe point between frames.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/node/node.h"
+#include "platform/screen/controller_registry.h"
+#include "platform/screen/layout_builder.h"
+#include "platform/screen/services.h"
+
+namespace pw {
+
+/// An asynchronous screen load. progress holds at 0.9 while activation is held back.
+class LoadOperation {
+public:
+    const std::string& screen() const { return m_screen; }
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool allowSceneActivation = true;
+    bool failed() const { return m_failed; }
+
+private:
+    friend class ScreenManager;
+    std::string m_screen;
+    float m_progress = 0;
+    bool m_done = false, m_failed = false, m_parsed = false, m_activating = false;
+    std::vector<std::string> m_pictures, m_atlases, m_animations;
+    std::size_t m_next = 0;
+    std::vector<std::shared_ptr<const void>> m_held;   // keeps what it loaded alive until activation
+};
+
+class ScreenManager final : public NodeEvents {
+public:
+    ScreenManager(Services& services, const ControllerRegistry& registry);
+    ~ScreenManager() override;
+
+    /// Replaces the active screen at the next safe point.
+    void load(std::string name);
+    std::shared_ptr<LoadOperation> loadAsync(std::string name, bool allowActivation = true);
+    const std::string& activeName() const { return m_activeName; }
+    Node* root() const { return m_root.get(); }
+    Node& persistentRoot() { return *m_persistent; }
+    /// Keeps the node (moved under the persistent root) across screen changes.
+    void dontDestroyOnLoad(Node& n);
+    /// Builds a template, binds it and adds it as the last child of parent; null on failure.
+    Node* instantiate(std::string_view prefab, Node& parent);
+
+    /// Advances asynchronous loads and calls every started controller's onFrame.
+    void update(const FrameTime& t);
+    /// Frees destroyed nodes and applies a pending screen change.
+    void safePoint();
+    /// Tells every controller that the application goes to the background.
+    void background();
+    /// Errors of the last load (layout faults); empty when it went well.
+    const std::string& lastError() const { return m_lastError; }
+    bool switchPending() const { return !m_pending.empty(); }
+
+    void nodeShown(Node& n) override;
+    void nodeHidden(Node& n) override;
+    void nodeDestroyed(Node& n) override;
+
+private:
+    const nlohmann::json* layoutJson(std::string_view name);
+    void activate(const std::string& name);
+    void runLifecycle(Node& subtree);
+    bool live(const Node& n) const;
+    void playShowSteps(Node& n);
+    void stepAsync(LoadOperation& op);
+
+    Services& m_services;
+    const ControllerRegistry& m_registry;
+    LayoutBuilder m_builder;
+    std::unique_ptr<Node> m_root;
+    std::unique_ptr<Node> m_persistent;
+    std::string m_activeName;
+    std::string m_pending;
+    std::string m_lastError;
+    std::vector<std::shared_ptr<LoadOperation>> m_async;
+    std::vector<NodeRef> m_toFree;
+    std::map<std::string, nlohmann::json, std::less<>> m_layouts;
+    bool m_inLifecycle = false;
+};
+
+} // namespace pw
