@@ -1,0 +1,201 @@
+#include "platform/image/gif_encoder.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "tests/platform/image/test_images.h"
+
+namespace pw {
+namespace {
+
+// Reads a GIF back with giflib itself, the way any viewer would.
+struct DecodedGif {
+    int width = 0, height = 0, frameCount = 0;
+    bool hasLoopExtension = false;
+    int loopCount = -1;
+    std::vector<int> delays;
+    std::vector<Image> composited;   // what a viewer shows after each frame
+};
+
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t pos = 0;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* out, int len) {
+    auto* r = static_cast<MemoryReader*>(gif->UserData);
+    int n = int(std::min<std::size_t>(std::size_t(len), r->bytes->size() - r->pos));
+    std::memcpy(out, r->bytes->data() + r->pos, std::size_t(n));
+    r->pos += std::size_t(n);
+    return n;
+}
+
+void closeGif(GifFileType* gif) { DGifCloseFile(gif, nullptr); }
+
+DecodedGif decodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
+    DecodedGif out;
+    MemoryReader reader{&bytes};
+    int error = 0;
+    std::unique_ptr<GifFileType, decltype(&closeGif)> gif(DGifOpen(&reader, readFromMemory, &error), closeGif);
+    if (!gif) return out;
+    if (DGifSlurp(gif.get()) != GIF_OK) return out;
+    out.width = gif->SWidth;
+    out.height = gif->SHeight;
+    out.frameCount = gif->ImageCount;
+    Image canvas(out.width, out.height);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& frame = gif->SavedImages[i];
+        for (int e = 0; e + 1 < frame.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& block = frame.ExtensionBlocks[e];
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
+                out.hasLoopExtension = true;
+                const ExtensionBlock& data = frame.ExtensionBlocks[e + 1];
+                out.loopCount = data.Bytes[1] | data.Bytes[2] << 8;
+            }
+        }
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(gif.get(), i, &gcb);
+        out.delays.push_back(gcb.DelayTime);
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        const GifImageDesc& d = frame.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                int index = frame.RasterBits[y * d.Width + x];
+                if (index == gcb.TransparentColor) continue;
+                std::uint8_t* p = canvas.pixel(d.Left + x, d.Top + y);
+                p[0] = map->Colors[index].Red;
+                p[1] = map->Colors[index].Green;
+                p[2] = map->Colors[index].Blue;
+                p[3] = 255;
+            }
+        out.composited.push_back(canvas);
+    }
+    return out;
+}
+
+// Flat cartoon colours on a background, with one square moving: a scene recording in miniature.
+std::vector<Image> movingSquareFrames(int count) {
+    std::vector<Image> frames;
+    for (int i = 0; i < count; ++i) {
+        Image f = test::solidImage(48, 32, 250, 230, 200);
+        for (int y = 4; y < 14; ++y)
+            for (int x = 0; x < 10; ++x) {
+                std::uint8_t* p = f.pixel(4 + i * 6 + x, y);
+                p[0] = 220, p[1] = 40, p[2] = 90;
+            }
+        for (int x = 0; x < 48; ++x) f.pixel(x, 30)[1] = 120;
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+int maxRgbDiff(const Image& a, const Image& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return worst;
+}
+
+TEST(GifEncoderTest, OutputDecodesWithGiflibFrameForFrame) {
+    auto frames = movingSquareFrames(4);
+    auto bytes = encodeGif(frames, 10, true);
+    ASSERT_TRUE(bytes) << bytes.error();
+    ASSERT_GE(bytes->size(), 6u);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 6), "GIF89a");
+
+    DecodedGif gif = decodeWithGiflib(*bytes);
+    EXPECT_EQ(gif.width, 48);
+    EXPECT_EQ(gif.height, 32);
+    ASSERT_EQ(gif.frameCount, 4);
+    EXPECT_TRUE(gif.hasLoopExtension);
+    EXPECT_EQ(gif.loopCount, 0);
+    EXPECT_EQ(gif.delays, (std::vector<int>{10, 10, 10, 10}));
+    // Few flat colours fit the palette, so what a viewer shows matches every frame closely.
+    for (int i = 0; i < 4; ++i) EXPECT_LE(maxRgbDiff(gif.composited[std::size_t(i)], frames[std::size_t(i)]), 6) << i;
+}
+
+TEST(GifEncoderTest, LoopSettingControlsTheNetscapeExtension) {
+    auto frames = movingSquareFrames(2);
+    struct Case {
+        std::optional<int> loopCount;
+        bool present;
+        int count;
+    } cases[] = {{0, true, 0}, {1, true, 1}, {300, true, 300}, {std::nullopt, false, -1}};
+    for (const Case& c : cases) {
+        GifOptions options;
+        options.loopCount = c.loopCount;
+        options.delayCentiseconds = 7;
+        auto bytes = encodeGif(frames, options);
+        ASSERT_TRUE(bytes);
+        DecodedGif gif = decodeWithGiflib(*bytes);
+        EXPECT_EQ(gif.hasLoopExtension, c.present);
+        EXPECT_EQ(gif.loopCount, c.count);
+        EXPECT_EQ(gif.delays, (std::vector<int>{7, 7}));
+    }
+    auto once = encodeGif(frames, 10, false);
+    ASSERT_TRUE(once);
+    EXPECT_FALSE(decodeWithGiflib(*once).hasLoopExtension);
+}
+
+TEST(GifEncoderTest, RichPicturesStayRecognisable) {
+    // Far more colours than a palette holds: the median cut must still spread over them.
+    std::vector<Image> frames{test::gradientImage(96, 64), test::gradientImage(96, 64)};
+    auto bytes = encodeGif(frames, 10, true);
+    ASSERT_TRUE(bytes);
+    DecodedGif gif = decodeWithGiflib(*bytes);
+    ASSERT_EQ(gif.frameCount, 2);
+    long total = 0;
+    for (std::size_t i = 0; i < frames[0].rgba.size(); ++i)
+        if (i % 4 != 3) total += std::abs(int(gif.composited[1].rgba[i]) - int(frames[0].rgba[i]));
+    EXPECT_LT(double(total) / double(96 * 64 * 3), 4.0);
+    EXPECT_LE(maxRgbDiff(gif.composited[1], frames[0]), 24);
+}
+
+TEST(GifEncoderTest, StillFramesCostLittle) {
+    std::vector<Image> one{test::gradientImage(120, 90)};
+    std::vector<Image> many(10, one.front());
+    auto a = encodeGif(one, 10, true), b = encodeGif(many, 10, true);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(decodeWithGiflib(*b).frameCount, 10);
+    // An unchanged frame is stored as one transparent pixel, not a whole picture again.
+    EXPECT_LT(b->size(), a->size() + 9 * 40);
+}
+
+TEST(GifEncoderTest, ReportsProgressUpToOne) {
+    std::vector<float> seen;
+    GifOptions options;
+    options.onProgress = [&](float p) { seen.push_back(p); };
+    ASSERT_TRUE(encodeGif(movingSquareFrames(4), options));
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+}
+
+TEST(GifEncoderTest, RefusesFramesItCannotEncode) {
+    std::vector<Image> mixed{test::solidImage(4, 4, 0, 0, 0), test::solidImage(4, 5, 0, 0, 0)};
+    EXPECT_FALSE(encodeGif({}, 10, true));
+    EXPECT_FALSE(encodeGif(mixed, 10, true));
+    EXPECT_FALSE(encodeGif({Image{}}, 10, true));
+}
+
+TEST(GifEncoderTest, ConcurrentEncodingsAreIdenticalToASingleOne) {
+    auto frames = movingSquareFrames(5);
+    frames.push_back(test::patternImage(48, 32, 3));
+    auto reference = encodeGif(frames, 10, true);
+    ASSERT_TRUE(reference);
+    std::vector<std::vector<std::uint8_t>> results(6);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& slot : results)
+            threads.emplace_back([&] {
+                if (auto r = encodeGif(frames, 10, true)) slot = std::move(*r);
+            });
+    }
+    for (const auto& r : results) EXPECT_EQ(r, *reference);
+}
+
+} // namespace
+} // namespace pw
