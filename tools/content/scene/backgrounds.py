@@ -331,39 +331,36 @@ def _full_entry(code):
     return catalogue.entry(code, W, H)
 
 
+# The grid order. Saved scenes keep the background's index, so only ever append.
+LIST = ([("colour", c) for c in COLOURS] + [("scene", d) for d in SCENES] +
+        [("pattern", d) for d in PATTERNS] + [("animated", d, k) for d, k in ANIMATED])
+
+
 def build(out):
-    entries, index = [], 0
-
-    def framed(inner):
-        buttons.write_framed(out, "F", index, inner)
-
-    for colour in COLOURS:
-        entries.append(_full_entry(colour))
-        framed(lambda x, y, w, h, c=colour: f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{c}"/>')
-        index += 1
-    for draw in SCENES:
-        code = catalogue.code("F", index)
-        svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), _scene_doc(draw))
+    entries = []
+    for index, (kind, draw, *rest) in enumerate(LIST):
+        if kind == "colour":
+            entries.append(_full_entry(draw))
+            buttons.write_framed(out, "F", index, lambda x, y, w, h, c=draw:
+                                 f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{c}"/>')
+            continue
+        code = catalogue.code("F", index, "1" if kind == "animated" else "0")
         entries.append(_full_entry(code))
-        framed(lambda x, y, w, h, d=draw: _scene_preview(d(), x, y, w, h))
-        index += 1
-    for draw in PATTERNS:
-        code = catalogue.code("F", index)
-        svgkit.reset_ids()
-        svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), svgkit.document(TILE_W, TILE_H, draw()))
-        entries.append(_full_entry(code))
-        framed(lambda x, y, w, h, d=draw: _pattern_preview(d, x, y, w, h))
-        index += 1
-    for draw, count in ANIMATED:
-        code = catalogue.code("F", index, "1")
-        frames = []
-        for i in range(count):
+        if kind == "scene":
+            svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), _scene_doc(draw))
+            preview = (lambda x, y, w, h, d=draw: _scene_preview(d(), x, y, w, h))
+        elif kind == "pattern":
             svgkit.reset_ids()
-            frames.append(svgkit.document(W, H, draw(i / count)))
-        anim.write(out, "F", code, frames)
-        entries.append(_full_entry(code))
-        framed(lambda x, y, w, h, d=draw: _scene_preview(d(0.0), x, y, w, h))
-        index += 1
+            svgkit.write(os.path.join(out, f"Images/Scene/F/{code}.svg"), svgkit.document(TILE_W, TILE_H, draw()))
+            preview = (lambda x, y, w, h, d=draw: _pattern_preview(d, x, y, w, h))
+        else:
+            frames = []
+            for i in range(rest[0]):
+                svgkit.reset_ids()
+                frames.append(svgkit.document(W, H, draw(i / rest[0])))
+            anim.write(out, "F", code, frames)
+            preview = (lambda x, y, w, h, d=draw: _scene_preview(d(0.0), x, y, w, h))
+        buttons.write_framed(out, "F", index, preview)
     return entries
 
 
@@ -377,7 +374,7 @@ def _pattern_preview(draw, x, y, w, h):
     tile = draw()
     reps = "".join(f'<g transform="translate({dx * TILE_W} {dy * TILE_H})">{tile}</g>'
                    for dx in range(2) for dy in range(2))
-    return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{TILE_W / 2} {TILE_H / 2} {TILE_W} {TILE_H}" '
+    return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="0 0 {2 * TILE_W} {2 * TILE_H}" '
             f'preserveAspectRatio="xMidYMid slice">{reps}</svg>')
 
 

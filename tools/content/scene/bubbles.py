@@ -107,8 +107,10 @@ def drawing(spec):
     edge = f'<g fill="{line}" stroke="{line}" stroke-width="{2 * OUTLINE}" stroke-linejoin="round">{inner}</g>'
     body = f'<g fill="{fill}">{inner}</g>'
     # shine on the upper left keeps flat shapes from looking dull
-    shine = (f'<ellipse cx="{_n(w * 0.27)}" cy="{_n(h * 0.17)}" rx="{_n(w * 0.09)}" ry="{_n(h * 0.04)}" '
-             f'fill="#FFFFFF" opacity="0.7" transform="rotate(-20 {_n(w * 0.27)} {_n(h * 0.17)})"/>')
+    clip = svgkit.fresh_id("shape")
+    shine = (f'<clipPath id="{clip}">{inner}</clipPath><g clip-path="url(#{clip})">'
+             f'<ellipse cx="{_n(w * 0.27)}" cy="{_n(h * 0.17)}" rx="{_n(w * 0.09)}" ry="{_n(h * 0.04)}" '
+             f'fill="#FFFFFF" opacity="0.7" transform="rotate(-20 {_n(w * 0.27)} {_n(h * 0.17)})"/></g>')
     return f'<g transform="translate(0 -3)">{shadow}{edge}{body}{shine}</g>'
 
 

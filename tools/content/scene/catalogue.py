@@ -56,3 +56,43 @@ def write_list(out, letter, entries):
 def write_counts(out, counts):
     svgkit.write(os.path.join(out, "Data/SceneItemCount.json"),
                  '{"iItemCount": [' + ", ".join(str(c) for c in counts) + "]}\n")
+
+
+MINIMUM_BUTTONS = {"B": 40, "C": 16, "D": 8, "E": 16, "F": 16}
+MINIMUM_ANIMATED = {"B": 5, "C": 4, "E": 2, "F": 2}
+MINIMUM_COLOURS = 4
+
+
+def _is_colour(s):
+    return len(s) in (7, 9) and s[0] == "#" and all(c in "0123456789abcdefABCDEF" for c in s[1:])
+
+
+def validate(lists):
+    """Grammar and count rules the editors rely on; returns a list of faults."""
+    faults = []
+    for letter, entries in lists.items():
+        pictures = entries[::2] if letter == "D" else entries
+        if len(pictures) < MINIMUM_BUTTONS[letter]:
+            faults.append(f"{letter}: {len(pictures)} buttons, want {MINIMUM_BUTTONS[letter]}")
+        animated = 0
+        for i, e in enumerate(entries):
+            c = e["sCode"]
+            if letter == "D" and i % 2:
+                if not _is_colour(c):
+                    faults.append(f"D entry {i}: text colour {c!r} is not #RRGGBB")
+                continue
+            if letter == "F" and c.startswith("#"):
+                if not _is_colour(c):
+                    faults.append(f"F entry {i}: {c!r} is not #RRGGBB")
+                continue
+            if len(c) != 5 or c[0] != letter or not c[1:4].isdigit() or int(c[1:4]) != i:
+                faults.append(f"{letter} entry {i}: code {c!r} is not {letter} + {i:03d} + mark")
+            animated += c[4] != "0"
+            if e["iWidthCollider"] > e["iWidth"] or e["iHeightCollider"] > e["iHeight"]:
+                faults.append(f"{letter} entry {i}: touch box larger than the picture")
+        if animated < MINIMUM_ANIMATED.get(letter, 0):
+            faults.append(f"{letter}: {animated} animated, want {MINIMUM_ANIMATED[letter]}")
+    colours = sum(e["sCode"].startswith("#") for e in lists.get("F", []))
+    if colours < MINIMUM_COLOURS:
+        faults.append(f"F: {colours} colours, want {MINIMUM_COLOURS}")
+    return faults

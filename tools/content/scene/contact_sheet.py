@@ -159,7 +159,7 @@ def item_sheet(raster, letter, entries):
 
 
 def background_sheet(raster, entries):
-    k = 0.18
+    k = 0.2  # 144 x 162 per scene: whole pixels, so tile joins in the sheet are real ones
     tw, th = 720 * k, 810 * k
     cw, ch, cols = int(2 * tw + 30), int(2 * th + 120), 4
     rows = (len(entries) + cols - 1) // cols
@@ -176,7 +176,7 @@ def background_sheet(raster, entries):
             from struct import unpack
             with open(os.path.join(raster, pic), "rb") as f:
                 pw, ph = unpack(">II", f.read(24)[16:24])
-            uw, uh = pw / DENSITY * k, ph / DENSITY * k
+            uw, uh = round(pw / DENSITY * k), round(ph / DENSITY * k)
             for dx in range(int(2 * tw / uw + 0.999)):
                 for dy in range(int(2 * th / uh + 0.999)):
                     body.append(image(pic, ax + dx * uw, ay + dy * uh, uw, uh))
@@ -202,8 +202,8 @@ def sample_scene(raster, lists):
     place("B", B[7], -250, -60)
     place("B", B[22], 250, 200)
     place("B", B[23], 40, -250)
-    place("B", B[0], -120, -300)
-    place("B", B[49], 120, 60)
+    place("B", B[0], -280, -310)
+    place("B", B[49], 160, 20)
     place("C", C[0], -120, -170)
     place("C", C[1], 210, -170, flip=True)
     place("C", C[4], -10, -90)

@@ -52,7 +52,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True, help="content source root")
     args = ap.parse_args()
-    _, counts = generate(args.out)
+    lists, counts = generate(args.out)
+    faults = catalogue.validate(lists)
+    for f in faults:
+        print("error:", f, file=sys.stderr)
+    if faults:
+        sys.exit(1)
     print("scene lists " + " ".join(f"{chr(ord('B') + i)}={c}" for i, c in enumerate(counts)))
 
 

@@ -15,9 +15,9 @@ import svgkit
 import ttf
 
 FONT_PATHS = ["/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"]
-EM = 80.0            # letter size in scene units
-LINE = 0.98 * EM     # baseline to baseline
-SPACING = 0.02 * EM
+EM = 64.0            # letter size in scene units
+LINE = 1.04 * EM     # baseline to baseline
+SPACING = 0.05 * EM
 OUTLINE = 0.15 * EM  # deep outline, stroke width
 RIM = 0.36 * EM      # white rim, stroke width
 SHADOW = 0.05 * EM
@@ -109,8 +109,9 @@ def _accent_box(spec, ink):
     name, corner, share = accent
     size = share * EM
     x0, y0, x1, y1 = ink
-    cx = x0 - 0.1 * size if "l" in corner else x1 + 0.1 * size
-    cy = y0 + 0.05 * size if "t" in corner else y1 - 0.05 * size
+    # centred just beyond the ink's corner, so it overlaps the letters only a little
+    cx = x0 - 0.3 * size if "l" in corner else x1 + 0.3 * size
+    cy = y0 + 0.1 * size if "t" in corner else y1 - 0.1 * size
     a = emoji.aspect(name)
     w, h = (size, size / a) if a >= 1 else (size * a, size)
     return name, cx - w / 2, cy - h / 2, w, h

@@ -41,6 +41,10 @@ def main():
     icons, aliases = data["icons"], data.get("aliases", {})
     os.makedirs(emoji.SET_DIR, exist_ok=True)
     bounds = {}
+    wanted = set(used_names())
+    for f in os.listdir(emoji.SET_DIR):  # drop drawings no list uses any more
+        if f.endswith(".svg") and f[:-4] not in wanted:
+            os.remove(os.path.join(emoji.SET_DIR, f))
     with tempfile.TemporaryDirectory() as tmp:
         for name in used_names():
             flip = False
