@@ -266,7 +266,7 @@ def gif(d):
     holes = "".join(rect(x, y, 7, 6, 1.5, fill=INK) for x in (14, 30, 46, 62, 78) for y in (20, 74))
     return (rect(6, 14, 88, 72, 10, fill=BASE["Peach"], **K) + holes
             + rect(10, 30, 80, 40, 4, fill=WHITE)
-            + text(50, 62, "GIF", 30, fill=DEEP["Pink"], font_weight="900"))
+            + text(50, 62, "GIF", 30, fill=DEEP["Pink"], weight="900"))
 
 
 def share(d):
@@ -322,12 +322,13 @@ def layer(d):
 
 
 def trash(d, open_=False):
-    lid = (g(rect(14, 16, 72, 12, 5, fill=BASE["Pink"], **K), rect(38, 8, 24, 10, 4, fill=BASE["Pink"], **K3),
-             transform="rotate(-24 18 28) translate(-2 -8)") if open_ else
-           rect(14, 20, 72, 12, 5, fill=BASE["Pink"], **K) + rect(38, 11, 24, 10, 4, fill=BASE["Pink"], **K3))
-    return (path("M20 34 L80 34 L74 90 Q73 94 68 94 L32 94 Q27 94 26 90 Z", fill=WHITE, **K)
-            + path("M38 44 L40 84 M50 44 L50 84 M62 44 L60 84", fill="none", **ink(4, BASE["Pink"]))
-            + lid)
+    lid = rect(14, 20, 72, 12, 5, fill=BASE["Pink"], **K) + rect(38, 11, 24, 10, 4, fill=BASE["Pink"], **K3)
+    body = (path("M20 34 L80 34 L74 90 Q73 94 68 94 L32 94 Q27 94 26 90 Z", fill=WHITE, **K)
+            + path("M38 44 L40 84 M50 44 L50 84 M62 44 L60 84", fill="none", **ink(4, BASE["Pink"])))
+    if not open_:
+        return body + lid
+    # The lifted lid needs head room: draw the whole can a little smaller and lower.
+    return g(body, g(lid, transform="rotate(-18 16 32)"), transform="translate(8 14) scale(0.84)")
 
 
 def trash_open(d):

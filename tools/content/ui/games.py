@@ -1,0 +1,106 @@
+"""The maker's five other games (invented for this build): their icons and promotion banners."""
+
+from dataclasses import dataclass
+from typing import Callable
+
+import icons
+from svg import at, circle, ellipse, g, path, polygon, rect, text
+from style import BASE, DEEP, HUES, INK, LIGHT, WHITE, ink
+from widgets import candy, cloud, dots_pattern, sparkles
+
+K = ink()
+
+
+def cupcake(d):
+    return (path("M24 56 L76 56 L68 92 L32 92 Z", fill=BASE["Sky"], **K)
+            + path("M34 60 L38 90 M50 60 L50 90 M66 60 L62 90", fill="none", **ink(3))
+            + path("M18 58 Q12 40 30 38 Q30 18 50 20 Q70 18 70 38 Q88 40 82 58 Z", fill=LIGHT["Pink"], **K)
+            + circle(50, 14, 8, fill=icons.RED, **K)
+            + "".join(rect(x, y, 8, 3, 1.5, fill=c, transform=f"rotate({r} {x} {y})")
+                      for x, y, c, r in [(32, 44, BASE["Yellow"], 30), (48, 32, BASE["Mint"], -20),
+                                         (62, 46, BASE["Lavender"], 60), (40, 52, BASE["Sky"], 0)]))
+
+
+def puppy(d):
+    return (ellipse(20, 46, 14, 26, fill=DEEP["Peach"], transform="rotate(20 20 46)", **K)
+            + ellipse(80, 46, 14, 26, fill=DEEP["Peach"], transform="rotate(-20 80 46)", **K)
+            + ellipse(50, 54, 32, 30, fill=LIGHT["Peach"], **K)
+            + ellipse(40, 50, 4, 5, fill=INK) + ellipse(60, 50, 4, 5, fill=INK)
+            + ellipse(50, 64, 8, 6, fill=INK)
+            + path("M50 70 Q44 78 40 74 M50 70 Q56 78 60 74", fill="none", **ink(3))
+            + icons.bow_shape(50, 22, 0.9, BASE["Pink"]))
+
+
+def garden(d):
+    return (path("M50 92 Q46 70 50 50", fill="none", stroke=DEEP["Mint"], stroke_width=6, stroke_linecap="round")
+            + path("M50 74 Q30 70 26 56 Q44 56 50 72 Z", fill=BASE["Mint"], **ink(3))
+            + icons.flower_shape(50, 38, 26, BASE["Lavender"])
+            + path("M70 12 A14 14 0 1 0 84 30 A11 11 0 1 1 70 12 Z", fill=BASE["Yellow"], **ink(3)))
+
+
+def seashell(d):
+    ribs = "".join(path(f"M50 86 L{x} 30", fill="none", **ink(3)) for x in (22, 36, 50, 64, 78))
+    return (path("M50 88 Q10 80 12 44 Q16 14 50 12 Q84 14 88 44 Q90 80 50 88 Z", fill=LIGHT["Pink"], **K)
+            + ribs + path("M38 88 L50 96 L62 88 Z", fill=BASE["Pink"], **ink(3))
+            + circle(80, 78, 7, fill=WHITE, **ink(3)) + circle(86, 66, 4, fill=WHITE, **ink(2)))
+
+
+def train(d):
+    return (rect(10, 40, 60, 40, 10, fill=BASE["Pink"], **K)
+            + rect(52, 24, 30, 56, 8, fill=BASE["Lavender"], **K)
+            + rect(58, 32, 18, 16, 4, fill=LIGHT["Sky"], **ink(3))
+            + path("M20 40 L20 24 L34 24 L34 40", fill=BASE["Yellow"], **K)
+            + circle(28, 84, 10, fill=BASE["Yellow"], **K) + circle(66, 84, 10, fill=BASE["Yellow"], **K)
+            + circle(27, 14, 6, fill=WHITE, **ink(2)) + circle(16, 8, 4, fill=WHITE, **ink(2))
+            + path("M18 52 A8 8 0 0 1 34 52 A8 8 0 0 1 18 52", fill="none")
+            + icons.heart_shape(32, 58, 10, WHITE))
+
+
+@dataclass
+class Game:
+    title: str
+    tagline: str
+    hue: str
+    second: str
+    emblem: Callable
+
+
+GAMES = [
+    Game("Sprinkle Bakery Pop", "Bake & decorate sweet treats!", "Pink", "Yellow", cupcake),
+    Game("Fluffpaw Salon", "Wash, brush & style cute pets!", "Peach", "Mint", puppy),
+    Game("Moonberry Garden", "Grow a magical flower garden!", "Mint", "Lavender", garden),
+    Game("Seashell Wardrobe", "Dress up under the sea!", "Sky", "Pink", seashell),
+    Game("Lollipop Express", "Build a candy train town!", "Lavender", "Yellow", train),
+]
+
+
+def icon(d, game, size):
+    light, base, deep = HUES[game.hue]
+    face = d.lin([(0, light), (1, base)])
+    r = size * 0.24
+    return (rect(2, 5, size - 4, size - 5, r, fill=deep)
+            + rect(3, 2, size - 6, size - 8, r, fill=face, stroke=deep, stroke_width=3)
+            + at(size * 0.14, size * 0.1, size * 0.72 / 100, game.emblem(d)))
+
+
+def banner(d, game, w, h):
+    light, base, deep = HUES[game.hue]
+    sky = d.lin([(0, WHITE), (1, light)])
+    clip = d.clip(rect(0, 0, w, h, 36))
+    scenery = g(rect(0, 0, w, h, 0, fill=sky),
+                dots_pattern(d, w, h, HUES[game.second][0], step=44, r=7, opacity=0.9),
+                cloud(w * 0.86, h * 0.26, 0.7, WHITE), cloud(w * 0.58, h * 0.92, 0.9, WHITE, 0.8),
+                path(f"M0 {h*0.78} Q{w*0.3} {h*0.62} {w*0.6} {h*0.8} T{w} {h*0.74} L{w} {h} L0 {h} Z",
+                     fill=base, opacity=0.55),
+                clip_path=clip)
+    badge = at(22, h / 2 - 78, 1.56, icon(d, game, 100))
+    tx = 200 + (w - 200) / 2
+    title_size = min(46, (w - 230) / (0.56 * len(game.title)))
+    return (scenery + badge
+            + text(tx, h * 0.47, game.title, title_size, fill=WHITE, stroke=deep, stroke_width=9,
+                   stroke_linejoin="round", paint_order="stroke")
+            + text(tx, h * 0.47, game.title, title_size, fill=WHITE)
+            + g(candy(d, tx - 150, h * 0.58, 300, 56, game.second),
+                text(tx, h * 0.58 + 34, game.tagline, 20, fill=INK))
+            + sparkles([(w - 40, 40, 12), (190, 36, 9), (w - 120, h - 30, 8)], WHITE)
+            + rect(3, 3, w - 6, h - 6, 34, fill="none", stroke=deep, stroke_width=6))
