@@ -47,14 +47,18 @@ def glide(f0, f1, tau):
     return lambda t: f1 + (f0 - f1) * math.exp(-t / tau)
 
 
-def lowpassed_noise(seconds, cutoff, env, seed):
-    """Noise through a one-pole low-pass whose cutoff (Hz) follows cutoff(t)."""
-    rnd, y, out = Noise(seed), 0.0, []
+def lowpassed_noise(seconds, cutoff, env, seed, stages=3):
+    """Noise through cascaded one-pole low-passes (6 dB per octave each) whose cutoff (Hz)
+    follows cutoff(t); several stages keep the hiss soft."""
+    rnd, ys, out = Noise(seed), [0.0] * stages, []
     for i in range(int(round(seconds * RATE))):
         t = i / RATE
         a = 1 - math.exp(-2 * math.pi * cutoff(t) / RATE)
-        y += a * (rnd() - y)
-        out.append(env(t) * y)
+        x = rnd()
+        for k in range(stages):
+            ys[k] += a * (x - ys[k])
+            x = ys[k]
+        out.append(env(t) * x)
     return out
 
 
@@ -66,14 +70,14 @@ def bandpassed_noise(seconds, low, high, env, seed):
 
 def finish(buf):
     """Normalises to -3 dBFS and fades the very ends, so no effect starts or stops with a click."""
-    peak = max(abs(v) for v in buf)
     fade_in, fade_out = int(0.002 * RATE), int(0.015 * RATE)
-    out = [v * PEAK / peak for v in buf]
+    out = list(buf)
     for i in range(fade_in):
         out[i] *= i / fade_in
     for i in range(fade_out):
         out[-1 - i] *= i / fade_out
-    return out
+    peak = max(abs(v) for v in out)
+    return [v * PEAK / peak for v in out]
 
 
 def click():
@@ -104,7 +108,7 @@ def delete():
     """A whoosh that falls away, ending in a small pop."""
     buf = blank(0.42)
     whoosh_env = lambda t: math.sin(math.pi * min(t / 0.26, 1.0)) ** 2
-    add(buf, 0, lowpassed_noise(0.26, lambda t: 3500 * math.exp(-t / 0.12) + 300, whoosh_env, 7), 1.6)
+    add(buf, 0, lowpassed_noise(0.26, lambda t: 2500 * math.exp(-t / 0.12) + 250, whoosh_env, 7), 1.6)
     add(buf, 0.22, voice(0.2, glide(760, 210, 0.03), decay(0.002, 0.035), ((1, 1.0), (2, 0.1))), 0.9)
     return finish(buf)
 
@@ -128,7 +132,7 @@ def camera():
     """A gentle shutter: a click as it opens and a softer clack as it closes, each with a low body."""
     buf = blank(0.26)
     for start, gain, body in [(0.0, 1.0, 190), (0.085, 0.7, 150)]:
-        add(buf, start, bandpassed_noise(0.06, 900, 5000, decay(0.0005, 0.007), 11 + int(body)), gain)
+        add(buf, start, bandpassed_noise(0.06, 700, 3500, decay(0.0005, 0.007), 11 + int(body)), gain)
         add(buf, start, voice(0.08, glide(body * 1.6, body, 0.01), decay(0.001, 0.014)), 0.5 * gain)
     return finish(buf)
 
