@@ -24,9 +24,9 @@ def tile(letter):
             '<rect x="8" y="8" width="84" height="40" rx="16" fill="#FFFFFF" opacity="0.35"/>')
 
 
-def write(out, letter, index, preview):
+def write(out, letter, index, preview, inset=INSET):
     """preview(x, y, w, h) returns the markup of the item drawn into that box."""
-    body = tile(letter) + preview(INSET, INSET, SIZE - 2 * INSET, SIZE - 2 * INSET)
+    body = tile(letter) + preview(inset, inset, SIZE - 2 * inset, SIZE - 2 * inset)
     svgkit.reset_ids()
     svgkit.write(os.path.join(out, f"ClothesButtons/Scene/{letter}/{index:03d}.svg"),
                  svgkit.document(SIZE, SIZE, body))

@@ -110,8 +110,8 @@ def _accent_box(spec, ink):
     size = share * EM
     x0, y0, x1, y1 = ink
     # centred just beyond the ink's corner, so it overlaps the letters only a little
-    cx = x0 - 0.3 * size if "l" in corner else x1 + 0.3 * size
-    cy = y0 + 0.1 * size if "t" in corner else y1 - 0.1 * size
+    cx = x0 - 0.42 * size if "l" in corner else x1 + 0.42 * size
+    cy = y0 + 0.05 * size if "t" in corner else y1 - 0.05 * size
     a = emoji.aspect(name)
     w, h = (size, size / a) if a >= 1 else (size * a, size)
     return name, cx - w / 2, cy - h / 2, w, h
@@ -193,7 +193,8 @@ def build(out):
             svgkit.reset_ids()
             g, _, _ = drawing(spec)
             svgkit.write(os.path.join(out, f"Atlas/E.atlas/{code}.svg"), svgkit.document(w, h, g))
-        buttons.write(out, "E", position, lambda bx, by, bw, bh, s=spec: button_preview(s, bx, by, bw, bh))
+        buttons.write(out, "E", position, lambda bx, by, bw, bh, s=spec: button_preview(s, bx, by, bw, bh),
+                      inset=5)  # lettering is wide: use the whole tile
     return entries
 
 
