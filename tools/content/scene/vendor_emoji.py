@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+# No __pycache__ in the source tree: the build watches this folder for changes.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
