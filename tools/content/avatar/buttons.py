@@ -1,0 +1,68 @@
+"""Grid button pictures: a preview of the item on a soft rounded square, or a palette swatch."""
+from catalog import *  # noqa: F401,F403
+
+SIZE = 100
+INNER = 80          # the item preview fits in this square
+MAX_ZOOM = 2.0      # small items (eyebrows, earrings) are enlarged at most this much
+
+BACKS = {  # soft background per group of categories
+    'face': ('#FFF1F4', '#F4C6D2'), 'hair': ('#FFF6E8', '#F2D2A6'), 'wear': ('#EEF6FF', '#B9D5F2'),
+    'acc': ('#F3EEFF', '#CFC2F0'), 'fun': ('#EFFAF2', '#B5E2C2'),
+}
+GROUP = {**{c: 'face' for c in 'ABCDE'}, **{c: 'hair' for c in 'FGH'}, **{c: 'wear' for c in 'IJKLMN'},
+         **{c: 'acc' for c in 'OPQRS'}, **{c: 'fun' for c in 'TU'}}
+
+
+def tint_of(letter, suffix, item_code):
+    """The default colour a part is multiplied by in the game, or None when never tinted."""
+    if letter in 'FGH':
+        return {'': TINT['hair'], 'L': TINT['hairline']}.get(suffix)
+    if letter == 'D' and suffix == '':
+        return TINT['skin']
+    if letter == 'B' and suffix == '':
+        return TINT['eye']
+    if letter == 'L' and suffix == '' and item_code[4:5] != 'O':
+        return TINT['skin']
+    return None
+
+
+def item_shapes(letter, item):
+    """The item's parts stacked base, L, W, A, C, each with its default tint."""
+    out = []
+    for suf in ('', 'L', 'W', 'A', 'C'):
+        if suf in item.parts:
+            t = tint_of(letter, suf, item.code)
+            out += tinted(item.parts[suf], t) if t else item.parts[suf]
+    return out
+
+
+def item_button(letter, item):
+    shapes = item_shapes(letter, item)
+    b = bbox(shapes)
+    w, h = b[2] - b[0], b[3] - b[1]
+    z = min(INNER / w, INNER / h, MAX_ZOOM)
+    cx, cy = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
+    place = chain(T(-cx, -cy), S(z), T(SIZE / 2, SIZE / 2))
+    ctx = mapped(item.context, place)
+    art = mapped(shapes, place)
+    # Outlines shrink with the zoom; keep them readable.
+    for s in ctx + art:
+        if s.stroke:
+            s.sw = max(1.2, s.sw * z)
+    bg, edge = BACKS[GROUP[letter]]
+    box = rrect(3, 3, SIZE - 6, SIZE - 6, 20)
+    faded = [s.copy(opacity=(s.opacity or 1) * 0.45) for s in ctx]
+    layers = (art + faded) if item.context_over else (faded + art)
+    return [fill(box, bg), Group(layers, box), line(box, edge, 3)]
+
+
+def swatch(color, ring=None):
+    s = [fill(circle(32, 32, 29), color), line(circle(32, 32, 29), ring or dark(color, 0.3), 3)]
+    if ring:
+        s.append(line(circle(32, 32, 22), ring, 5))
+    s.append(fill(ellipse(23, 22, 8, 5).map(R(-35, 23, 22)), '#FFFFFF', 0.55))
+    return s
+
+
+SWATCH_CANVAS = (0, 0, 64, 64)
+BUTTON_CANVAS = (0, 0, SIZE, SIZE)

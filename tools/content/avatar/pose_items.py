@@ -1,0 +1,5 @@
+from catalog import *
+
+
+def poses():
+    return []
