@@ -287,7 +287,8 @@ def night(t):
 
 
 SEA_FRAMES = 8
-BUBBLE_GAP = H / 9  # bubbles of a column are this far apart; one loop moves them one gap
+BUBBLE_GAP = 90      # bubbles of a column are this far apart; one loop moves them one gap
+BUBBLE_RISE = 720    # from the sea floor (y 700) to just above the top edge: 8 gaps
 
 
 def underwater(t):
@@ -305,10 +306,9 @@ def underwater(t):
     s += put("fish", 140 - 14 * sway, 480, 80, flip=True) + put("jellyfish", 600, 180 + 12 * sway, 90)
     s += put("octopus", 440, 620 + 8 * sway, 100)
     for cx, phase in ((60, 0.0), (300, 0.4), (420, 0.7), (690, 0.2)):
-        for k in range(10):
-            y = (k + phase - t) * BUBBLE_GAP
-            y = y % H
-            r = 5 + 9 * (1 - y / H)  # bubbles grow as they rise
+        for k in range(BUBBLE_RISE // BUBBLE_GAP):
+            y = 700 - ((k + phase + t) * BUBBLE_GAP) % BUBBLE_RISE
+            r = 5 + 9 * (700 - y) / BUBBLE_RISE  # bubbles grow as they rise
             x = cx + 10 * math.sin(y / 40.0)
             s += circle_wrapped(x, y, r, "none", ' stroke="#FFFFFF" stroke-width="3" opacity="0.8"')
             s += circle_wrapped(x - r * 0.35, y - r * 0.35, r * 0.25, "#FFFFFF", ' opacity="0.8"')
