@@ -1,0 +1,199 @@
+#include "storage/nrbf_reader.h"
+
+#include <bit>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "tests/storage/nrbf_fixture.h"
+
+namespace {
+
+using nrbf_test::Bytes;
+
+// Header and library, then class "C" (id 1) with one member "m" of the given type bytes.
+Bytes OneMember(std::initializer_list<uint8_t> typeAndInfo) {
+    Bytes b;
+    b.Header().Library(2, "L").U8(5).I32(1).Str("C").I32(1).Str("m").Raw(typeAndInfo);
+    return b.I32(2);
+}
+
+const NrbfNode& NodeOf(const NrbfMessage& m, const NrbfValue* v) {
+    EXPECT_TRUE(v && v->kind == NrbfValue::Kind::Node);
+    return m.nodes[v->node];
+}
+
+TEST(NrbfReaderTest, ReadsSystemClassesOtherPrimitivesNestedObjectsAndArraysOfEveryShape) {
+    Bytes b;
+    b.Header(1).Library(2, "Game");
+    const char* names[] = {"d", "c", "dec", "t", "o", "grid", "jag", "kids", "ver", "u64"};
+    b.U8(5).I32(1).Str("Root").I32(10);
+    for (auto* n : names) b.Str(n);
+    b.Raw({0, 0, 0, 0, 2, 3, 3, 5, 3, 0});               // binary types
+    b.U8(6).U8(3).U8(5).U8(13);                         // Double, Char, Decimal, DateTime
+    b.Str("System.Int32[,]").Str("System.Int32[][]").Str("System.Version").U8(16);
+    b.I32(2);
+    double d = 1.5;
+    b.I64(std::bit_cast<int64_t>(d)).Raw({0xC3, 0xA9}).Str("-12.50").I64(0x4000000000000123);
+    b.U8(8).U8(7).Raw({0xFD, 0xFF});                    // o: boxed Int16 -3
+    b.Ref(10).Ref(11).Ref(12);
+    b.U8(2).I32(13).Str("System.Version").I32(2).Str("_Major").Str("_Minor"); // untyped system class inline
+    b.U8(8).U8(8).I32(4).U8(8).U8(8).I32(2);
+    b.I64(-1);                                          // u64 = 0xFFFFFFFFFFFFFFFF
+    // grid: int[2,3]
+    b.U8(7).I32(10).U8(2).I32(2).I32(2).I32(3).U8(0).U8(8);
+    for (int i = 0; i < 6; ++i) b.I32(i * 10);
+    // jag: int[2][]: an inline int[2], then null
+    b.U8(7).I32(11).U8(1).I32(1).I32(2).U8(7).U8(8);
+    b.U8(15).I32(20).I32(2).U8(8).I32(7).I32(8).U8(10);
+    // kids: object[] of a Kid, a second Kid by ClassWithId, a string, a null
+    b.U8(16).I32(12).I32(4);
+    b.U8(5).I32(30).Str("Kid").I32(1).Str("n").U8(0).U8(8).I32(2).I32(41);
+    b.U8(1).I32(31).I32(30).I32(42);
+    b.String(32, "hi").U8(10);
+    b.End();
+
+    auto m = ReadNrbf(b.v);
+    ASSERT_TRUE(m) << m.error();
+    const NrbfNode& root = m->Root();
+    EXPECT_EQ(m->ClassOf(root).name, "Root");
+    EXPECT_EQ(m->ClassOf(root).library, "Game");
+
+    uint64_t bits = m->FindMember(root, "d")->bits;
+    double dv = 0;
+    std::memcpy(&dv, &bits, 8);
+    EXPECT_EQ(dv, 1.5);
+    EXPECT_EQ(m->FindMember(root, "c")->bits, 0xE9u);
+    EXPECT_EQ(m->decimals.at(m->FindMember(root, "dec")->bits), "-12.50");
+    EXPECT_EQ(m->FindMember(root, "t")->bits, 0x4000000000000123u);
+    EXPECT_TRUE(m->FindMember(root, "o")->Is(NrbfPrimitiveType::Int16));
+    EXPECT_EQ(static_cast<int64_t>(m->FindMember(root, "o")->bits), -3);
+    EXPECT_EQ(m->FindMember(root, "u64")->bits, UINT64_MAX);
+
+    const NrbfNode& grid = NodeOf(*m, m->FindMember(root, "grid"));
+    EXPECT_EQ(grid.shape, NrbfArrayShape::Rectangular);
+    EXPECT_EQ(grid.lengths, (std::vector<int32_t>{2, 3}));
+    ASSERT_EQ(grid.values.size(), 6u);
+    EXPECT_EQ(grid.values[5].bits, 50u);
+
+    const NrbfNode& jag = NodeOf(*m, m->FindMember(root, "jag"));
+    EXPECT_EQ(jag.shape, NrbfArrayShape::Jagged);
+    const NrbfNode& inner = NodeOf(*m, &jag.values[0]);
+    EXPECT_EQ(inner.values[1].bits, 8u);
+    EXPECT_TRUE(jag.values[1].IsNull());
+
+    const NrbfNode& kids = NodeOf(*m, m->FindMember(root, "kids"));
+    ASSERT_EQ(kids.values.size(), 4u);
+    const NrbfNode& kid2 = NodeOf(*m, &kids.values[1]);
+    EXPECT_EQ(m->ClassOf(kid2).name, "Kid");
+    EXPECT_EQ(m->FindMember(kid2, "n")->bits, 42u);
+    EXPECT_EQ(NodeOf(*m, &kids.values[2]).text, "hi");
+    EXPECT_TRUE(kids.values[3].IsNull());
+
+    const NrbfNode& ver = NodeOf(*m, m->FindMember(root, "ver"));
+    EXPECT_TRUE(m->ClassOf(ver).system);
+    EXPECT_EQ(m->FindMember(ver, "_Major")->bits, 4u);
+}
+
+TEST(NrbfReaderTest, IgnoresEverythingAfterMessageEnd) {
+    Bytes b = OneMember({0, 8});
+    b.I32(5).End().Raw({0xFF, 0x00, 0x13, 0x37});
+    auto m = ReadNrbf(b.v);
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_EQ(m->length, b.v.size() - 4);
+}
+
+TEST(NrbfReaderTest, LetsARunOfNullsSpanConsecutiveMembers) {
+    Bytes b;
+    b.Header().Library(2, "L").U8(5).I32(1).Str("C").I32(3).Str("a").Str("b").Str("c").Raw({1, 1, 1}).I32(2);
+    b.U8(13).U8(2).String(3, "x").End();
+    auto m = ReadNrbf(b.v);
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_TRUE(m->FindMember(m->Root(), "b")->IsNull());
+    EXPECT_EQ(NodeOf(*m, m->FindMember(m->Root(), "c")).text, "x");
+}
+
+struct Malformed {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+};
+
+std::vector<Malformed> MalformedCases() {
+    std::vector<Malformed> c;
+    auto add = [&](const char* name, Bytes b, const char* reason) { c.push_back({name, std::move(b), reason}); };
+
+    add("empty", Bytes(), "truncated");
+    add("no header", Bytes().Library(2, "L").End(), "SerializationHeader");
+    add("version 2.0", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "version 2.0");
+    add("no MessageEnd", OneMember({0, 8}).I32(5), "truncated");
+    add("root missing", Bytes().Header(9).String(3, "x").End(), "root object id 9");
+    add("string past the end", Bytes().Header().U8(6).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07}), "runs past the end");
+    add("length prefix of six bytes", Bytes().Header().U8(6).I32(1).Raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}), "bad length prefix");
+    add("string not UTF-8", Bytes().Header().String(1, "\xC0\xAF").End(), "UTF-8");
+    add("huge member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(0x7FFFFFFF), "exceeds the remaining bytes");
+    add("negative member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(-1), "negative member count");
+    add("unknown library", Bytes().Header().U8(5).I32(1).Str("C").I32(0).I32(2).End(), "unknown library id 2");
+    add("library twice", Bytes().Header().Library(2, "L").Library(2, "M").String(1, "x").End(), "library id 2 defined twice");
+    add("object id twice", Bytes().Header().String(1, "x").String(1, "y").End(), "object id 1 defined twice");
+    add("invalid binary type", OneMember({9}), "invalid binary type 9");
+    add("primitive type 4", OneMember({0, 4}), "invalid primitive type 4");
+    add("primitive type String", OneMember({0, 18}), "invalid primitive type 18");
+    add("Boolean 2", OneMember({0, 1}).U8(2).End(), "neither 0 nor 1");
+    add("dangling reference", OneMember({1}).Ref(99).End(), "undefined object id 99");
+    add("string member holds an array", OneMember({1}).Ref(3).U8(15).I32(3).I32(0).U8(8).End(), "where a string belongs");
+    add("string member holds an inline object", OneMember({1}).U8(5).I32(3).Str("D").I32(0).I32(2).End(), "where a string belongs");
+    add("string member holds a boxed primitive", OneMember({1}).U8(8).U8(8).I32(1).End(), "boxed primitive");
+    add("Int32 array member holds Booleans", OneMember({7, 8}).Ref(3).U8(15).I32(3).I32(1).U8(1).U8(1).End(),
+        "primitive array");
+    add("string array member holds objects", OneMember({6}).Ref(3).U8(16).I32(3).I32(0).End(), "string array");
+    add("self-containing array", Bytes().Header().U8(16).I32(1).I32(1).Ref(1).End(), "contains itself");
+    add("two arrays containing each other",
+        Bytes().Header().U8(16).I32(1).I32(1).Ref(2).U8(16).I32(2).I32(1).Ref(1).End(), "contains itself");
+    add("huge primitive array", Bytes().Header().U8(15).I32(1).I32(0x80000).U8(8).End(), "run past the end");
+    add("primitive array over the limit", Bytes().Header().U8(15).I32(1).I32(0x40000000).U8(8).End(), "more than");
+    add("huge string array of nulls", Bytes().Header().U8(17).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End(),
+        "more than");
+    add("negative array length", Bytes().Header().U8(17).I32(1).I32(-2).End(), "negative array length");
+    add("null run overruns the array", Bytes().Header().U8(17).I32(1).I32(3).U8(13).U8(4).End(), "overruns");
+    add("null run overruns the members", OneMember({1}).U8(13).U8(2).End(), "overruns the members");
+    add("null run of 0", Bytes().Header().U8(17).I32(1).I32(3).U8(13).U8(0).End(), "count of 0");
+    add("negative null run", Bytes().Header().U8(17).I32(1).I32(3).U8(14).I32(-1).End(), "count of -1");
+    add("rank 0", Bytes().Header().U8(7).I32(1).U8(2).I32(0).End(), "invalid rank");
+    add("single array of rank 2", Bytes().Header().U8(7).I32(1).U8(0).I32(2).I32(1).I32(1).U8(0).U8(8).End(), "invalid rank");
+    add("rectangular product too large",
+        Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x10000).I32(0x10000).I32(0x10000).U8(2).End(), "more than");
+    add("invalid array shape", Bytes().Header().U8(7).I32(1).U8(6).I32(1).End(), "invalid array shape 6");
+    add("ClassWithId without metadata", Bytes().Header().U8(1).I32(1).I32(5).End(), "unknown metadata id 5");
+    add("MethodCall", Bytes().Header().U8(21).I32(0).End(), "unexpected MethodCall");
+    add("unknown record type", Bytes().Header().U8(0x30).End(), "unknown record type 48");
+    add("reference at top level", Bytes().Header().Ref(1).End(), "unexpected MemberReference");
+    add("null at top level", Bytes().Header().U8(10).End(), "unexpected ObjectNull");
+    add("second header", Bytes().Header().Header().End(), "unexpected SerializationHeader");
+    add("MessageEnd as a member value", OneMember({1}).End(), "unexpected MessageEnd");
+    add("Char outside the BMP", OneMember({0, 3}).Raw({0xF0, 0x9F, 0x98, 0x80}).End(), "Basic Multilingual Plane");
+    add("Char not UTF-8", OneMember({0, 3}).Raw({0xFF}).End(), "UTF-8 Char");
+    add("Decimal not a number", OneMember({0, 5}).Str("1e5").End(), "is not a number");
+
+    Bytes deep = Bytes().Header();
+    for (int i = 0; i < 100; ++i) deep.U8(16).I32(i + 1).I32(1);
+    add("nested too deep", deep, "nested deeper than 64");
+    return c;
+}
+
+TEST(NrbfReaderTest, RejectsMalformedInputWithTheCause) {
+    for (const auto& m : MalformedCases()) {
+        auto read = ReadNrbf(m.bytes.v);
+        ASSERT_FALSE(read) << m.name;
+        EXPECT_NE(read.error().find(m.reason), std::string::npos) << m.name << ": " << read.error();
+        EXPECT_EQ(read.error().rfind("nrbf: ", 0), 0u) << m.name << ": " << read.error();
+    }
+}
+
+TEST(NrbfReaderTest, HonoursTheValueLimit) {
+    Bytes b = Bytes().Header().U8(17).I32(1).I32(1000).U8(14).I32(1000).End();
+    EXPECT_TRUE(ReadNrbf(b.v));
+    EXPECT_FALSE(ReadNrbf(b.v, {.maxValues = 999}));
+}
+
+} // namespace
