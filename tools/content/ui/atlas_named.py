@@ -20,7 +20,16 @@ def _e(name, w, h, meaning, screen, draw, group):
 
 def _window(w, h):
     def draw(d):
-        return card(d, 0, 0, w, h, r=44, fill=CREAM, border=BASE["Lavender"], bw=8, stitch=LIGHT["Pink"])
+        # A soft pink band at the top carries the title ribbon; tiny hearts keep the corners friendly.
+        band = d.clip(rect(8, 8, w - 16, h - 22, 38))
+        return (card(d, 0, 0, w, h, r=44, fill=CREAM, border=BASE["Lavender"], bw=8)
+                + g(rect(0, 0, w, 92, 0, fill=LIGHT["Pink"]),
+                    path("M0 90 " + "".join(f"Q{x + 20} 112 {x + 40} 90 " for x in range(0, int(w), 40))
+                         + f"L{w} 80 L0 80 Z", fill=LIGHT["Pink"]),
+                    clip_path=band)
+                + rect(24, 24, w - 48, h - 54, 28, fill="none", stroke=LIGHT["Lavender"], stroke_width=3,
+                       stroke_dasharray="10 8", stroke_linecap="round")
+                + icons.heart_shape(44, h - 48, 9, BASE["Pink"]) + icons.heart_shape(w - 44, h - 48, 9, BASE["Pink"]))
     return draw
 
 

@@ -35,7 +35,7 @@ def garden(d):
     return (path("M50 92 Q46 70 50 50", fill="none", stroke=DEEP["Mint"], stroke_width=6, stroke_linecap="round")
             + path("M50 74 Q30 70 26 56 Q44 56 50 72 Z", fill=BASE["Mint"], **ink(3))
             + icons.flower_shape(50, 38, 26, BASE["Lavender"])
-            + path("M70 12 A14 14 0 1 0 84 30 A11 11 0 1 1 70 12 Z", fill=BASE["Yellow"], **ink(3)))
+            + path("M84 4 A12 12 0 1 0 96 20 A9 9 0 1 1 84 4 Z", fill=BASE["Yellow"], **ink(3)))
 
 
 def seashell(d):
@@ -95,12 +95,13 @@ def banner(d, game, w, h):
                 clip_path=clip)
     badge = at(22, h / 2 - 78, 1.56, icon(d, game, 100))
     tx = 200 + (w - 200) / 2
-    title_size = min(46, (w - 230) / (0.56 * len(game.title)))
+    pill = min(w - 230, len(game.tagline) * 0.6 * 19 + 56)
+    title_size = min(48, (w - 250) / (0.64 * len(game.title)))
     return (scenery + badge
             + text(tx, h * 0.47, game.title, title_size, fill=WHITE, stroke=deep, stroke_width=9,
                    stroke_linejoin="round", paint_order="stroke")
             + text(tx, h * 0.47, game.title, title_size, fill=WHITE)
-            + g(candy(d, tx - 150, h * 0.58, 300, 56, game.second),
-                text(tx, h * 0.58 + 34, game.tagline, 20, fill=INK))
+            + g(candy(d, tx - pill / 2, h * 0.58, pill, 56, game.second),
+                text(tx, h * 0.58 + 33, game.tagline, 19, fill=INK))
             + sparkles([(w - 40, 40, 12), (190, 36, 9), (w - 120, h - 30, 8)], WHITE)
             + rect(3, 3, w - 6, h - 6, 34, fill="none", stroke=deep, stroke_width=6))
