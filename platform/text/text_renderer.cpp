@@ -213,6 +213,10 @@ Result<std::unique_ptr<TextRenderer>> TextRenderer::create(const TextConfig& con
 
     auto impl = std::make_unique<Impl>(config.cacheEntries, config.cacheBytes);
     impl->fontConfig = std::move(*fc);
+    // Also fontconfig's current configuration (it keeps its own reference): Pango's start-up
+    // thread and any other Pango user in the process (SVG text) then see the same fonts, and
+    // the system's and user's configurations are never loaded at all.
+    if (!FcConfigSetCurrent(impl->fontConfig.get())) return fail("TextRenderer: FcConfigSetCurrent failed");
     impl->fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
     if (!impl->fontMap || !PANGO_IS_FC_FONT_MAP(impl->fontMap.get()))
         return fail("TextRenderer: Pango has no fontconfig font map");

@@ -43,7 +43,8 @@ public:
         friend bool operator==(const Size&, const Size&) = default;
     };
 
-    /// Builds the font configuration (the first run indexes the font folders into the cache).
+    /// Builds the font configuration (the first run indexes the font folders into the cache)
+    /// and makes it fontconfig's current one for the whole process.
     static Result<std::unique_ptr<TextRenderer>> create(const TextConfig& config);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;

@@ -126,3 +126,9 @@ TEST(TextRendererSetupTest, UsersFontConfigurationIsIgnored) {
 
 } // namespace
 } // namespace pw::test
+
+// Pango 1.50 and fontconfig keep font lists and patterns in caches that LeakSanitizer cannot
+// see (some are filled by Pango's fontconfig worker thread); they are bounded and not ours.
+// Leaks of our own objects (layouts, surfaces, configurations we fail to release through
+// Pango) have other allocation stacks and are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\n"; }
