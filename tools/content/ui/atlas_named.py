@@ -61,7 +61,7 @@ def _panel(w, h, border=None, fill=WHITE):
 
 
 def _menu_panel(d):
-    w, h = 420, 720
+    w, h = 420, 680
     return card(d, 0, 0, w, h, r=40, fill=CREAM, border=BASE["Pink"], bw=8, stitch=LIGHT["Lavender"])
 
 
@@ -160,7 +160,7 @@ def _dropdown_arrow(d):
 
 
 def _dropdown_list(d):
-    return card(d, 0, 0, 480, 560, r=28, fill=WHITE, border=BASE["Lavender"], bw=5)
+    return card(d, 0, 0, 480, 440, r=28, fill=WHITE, border=BASE["Lavender"], bw=5)
 
 
 def _dropdown_item(selected):
@@ -282,14 +282,14 @@ ROUND_TOOLS = [
     ("FullScreen", icons.fullscreen, "Sky", "scene editor: full-screen view button"),
     ("FullScreenExit", icons.fullscreen_exit, "Lavender", "scene editor full-screen view: cancel button"),
     ("Save", icons.save, "Sky", "save/load window: save a slot"),
-    ("Load", icons.load, "Yellow", "save/load window: load a slot"),
+    ("Load", icons.load, "Mint", "save/load window: load a slot"),
     ("Delete", icons.trash, "Pink", "save/load window: delete a slot; avatar strip: delete"),
-    ("Edit", icons.edit, "Yellow", "scene editor avatar strip: edit a saved avatar"),
-    ("Palette", icons.palette, "Yellow", "avatar editor: open/close the colour window"),
+    ("Edit", icons.edit, "Sky", "scene editor avatar strip: edit a saved avatar"),
+    ("Palette", icons.palette, "Pink", "avatar editor: open/close the colour window"),
     ("Settings", icons.gear, "Lavender", "editor menus: settings"),
-    ("Tutorial", icons.question, "Yellow", "editor menus: tutorial"),
+    ("Tutorial", icons.question, "Sky", "editor menus: tutorial"),
     ("MoreGames", icons.moregames, "Mint", "main menu other-games button; editor menus"),
-    ("Review", icons.star, "Yellow", "main menu: review button"),
+    ("Review", icons.star, "Pink", "main menu: review button"),
     ("Privacy", icons.privacy, "Mint", "main menu: privacy-policy link"),
     ("Exit", icons.exit_door, "Peach", "main menu: exit; editor menus: leave game"),
     ("Home", icons.home, "Pink", "spare: back to the main menu"),
@@ -325,7 +325,7 @@ def entries():
            _panel(600, 220), W),
         _e("Panel_Small", 280, 120, "small white inner panel", "labels, read-outs, age display",
            _panel(280, 120), W),
-        _e("MenuPanel", 420, 720, "background of an editor's menu list", BOTH + " (GO_SubMenu)", _menu_panel, W),
+        _e("MenuPanel", 420, 680, "background of an editor's menu list", BOTH + " (GO_SubMenu)", _menu_panel, W),
         _e("MenuItem", 372, 92, "one entry of an editor's menu (icon left, text right)", BOTH, _menu_item, W),
         _e("TabBar", 720, 112, "strip behind a row of category tabs", BOTH, _tab_bar, W),
         _e("ItemPanel", 720, 260, "background of the item grids area", BOTH, _item_panel, W),
@@ -379,7 +379,7 @@ def entries():
         out.append(_e(f"RoundButton_{name}", 112, 112, f"round {hue.lower()} button with the {name} symbol",
                       where, _round(112, hue, glyph), "Round tool buttons"))
     out.append(_e("RoundButton_Small_Edit", 68, 68, "small edit button (pencil)", "scene editor avatar strip "
-                  "(GO_AvatarEditButton)", _round(68, "Yellow", icons.edit, 0.62), "Round tool buttons"))
+                  "(GO_AvatarEditButton)", _round(68, "Sky", icons.edit, 0.62), "Round tool buttons"))
     out.append(_e("RoundButton_Small_Delete", 68, 68, "small delete button (trash can)", "scene editor avatar "
                   "strip (GO_AvatarDeleteButton)", _round(68, "Pink", icons.trash, 0.62), "Round tool buttons"))
     C = "Controls"
@@ -392,7 +392,7 @@ def entries():
         _e("Dropdown", 480, 84, "drop-down box (text left, arrow in the right well)", "settings window "
            "(D_Language)", _dropdown, C),
         _e("Dropdown_Arrow", 44, 44, "drop-down arrow", "settings window", _dropdown_arrow, C),
-        _e("Dropdown_List", 480, 560, "opened drop-down list background", "settings window", _dropdown_list, C),
+        _e("Dropdown_List", 480, 440, "opened drop-down list background", "settings window", _dropdown_list, C),
         _e("Dropdown_Item", 456, 72, "drop-down list entry", "settings window", _dropdown_item(False), C),
         _e("Dropdown_ItemSelected", 456, 72, "drop-down list entry, chosen", "settings window",
            _dropdown_item(True), C),

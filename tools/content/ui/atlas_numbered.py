@@ -91,10 +91,19 @@ def _bar_fill(hue, second):
         light, base, deep = HUES[hue]
         face = d.lin([(0, light), (0.4, base), (1, deep)])
         band = d.lin([(0, HUES[second][1]), (1, base)], x2=1, y2=0)
-        return (rect(3, 2, w - 6, h - 6, (h - 6) / 2, fill=face)
-                + rect(3, 2, w - 6, h - 6, (h - 6) / 2, fill=band, opacity=0.35)
-                + rect(16, 7, w - 32, 7, 3.5, fill=WHITE, opacity=0.7))
+        # Inset by the background's rim, so the rim stays visible around the fill.
+        return (rect(7, 6, w - 14, h - 14, (h - 14) / 2, fill=face)
+                + rect(7, 6, w - 14, h - 14, (h - 14) / 2, fill=band, opacity=0.35)
+                + rect(18, 10, w - 36, 6, 3, fill=WHITE, opacity=0.7))
     return draw
+
+
+AVATAR_LABELS = ["eyebrows", "eyes", "mouths", "face shapes", "face adornments (cheek blush)",
+                 "front hair (bangs)", "back hair", "extra hair pieces", "tops", "pants (list J)",
+                 "skirts (list K)", "poses", "socks", "shoes", "necklaces", "earrings", "hats", "glasses", "bags",
+                 "wings", "tails"]
+SCENE_LABELS = ["Avatar: the avatar strip", "Etc: loose items", "Pet", "SpeechBubble", "Font: text stickers",
+                "Background"]
 
 
 def entries():
@@ -104,13 +113,13 @@ def entries():
         for sel in (False, True):
             num = 2 * k + (1 if sel else 0)
             out.append(Entry(ATLAS + f"{num:03d}", *AVATAR_TAB,
-                             f"tab {k} ({letter}, {name.lower()}) {'open' if sel else 'closed'}",
+                             f"tab {k}, {letter} {AVATAR_LABELS[k]}: {'open' if sel else 'closed'}",
                              AV + ": category tab row", _tab_sprite(glyph, *AVATAR_TAB, sel), "Avatar editor tabs"))
     for c, (name, glyph) in enumerate(icons.SCENE_CATEGORIES):
         for sel in (False, True):
             num = 42 + 2 * c + (1 if sel else 0)
             out.append(Entry(ATLAS + f"{num:03d}", *SCENE_TAB,
-                             f"tab of category {c} ({name.lower()}) {'selected' if sel else 'not selected'}",
+                             f"tab of category {c}, {SCENE_LABELS[c]}: {'selected' if sel else 'not selected'}",
                              SC + ": category bar", _tab_sprite(glyph, *SCENE_TAB, sel), "Scene editor tabs"))
     both = "avatar and scene editors"
     grp = "Numbered tool buttons"
@@ -142,7 +151,7 @@ def entries():
         Entry(ATLAS + "111", *BAR, "loading bar background, going to the avatar editor (pink)", "loading screen",
               _bar_back("Pink"), "Loading bars"),
         Entry(ATLAS + "112", *BAR, "loading bar fill, going to the avatar editor (pink); drawn filled from "
-              "the left, ends are 22 units round", "loading screen", _bar_fill("Pink", "Lavender"), "Loading bars"),
+              "the left inside the background's rim, ends 15 units round", "loading screen", _bar_fill("Pink", "Lavender"), "Loading bars"),
         Entry(ATLAS + "143", *BAR, "loading bar background, going to the scene editor (mint)", "loading screen",
               _bar_back("Mint"), "Loading bars"),
         Entry(ATLAS + "144", *BAR, "loading bar fill, going to the scene editor (mint to sky)", "loading screen",

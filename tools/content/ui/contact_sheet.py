@@ -53,7 +53,8 @@ def sheet(title, entries, out_dir, stem):
         parts.append(f'<image x="{x + (cell - iw) / 2}" y="{y + (cell - ih) / 2}" width="{iw}" height="{ih}" '
                      f'href="png/{e.path.replace("/", "__")}.png"/>')
         label = f"{e.name}  {e.w:g}x{e.h:g}"
-        parts.append(f'<text x="{x + cell / 2}" y="{y + cell + 24}" font-family="Noto Sans" font-size="15" '
+        fs = min(15, cell * 1.8 / len(label))
+        parts.append(f'<text x="{x + cell / 2}" y="{y + cell + 24}" font-family="Noto Sans" font-size="{fs:.1f}" '
                      f'text-anchor="middle" fill="#3A2548">{escape(label)}</text>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SHEET_W}" height="{h}">' + "".join(parts)
            + "</svg>")
