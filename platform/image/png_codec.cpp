@@ -47,21 +47,27 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-Result<std::vector<std::uint8_t>> encodePng(const Image& image) {
+Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression compression) {
     if (!validImage(image)) return fail("encodePng: empty or inconsistent image");
-    PngImage png;
-    png.img.width = png_uint_32(image.width);
-    png.img.height = png_uint_32(image.height);
-    png.img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    // First pass measures, second writes: the simplified API cannot grow a buffer by itself.
-    if (!png_image_write_get_memory_size(png.img, size, 0, image.rgba.data(), 0, nullptr))
-        return fail("encodePng: ", png.img.message);
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png.img, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr))
-        return fail("encodePng: ", png.img.message);
-    bytes.resize(size);
-    return bytes;
+    // The simplified API writes only into a buffer of known size. Measuring first would compress
+    // twice, so guess generously and compress again only when the guess was too small.
+    png_alloc_size_t capacity = image.rgba.size() / 4 + 4096;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PngImage png;
+        png.img.width = png_uint_32(image.width);
+        png.img.height = png_uint_32(image.height);
+        png.img.format = PNG_FORMAT_RGBA;
+        if (compression == PngCompression::Fast) png.img.flags |= PNG_IMAGE_FLAG_FAST;
+        std::vector<std::uint8_t> bytes(capacity);
+        png_alloc_size_t size = capacity;
+        if (png_image_write_to_memory(&png.img, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+            bytes.resize(size);
+            return bytes;
+        }
+        if (size <= capacity) return fail("encodePng: ", png.img.message);
+        capacity = size;   // libpng told us what it needs
+    }
+    return fail("encodePng: output buffer too small");
 }
 
 Result<Image> loadPngFile(const std::filesystem::path& path) {
@@ -72,8 +78,8 @@ Result<Image> loadPngFile(const std::filesystem::path& path) {
     return image;
 }
 
-Status savePngFile(const Image& image, const std::filesystem::path& path) {
-    auto bytes = encodePng(image);
+Status savePngFile(const Image& image, const std::filesystem::path& path, PngCompression compression) {
+    auto bytes = encodePng(image, compression);
     if (!bytes) return fail(path.string(), ": ", bytes.error());
     return writeFileBytes(path, *bytes);
 }

@@ -15,13 +15,18 @@ namespace pw {
 /// Decodes a whole PNG held in memory; damaged or truncated data is an error, never a crash.
 Result<Image> decodePng(std::span<const std::uint8_t> bytes);
 
+/// Small: zlib's usual effort. Fast: several times quicker for a few percent more bytes on flat
+/// cartoon art; what the bake and captures use.
+enum class PngCompression { Small, Fast };
+
 /// Encodes as 8-bit RGBA. Thread-safe (no shared state).
-Result<std::vector<std::uint8_t>> encodePng(const Image& image);
+Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression compression = PngCompression::Small);
 
 /// decodePng of the file's bytes; errors name the path.
 Result<Image> loadPngFile(const std::filesystem::path& path);
 
 /// Encodes and writes atomically (temporary file, then rename); errors name the path.
-Status savePngFile(const Image& image, const std::filesystem::path& path);
+Status savePngFile(const Image& image, const std::filesystem::path& path,
+                   PngCompression compression = PngCompression::Small);
 
 } // namespace pw

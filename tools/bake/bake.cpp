@@ -1,6 +1,7 @@
 #include "tools/bake/bake.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <set>
 #include <thread>
@@ -84,7 +85,7 @@ Status buildAtlas(const Job& job, std::vector<Image>& pictures, const fs::path& 
     std::sort(index.sprites.begin(), index.sprites.end(),
               [](const AtlasSprite& a, const AtlasSprite& b) { return a.name < b.name; });
     pictures.clear();   // the sources are no longer needed; big atlases hold many of them
-    if (Status s = savePngFile(atlas, res / job.output); !s) return s;
+    if (Status s = savePngFile(atlas, res / job.output, PngCompression::Fast); !s) return s;
     return writeFileBytes(res / job.atlasIndexOutput, asBytes(atlasIndexToJson(index)));
 }
 
@@ -98,6 +99,72 @@ Status writeIfChanged(const fs::path& file, const std::string& text) {
     auto existing = readFileBytes(file);
     if (existing && std::equal(existing->begin(), existing->end(), text.begin(), text.end())) return {};
     return writeFileBytes(file, asBytes(text));
+}
+
+// Runs the jobs marked in `run`; returns each job's outcome, by job index.
+std::vector<Status> execute(const std::vector<Job>& jobs, const std::vector<bool>& run, double density,
+                            const fs::path& res, int threads) {
+    // An atlas is packed by whichever worker finishes its last picture, so atlas pictures go first,
+    // biggest atlas first, and the single-file jobs fill in around the packing and encoding.
+    std::vector<std::size_t> order;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (run[j]) order.push_back(j);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return jobs[a].members.size() > jobs[b].members.size();
+    });
+    std::vector<Unit> units;
+    std::vector<std::size_t> firstUnit(jobs.size());
+    for (std::size_t j : order) {
+        firstUnit[j] = units.size();
+        if (jobs[j].kind == JobKind::Atlas)
+            for (std::size_t m = 0; m < jobs[j].members.size(); ++m) units.push_back({j, m});
+        else
+            units.push_back({j, 0});
+    }
+
+    std::vector<Status> status(jobs.size());
+    std::vector<Status> unitStatus(units.size());
+    std::vector<std::vector<Image>> pictures(jobs.size());
+    std::vector<std::atomic<std::size_t>> picturesLeft(jobs.size());
+    for (std::size_t j : order) {
+        pictures[j].resize(jobs[j].members.size());
+        picturesLeft[j].store(jobs[j].members.size());
+    }
+
+    parallelFor(units.size(), threads, [&](std::size_t u) {
+        const std::size_t j = units[u].job;
+        const Job& job = jobs[j];
+        switch (job.kind) {
+        case JobKind::Copy:
+            status[j] = guarded(job.source, [&] { return copyFile(job, res); });
+            return;
+        case JobKind::Svg:
+            status[j] = guarded(job.source, [&]() -> Status {
+                auto image = rasteriseSvgFile(job.source, density);
+                if (!image) return fail(image.error());
+                return savePngFile(*image, res / job.output, PngCompression::Fast);
+            });
+            return;
+        case JobKind::Atlas:
+            break;
+        }
+        const AtlasMember& member = job.members[units[u].member];
+        unitStatus[u] = guarded(member.file, [&]() -> Status {
+            auto image = loadPicture(member.file, density);
+            if (!image) return fail(image.error());
+            pictures[j][units[u].member] = std::move(*image);
+            return {};
+        });
+        // The last picture in sees every other picture's result (acquire-release on the counter).
+        if (picturesLeft[j].fetch_sub(1) != 1) return;
+        for (std::size_t m = 0; m < job.members.size(); ++m)
+            if (!unitStatus[firstUnit[j] + m]) {
+                status[j] = unitStatus[firstUnit[j] + m];   // the first failure, in file order
+                return;
+            }
+        status[j] = guarded(job.source, [&] { return buildAtlas(job, pictures[j], res); });
+    });
+    return status;
 }
 
 } // namespace
@@ -120,7 +187,6 @@ BakeReport runBake(const BakeOptions& options) {
     const std::vector<Job>& jobs = plan->jobs;
     const int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
 
-    std::vector<Unit> units;
     std::vector<bool> run(jobs.size(), false);
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (upToDate(jobs[j], res, old)) {
@@ -129,51 +195,8 @@ BakeReport runBake(const BakeOptions& options) {
         }
         run[j] = true;
         for (const std::string& out : jobs[j].outputs()) fs::create_directories((res / out).parent_path(), ec);
-        if (jobs[j].kind == JobKind::Atlas)
-            for (std::size_t m = 0; m < jobs[j].members.size(); ++m) units.push_back({j, m});
-        else
-            units.push_back({j, 0});
     }
-
-    std::vector<Status> status(jobs.size());
-    std::vector<std::vector<Image>> pictures(jobs.size());
-    for (std::size_t j = 0; j < jobs.size(); ++j) pictures[j].resize(jobs[j].members.size());
-    std::vector<Status> unitStatus(units.size());
-    parallelFor(units.size(), threads, [&](std::size_t u) {
-        const Job& job = jobs[units[u].job];
-        switch (job.kind) {
-        case JobKind::Copy:
-            unitStatus[u] = guarded(job.source, [&] { return copyFile(job, res); });
-            break;
-        case JobKind::Svg:
-            unitStatus[u] = guarded(job.source, [&]() -> Status {
-                auto image = rasteriseSvgFile(job.source, options.density);
-                if (!image) return fail(image.error());
-                return savePngFile(*image, res / job.output);
-            });
-            break;
-        case JobKind::Atlas: {
-            const AtlasMember& member = job.members[units[u].member];
-            unitStatus[u] = guarded(member.file, [&]() -> Status {
-                auto image = loadPicture(member.file, options.density);
-                if (!image) return fail(image.error());
-                pictures[units[u].job][units[u].member] = std::move(*image);
-                return {};
-            });
-            break;
-        }
-        }
-    });
-    for (std::size_t u = 0; u < units.size(); ++u)   // a job keeps its first failure, in file order
-        if (!unitStatus[u] && status[units[u].job]) status[units[u].job] = unitStatus[u];
-
-    std::vector<std::size_t> atlasJobs;
-    for (std::size_t j = 0; j < jobs.size(); ++j)
-        if (run[j] && jobs[j].kind == JobKind::Atlas && status[j]) atlasJobs.push_back(j);
-    parallelFor(atlasJobs.size(), threads, [&](std::size_t a) {
-        std::size_t j = atlasJobs[a];
-        status[j] = guarded(jobs[j].source, [&] { return buildAtlas(jobs[j], pictures[j], res); });
-    });
+    const std::vector<Status> status = execute(jobs, run, options.density, res, threads);
 
     Manifest manifest;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
