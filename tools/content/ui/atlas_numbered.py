@@ -3,7 +3,7 @@
 import icons
 from registry import Entry
 from svg import at, circle, g, path, rect
-from style import BASE, DEEP, HUES, INK, LIGHT, WHITE
+from style import BASE, DEEP, HUES, LIGHT, WHITE
 from widgets import candy, round_button, tab
 
 ATLAS = "Atlas/UI.atlas/"

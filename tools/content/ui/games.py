@@ -4,7 +4,7 @@ from dataclasses import dataclass
 from typing import Callable
 
 import icons
-from svg import at, circle, ellipse, g, path, polygon, rect, text
+from svg import at, circle, ellipse, g, path, rect, text
 from style import BASE, DEEP, HUES, INK, LIGHT, WHITE, ink
 from widgets import candy, cloud, dots_pattern, sparkles
 

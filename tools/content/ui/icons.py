@@ -73,7 +73,7 @@ def backhair(d):
     return (path("M16 46 Q14 8 50 8 Q86 8 84 46 L92 92 Q70 84 50 94 Q30 84 8 92 Z", fill=HAIR, **K)
             + path("M30 20 Q50 10 70 20", fill="none", stroke="#D9A883", stroke_width=5, stroke_linecap="round")
             + circle(50, 50, 22, fill=SKIN, **K)
-            + path("M28 44 Q32 26 50 26 Q68 26 72 44 Q60 36 50 40 Q40 36 28 44 Z", fill=HAIR_DEEP, **K3)
+            + path("M28 46 Q30 26 50 26 Q70 26 72 46 Q62 36 50 38 Q38 36 28 46 Z", fill=HAIR, **K3)
             + ellipse(42, 54, 3, 4, fill=INK) + ellipse(58, 54, 3, 4, fill=INK))
 
 
@@ -171,18 +171,21 @@ def bag(d):
 
 def wings(d):
     def wing(sx):
-        w = "M50 56 Q30 12 8 24 Q-2 44 18 54 Q2 66 14 80 Q32 90 50 62 Z"
-        return g(path(w, fill=LIGHT["Sky"], **K),
-                 path("M46 54 Q30 34 16 32 M46 58 Q30 66 20 72", fill="none", **ink(3, BASE["Sky"])),
+        w = ("M48 50 Q34 12 8 16 Q0 26 8 34 Q0 42 10 48 Q4 58 18 60 Q16 70 30 68 Q40 66 48 58 Z")
+        return g(path(w, fill=WHITE, **K),
+                 path("M44 50 Q30 30 14 26 M44 54 Q28 46 14 44 M44 56 Q32 58 22 60", fill="none",
+                      **ink(3, BASE["Sky"])),
                  transform=f"translate(50 0) scale({sx} 1) translate(-50 0)")
-    return wing(1) + wing(-1) + ellipse(50, 58, 5, 10, fill=BASE["Pink"], **K3)
+    return wing(1) + wing(-1) + _heart(50, 58, 12, BASE["Pink"]) + _sparkle(50, 22, 9, BASE["Yellow"])
 
 
 def tail(d):
-    return (path("M18 92 Q6 60 30 48 Q54 36 52 18 Q68 20 70 36 Q72 62 42 70 Q30 76 34 92 Z",
-                 fill=BASE["Peach"], **K)
-            + path("M52 18 Q68 20 70 36 Q62 34 56 28 Z", fill=WHITE, **K3)
-            + _bow(30, 80, 0.9, BASE["Pink"]))
+    curve = "M28 90 C4 64 64 62 56 36 C52 22 62 12 76 14"
+    return (path(curve, fill="none", stroke=INK, stroke_width=26, stroke_linecap="round")
+            + path(curve, fill="none", stroke=BASE["Peach"], stroke_width=18, stroke_linecap="round")
+            + path("M40 62 L50 70 M52 48 L62 52", fill="none", **ink(4, DEEP["Peach"]))
+            + circle(76, 14, 11, fill=WHITE, **K3)
+            + _bow(30, 82, 0.9, BASE["Pink"]))
 
 
 # --- palette and scene categories --------------------------------------------------------

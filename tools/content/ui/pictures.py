@@ -5,7 +5,7 @@ import icons
 import scenery
 from registry import Entry
 from svg import at, circle, g, path, rect, text
-from style import BASE, DEEP, HUES, INK, LIGHT, WHITE, ink
+from style import BASE, DEEP, INK, LIGHT, WHITE, ink
 from widgets import cloud, dots_pattern, hills, sparkles
 
 SCREEN = (720, 1280)

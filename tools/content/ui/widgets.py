@@ -1,7 +1,7 @@
 """Candy-style building blocks shared by the atlas sprites and the mock screens."""
 
 from svg import at, circle, ellipse, g, path, rect
-from style import DEEP, HUES, INK, LIGHT, WHITE, CREAM, BASE
+from style import BASE, CREAM, DEEP, HUES, LIGHT, WHITE
 
 
 def candy(d, x, y, w, h, hue, r=None, lip=None):
@@ -104,6 +104,3 @@ def hills(w, y, colours):
                         f"L{w} {yy+2000} L0 {yy+2000} Z", fill=c))
     return "".join(out)
 
-
-def ink_text_outline():
-    return dict(stroke=INK, stroke_linejoin="round", paint_order="stroke")
