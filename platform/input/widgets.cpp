@@ -71,8 +71,11 @@ void layoutSlider(Node& n) {
     Slider* s = n.slider();
     if (!s) return;
     float k = s->normalized();
-    if (Node* f = s->fill.get()) {
-        // The fill grows from the slider's left edge.
+    if (Node* f = s->fill.get(); f && f->picture() && f->picture()->mode == DrawMode::Filled) {
+        // A filled picture is cut at the value, so its round ends keep their shape.
+        f->picture()->fillAmount = k;
+    } else if (f) {
+        // Otherwise the fill is stretched from the slider's left edge.
         Vec2 size = f->size();
         size.x = n.size().x * k;
         f->setSize(size);

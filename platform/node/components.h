@@ -63,6 +63,7 @@ struct Label {
 struct Binding {
     std::string handler;          // "OnClickPlay" or "MenuController.OnClickPlay"
     std::optional<int> arg;
+    std::string resolvedType;     // the controller type it was bound to
     bool bound() const { return !handler.empty(); }
 };
 
@@ -141,6 +142,8 @@ struct BoxCollider {
     Vec2 offset;
     bool trigger = false;
     std::uint64_t physicsId = 0;   // set by the physics system
+    /// For triggers: another collider began or ended to overlap this one (between frames).
+    std::function<void(Node& other)> onOverlapBegin, onOverlapEnd;
 };
 
 struct PointerEvent {
@@ -162,6 +165,15 @@ struct ShowStep {
     float delay = 0;
     Ease ease = Ease::OutBack;
     Clock clock = Clock::Real;
+};
+
+/// A handler the layout calls by itself after a delay once the node is shown
+/// (the end of an intro presentation, say).
+struct TimedCall {
+    Binding binding;
+    float after = 0;
+    Clock clock = Clock::Game;
+    std::function<void()> call;
 };
 
 struct AudioSource {

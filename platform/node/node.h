@@ -111,6 +111,7 @@ public:
     PointerHandlers& handlers() { return m_handlers; }
     std::vector<AudioSource>& audio() { return m_audio; }
     std::vector<ShowStep>& showSteps() { return m_showSteps; }
+    std::vector<TimedCall>& timedCalls() { return m_timedCalls; }
     bool sortingGroup() const { return m_sortingGroup; }
     void setSortingGroup(bool on) { m_sortingGroup = on; }
     bool clipsChildren() const { return m_clip; }
@@ -160,6 +161,7 @@ private:
     PointerHandlers m_handlers;
     std::vector<AudioSource> m_audio;
     std::vector<ShowStep> m_showSteps;
+    std::vector<TimedCall> m_timedCalls;
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
 
     std::uint32_t m_slot = 0;

@@ -268,6 +268,13 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
             n.audio().push_back(std::move(src));
         }
     }
+    if (auto it = j.find("invoke"); it != j.end() && it->is_object()) {
+        TimedCall c;
+        c.binding = binding(*it, "handler");
+        c.after = it->value("after", 0.0f);
+        c.clock = it->value("clock", std::string("game")) == "real" ? Clock::Real : Clock::Game;
+        n.timedCalls().push_back(std::move(c));
+    }
     if (auto it = j.find("showAnimation"); it != j.end() && it->is_array()) {
         for (auto& s : *it) {
             ShowStep step;
@@ -360,9 +367,11 @@ Status LayoutBuilder::resolveHandlers(Node& subtree, const std::vector<Node*>& s
         Behaviour* b = t.b;
         return [owner, fn, b](const HandlerArgs& a) { if (owner.get()) fn(*b, a); };
     };
+    auto resolved = [](Binding& bd, const Target& t) { bd.resolvedType = t.b->typeName(); };
     subtree.visit([&](Node& n) {
         if (Button* b = n.button(); b && b->binding.bound() && !b->onClick) {
             if (auto t = findHandler(n, b->binding.handler)) {
+                resolved(b->binding, *t);
                 auto call = wrap(*t);
                 HandlerArgs args;
                 args.i = b->binding.arg;
@@ -379,6 +388,16 @@ Status LayoutBuilder::resolveHandlers(Node& subtree, const std::vector<Node*>& s
             if (auto t = findHandler(n, d->binding.handler)) {
                 auto call = wrap(*t);
                 d->onValueChanged = [call](int v) { HandlerArgs a; a.i = v; call(a); };
+            }
+        }
+        for (TimedCall& c : n.timedCalls()) {
+            if (!c.binding.bound() || c.call) continue;
+            if (auto t = findHandler(n, c.binding.handler)) {
+                resolved(c.binding, *t);
+                auto call = wrap(*t);
+                HandlerArgs args;
+                args.i = c.binding.arg;
+                c.call = [call, args] { call(args); };
             }
         }
         if (InputField* f = n.inputField(); f && f->binding.bound() && !f->onEndEdit) {

@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include "platform/audio/audio_system.h"
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
 #include "platform/screen/resources.h"
+#include "platform/time/routine.h"
 
 namespace pw {
 
@@ -218,6 +220,7 @@ void ScreenManager::runLifecycle(Node& subtree) {
     }
     subtree.visit([&](Node& n) {
         if (n.activeInHierarchy() && !n.showSteps().empty()) playShowSteps(n);
+        if (n.activeInHierarchy() && !n.timedCalls().empty()) startTimedCalls(n);
         for (auto& a : n.audio())
             if (a.playOnAwake && a.player && n.activeInHierarchy()) a.player->play();
     });
@@ -245,8 +248,26 @@ void ScreenManager::playShowSteps(Node& n) {
     }
 }
 
+namespace {
+Routine callLater(NodeRef node, std::size_t index) {
+    Node* n = node.get();
+    if (!n || index >= n->timedCalls().size()) co_return;
+    TimedCall c = n->timedCalls()[index];
+    if (c.clock == Clock::Real) co_await WaitRealSeconds{c.after};
+    else co_await WaitSeconds{c.after};
+    if (Node* still = node.get(); still && still->activeInHierarchy() && c.call) c.call();
+}
+} // namespace
+
+void ScreenManager::startTimedCalls(Node& n) {
+    m_services.routines->cancel(&n);
+    for (std::size_t i = 0; i < n.timedCalls().size(); ++i)
+        m_services.routines->start(&n, callLater(n.ref(), i), m_services.clock->now().frame);
+}
+
 void ScreenManager::nodeShown(Node& n) {
     if (m_inLifecycle || !live(n)) return;
+    if (!n.timedCalls().empty()) startTimedCalls(n);
     for (std::size_t i = 0; i < n.behaviours().size(); ++i) {
         Behaviour* b = n.behaviours()[i].get();
         if (!b->m_awoken) { b->m_awoken = true; b->awake(); }
@@ -266,7 +287,8 @@ void ScreenManager::nodeHidden(Node& n) {
 }
 
 void ScreenManager::nodeDestroyed(Node& n) {
-    n.visit([](Node& d) {
+    n.visit([this](Node& d) {
+        if (!d.timedCalls().empty()) m_services.routines->cancel(&d);
         for (auto& b : d.behaviours())
             if (!b->m_tornDown) { b->m_tornDown = true; b->onTeardown(); }
     });

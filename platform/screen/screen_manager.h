@@ -72,6 +72,7 @@ private:
     void runLifecycle(Node& subtree);
     bool live(const Node& n) const;
     void playShowSteps(Node& n);
+    void startTimedCalls(Node& n);
     void stepAsync(LoadOperation& op);
 
     Services& m_services;

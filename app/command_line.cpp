@@ -1,0 +1,148 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/prefs_command.h"
+#include "app/register_all.h"
+#include "core/build_settings.h"
+#include "platform/engine/engine.h"
+#include "platform/image/png_codec.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/script/script_runner.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage:
+  pomwick [--headless] [--data-dir DIR] [--size WxH] [--script FILE] [--lang LOCALE] [--fresh]
+          [--screen NAME [--avatar-slot N]]
+  pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
+)";
+
+struct Options {
+    bool headless = false;
+    bool fresh = false;
+    std::filesystem::path dataDir, script;
+    int width = 720, height = 1280;
+    std::string locale, screen;
+    int avatarSlot = -1;
+};
+
+bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) { error = a + " needs a value"; return nullptr; }
+            return &args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fresh") o.fresh = true;
+        else if (a == "--data-dir") { auto v = value(); if (!v) return false; o.dataDir = *v; }
+        else if (a == "--script") { auto v = value(); if (!v) return false; o.script = *v; }
+        else if (a == "--lang") { auto v = value(); if (!v) return false; o.locale = *v; }
+        else if (a == "--screen") { auto v = value(); if (!v) return false; o.screen = *v; }
+        else if (a == "--avatar-slot") { auto v = value(); if (!v) return false; o.avatarSlot = std::atoi(v->c_str()); }
+        else if (a == "--size") {
+            auto v = value();
+            if (!v) return false;
+            if (std::sscanf(v->c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                error = "--size wants WxH, e.g. 720x1280";
+                return false;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.fresh && o.dataDir.empty()) {
+        error = "--fresh needs --data-dir (it deletes the saved data there)";
+        return false;
+    }
+    return true;
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int runDemo(pw::Engine& e) {
+    // Without a display: intro, menu, Play, scene editor, with a picture of each.
+    std::filesystem::path out = std::filesystem::temp_directory_path() / "pomwick-demo";
+    std::filesystem::create_directories(out);
+    pw::ScriptRunner run(e, std::cout);
+    std::vector<std::string> script = {
+        "expect screen 01.Intro",  "screenshot " + (out / "1-intro.png").string(),
+        "expect screen 02.Main within 15", "wait 1", "screenshot " + (out / "2-menu.png").string(),
+        "tap OnClickPlay", "expect screen 03.Loading within 5", "wait 0.2", "screenshot " + (out / "3-loading.png").string(),
+        "expect screen 04.Scene within 15", "wait 1", "screenshot " + (out / "4-scene.png").string(),
+    };
+    int rc = run.runLines(script, "demo");
+    std::cout << "No display found, so this was a headless run; its pictures are in " << out.string() << "\n";
+    return rc;
+}
+
+} // namespace
+
+int pomwickMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs")
+        return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    Options o;
+    std::string error;
+    if (!parse(args, o, error)) {
+        std::cerr << "pomwick: " << error << "\n" << kUsage;
+        return 2;
+    }
+    bool demo = !o.headless && o.script.empty() && !hasDisplay();
+    if (demo) o.headless = true;
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    pw::EngineOptions eo;
+    eo.headless = o.headless;
+    eo.width = o.width;
+    eo.height = o.height;
+    eo.dataDir = o.dataDir.empty() ? pw::defaultDataDir() : o.dataDir;
+    eo.resourceRoot = pw::defaultResourceRoot(POMWICK_RES_DIR);
+    eo.locale = o.locale;
+    eo.allowedAddresses = BuildSettings::AllAddresses();
+    if (o.fresh) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(eo.dataDir / (std::string(pw::kPrefsFileName) + suffix), ec);
+    }
+
+    pw::ControllerRegistry registry;
+    RegisterAllControllers(registry);
+    auto engine = pw::Engine::create(eo, registry);
+    if (!engine) {
+        std::cerr << "pomwick: " << engine.error() << "\n";
+        return 1;
+    }
+    pw::Engine& e = **engine;
+    if (!o.screen.empty()) OpenScreenDirectly(e, o.screen, o.avatarSlot);
+    if (!o.script.empty()) {
+        pw::ScriptRunner run(e, std::cout);
+        int rc = run.runFile(o.script);
+        e.background();
+        return rc;
+    }
+    if (demo) return runDemo(e);
+    if (o.headless) {
+        // Headless without a script: run until the game quits by itself.
+        while (!e.quitRequested()) e.step();
+        e.background();
+        return 0;
+    }
+    return e.run();
+}

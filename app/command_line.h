@@ -1,0 +1,4 @@
+#pragma once
+// The `pomwick` command: options, sub-commands, and what runs.
+
+int pomwickMain(int argc, char** argv);

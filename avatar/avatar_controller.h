@@ -1,0 +1,23 @@
+#pragma once
+// The avatar editor "05.Avatar" ("Decorate Avatar"), opened from the scene editor for one slot.
+
+#include "platform/screen/binder.h"
+#include "platform/screen/controller.h"
+
+namespace pw { class ControllerRegistry; }
+
+class Singleton;
+class SoundsController;
+
+class AvatarController final : public pw::Controller {
+public:
+    Singleton* S_Singleton = nullptr;
+    SoundsController* SC_Sounds = nullptr;
+
+    void start() override;
+    void ShowBanner();
+
+    static void Bind(pw::Binder<AvatarController>& b);
+};
+
+void RegisterAvatarControllers(pw::ControllerRegistry& registry);

@@ -1,0 +1,108 @@
+#include "core/menu_controller.h"
+
+#include "core/build_settings.h"
+#include "core/message_table.h"
+#include "core/singleton.h"
+#include "platform/screen/binder_impl.h"
+#include "core/sounds_controller.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/screen/screen_manager.h"
+
+void MenuController::start() {
+    S_Singleton = Singleton::instance;
+    if (!S_Singleton->IsPlayMusic()) S_Singleton->PlayMusic();
+    GO_WindowReview->setActive(false);
+    GO_WindowAge->setActive(false);
+    int lang = S_Singleton->GetLanguage();
+    for (int i = 0; i < iTitleLanguageCount && i < int(GO_Title.size()); ++i) GO_Title[i]->setActive(i == lang);
+    V_Position = {0, 200};
+    if (S_Singleton->GetMarket() != 0) {
+        GO_ButtonExit->setLocalPosition({-230, 200, GO_ButtonExit->localPosition().z});
+        GO_ButtonReview->setLocalPosition({V_Position.x, V_Position.y, GO_ButtonReview->localPosition().z});
+        GO_ButtonOtherGames->setActive(true);
+        int c = S_Singleton->GetTovarinAds();
+        if (c >= 1 && c <= iTovarinAdsMax) TovarinAd(c)->setActive(true);
+        S_Singleton->SetTovarinAds(c + 1 > iTovarinAdsMax ? 0 : c + 1);
+    }
+    if (!S_Singleton->GetADInit()) {
+        if (S_Singleton->GetAge() == "00") GO_WindowAge->setActive(true);
+        else S_Singleton->AdInit();
+        S_Singleton->SetADInit(true);
+    } else if (S_Singleton->GetShowAdFull() == 1) {
+        S_Singleton->ShowInterstitialAD();
+    }
+    Txt_Privacy->label()->setText(MessageTable::Text(resources(), "PrivacyPolicy", lang));
+    // Step 8 reads the Android API level; this desktop build has none, so it stays 0.
+}
+
+pw::Node* MenuController::TovarinAd(int i) const {
+    pw::Node* ads[] = {GO_TovarinAd1, GO_TovarinAd2, GO_TovarinAd3, GO_TovarinAd4, GO_TovarinAd5};
+    return ads[i - 1];
+}
+
+void MenuController::onFrame(const pw::FrameTime&) {
+    if (input().backPressed() && !S_Singleton->GetShowReviewPopup()) OnClickExit();
+}
+
+void MenuController::OnClickExit() {
+    SC_Sounds->PlayClick();
+    device().quit();
+}
+
+void MenuController::OnClickPlay() {
+    SC_Sounds->PlayGame();
+    startRoutine(Play());
+}
+
+pw::Routine MenuController::Play() {
+    co_await pw::WaitSeconds{0.5f};
+    S_Singleton->SetLoadState(1);
+    screens().load("03.Loading");
+}
+
+void MenuController::OnClickWindowReview() {
+    // The review window's own controller does the rest when it exists in the layout.
+    SC_Sounds->PlayClick();
+    clock().setTimeScale(0);
+    S_Singleton->SetShowReviewPopup(true);
+    GO_WindowReview->setActive(true);
+}
+
+void MenuController::OnClickOtherGames() {
+    SC_Sounds->PlayClick();
+    device().openAddress(BuildSettings::GetAddresses().sDeveloperPage);
+}
+
+void MenuController::OnClickAd(int iAd) {
+    SC_Sounds->PlayClick();
+    const auto& games = BuildSettings::GetAddresses().sPromotedGames;
+    if (iAd >= 1 && iAd <= int(games.size())) device().openAddress(games[iAd - 1]);
+}
+
+void MenuController::OnClickPrivacy() {
+    SC_Sounds->PlayClick();
+    device().openAddress(BuildSettings::GetAddresses().sPrivacyPolicy);
+}
+
+void MenuController::Bind(pw::Binder<MenuController>& b) {
+    BIND_CONTROLLER(b, SC_Sounds);
+    BIND_NODE(b, GO_WindowReview);
+    BIND_NODE(b, GO_WindowAge);
+    BIND_NODE(b, GO_ButtonReview);
+    BIND_NODE(b, GO_ButtonExit);
+    BIND_NODE(b, GO_ButtonOtherGames);
+    BIND_NODE(b, Txt_Privacy);
+    BIND_NODES(b, GO_Title, 12);
+    BIND_NODE(b, GO_TovarinAd1);
+    BIND_NODE(b, GO_TovarinAd2);
+    BIND_NODE(b, GO_TovarinAd3);
+    BIND_NODE(b, GO_TovarinAd4);
+    BIND_NODE(b, GO_TovarinAd5);
+    BIND_HANDLER(b, OnClickPlay);
+    BIND_HANDLER(b, OnClickExit);
+    BIND_HANDLER(b, OnClickWindowReview);
+    BIND_HANDLER(b, OnClickOtherGames);
+    BIND_HANDLER(b, OnClickAd);
+    BIND_HANDLER(b, OnClickPrivacy);
+}

@@ -1,0 +1,15 @@
+#include "core/register_controllers.h"
+
+#include "core/intro_controller.h"
+#include "core/loading_controller.h"
+#include "core/menu_controller.h"
+#include "core/singleton.h"
+#include "core/sounds_controller.h"
+
+void RegisterCoreControllers(pw::ControllerRegistry& r) {
+    r.add<Singleton>("Singleton");
+    r.add<SoundsController>("SoundsController");
+    r.add<IntroController>("IntroController");
+    r.add<MenuController>("MenuController");
+    r.add<LoadingController>("LoadingController");
+}

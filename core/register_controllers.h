@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/screen/controller_registry.h"
+
+/// Makes the application core's controllers known to layouts.
+void RegisterCoreControllers(pw::ControllerRegistry& registry);

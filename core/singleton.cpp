@@ -1,0 +1,175 @@
+#include "core/singleton.h"
+
+#include "core/build_settings.h"
+#include "core/language.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/screen/resources.h"
+#include "platform/screen/screen_manager.h"
+
+Singleton* Singleton::instance = nullptr;
+
+namespace {
+constexpr const char* kLanguage = "Language";
+constexpr const char* kMusicVolume = "MusicVolume";
+constexpr const char* kSoundVolume = "SoundVolume";
+constexpr const char* kCurrentData = "CurrentData";
+constexpr const char* kCurrentSceneData = "CurrentSceneData";
+constexpr const char* kAge = "Age";
+constexpr const char* kAgeCheckYear = "AgeCheckYear";
+constexpr const char* kSTutorial = "STutorial";
+constexpr const char* kATutorial = "ATutorial";
+constexpr const char* kEyeColorBugFix = "EyeColorBugFix";
+constexpr const char* kTovarinAds = "TovarinAds";
+} // namespace
+
+void Singleton::awake() {
+    if (instance && instance != this) {
+        // A later copy (the first screen loaded again): the first one keeps everything.
+        node()->destroy();
+        return;
+    }
+    instance = this;
+    screens().dontDestroyOnLoad(*node());
+}
+
+void Singleton::start() {
+    if (instance != this) return;
+    startRoutine(StartUp());
+}
+
+pw::Routine Singleton::StartUp() {
+    fInit();
+    // The online-services layer: nothing waits for it and a failure changes nothing.
+    m_online = std::make_unique<pw::DesktopOnlineServices>();
+    m_online->initialize("production");
+    co_await pw::WaitUntil{[this] { return m_online->finished(); }};
+}
+
+void Singleton::teardown() {
+    if (instance == this) instance = nullptr;
+}
+
+void Singleton::fInit() {
+    // The frame loop runs at 60 frames per second on every platform of this build.
+    pw::PrefStore& p = prefs();
+    TovarinAds = p.getInt(kTovarinAds, 0);
+    fMusicVolume = p.getFloat(kMusicVolume, 1.0f);
+    fSoundVolume = p.getFloat(kSoundVolume, 1.0f);
+    // The system language is only the default of the read; it is not written back.
+    iLanguage = p.getInt(kLanguage, LanguageIndexFor(device().systemLanguage()));
+    iCurrentData = p.getInt(kCurrentData, 0);
+    iCurrentSceneData = p.getInt(kCurrentSceneData, 0);
+    sAgeCheckYear = p.getString(kAgeCheckYear, "0000");
+    sAge = p.getString(kAge, "00");
+    bSTutorial = p.getInt(kSTutorial, 1) != 0;
+    bATutorial = p.getInt(kATutorial, 1) != 0;
+    bEyeColorBugFix = p.getInt(kEyeColorBugFix, 0) != 0;
+    pw::Label::s_currentLanguage = iLanguage;
+
+    bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
+
+    if (!node()->audio().empty()) AS_Music = node()->audio()[0].player;
+    if (AS_Music) {
+        (void)AS_Music->setIgnoreMasterVolume(true);
+        AS_Music->setLoop(true);
+    }
+    audio().setMasterVolume(fSoundVolume);
+    if (AS_Music) AS_Music->setVolume(fMusicVolume);
+}
+
+void Singleton::onBackground() {
+    if (instance != this) return;
+    (void)prefs().flush();
+}
+
+void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value ? 1 : 0); }
+
+void Singleton::SetLanguage(int i) {
+    iLanguage = i;
+    pw::Label::s_currentLanguage = i;
+    prefs().setInt(kLanguage, i);
+}
+
+void Singleton::SetMusicVolume(float f) {
+    fMusicVolume = f;
+    if (AS_Music) AS_Music->setVolume(f);
+    prefs().setFloat(kMusicVolume, f);
+}
+
+void Singleton::SetSoundVolume(float f) {
+    fSoundVolume = f;
+    audio().setMasterVolume(f);
+    prefs().setFloat(kSoundVolume, f);
+}
+
+void Singleton::SetCurrentData(int i) {
+    iCurrentData = i;
+    prefs().setInt(kCurrentData, i);
+    (void)prefs().flush();
+}
+
+void Singleton::SetSTutorial(bool b) {
+    bSTutorial = b;
+    SetBool(kSTutorial, b);
+    (void)prefs().flush();
+}
+
+void Singleton::SetATutorial(bool b) {
+    bATutorial = b;
+    SetBool(kATutorial, b);
+    (void)prefs().flush();
+}
+
+void Singleton::SetEyeColorBugFix(bool b) {
+    bEyeColorBugFix = b;
+    SetBool(kEyeColorBugFix, b);
+    (void)prefs().flush();
+}
+
+void Singleton::SetTovarinAds(int i) {
+    TovarinAds = i;
+    prefs().setInt(kTovarinAds, i);
+    (void)prefs().flush();
+}
+
+void Singleton::SetAge(const std::string& s) {
+    sAge = s;
+    prefs().setString(kAge, s);
+    (void)prefs().flush();
+}
+
+void Singleton::SetAgeCheckYear(const std::string& s) {
+    sAgeCheckYear = s;
+    prefs().setString(kAgeCheckYear, s);
+    (void)prefs().flush();
+}
+
+int Singleton::GetMarket() const { return BuildSettings::iMarket; }
+bool Singleton::GetDebug() const { return BuildSettings::bDebug; }
+
+void Singleton::PlayMusic() {
+    if (!AS_Music) return;
+    const std::string& screen = screens().activeName();
+    std::string clip;
+    if (screen == "01.Intro" || screen == "02.Main") clip = "Music/Main";
+    else if (screen == "04.Scene") clip = "Music/Scene";
+    else if (screen == "05.Avatar") clip = "Music/Avatar";
+    if (!clip.empty()) {
+        auto file = resources().soundFile(clip);
+        if (auto c = file.empty() ? pw::Result<pw::ClipRef>(pw::fail("no music ", clip)) : audio().loadClip(file, clip)) {
+            AS_Music->setClip(*c);
+        }
+    }
+    AS_Music->play();
+}
+
+void Singleton::PauseMusic() { if (AS_Music) AS_Music->pause(); }
+void Singleton::StopMusic() { if (AS_Music) AS_Music->stop(); }
+bool Singleton::IsPlayMusic() const { return AS_Music && AS_Music->isPlaying(); }
+
+void Singleton::AdInit() { bADInit = true; }
+void Singleton::ShowBannerAD() {}
+void Singleton::HideBannerAD() {}
+void Singleton::ShowInterstitialAD() {}
+void Singleton::StartCountAdFullTime() {}
+void Singleton::StopCountAdFullTime() {}

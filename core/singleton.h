@@ -1,0 +1,122 @@
+#pragma once
+// The global state of a run: settings, values screens hand to each other, window-shown flags,
+// build settings, the music player and the advert state. Lives on a node of the first screen
+// that survives every screen change; a later duplicate destroys itself.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_system.h"
+#include "platform/screen/binder.h"
+#include "platform/screen/controller.h"
+#include "platform/services/online_services.h"
+
+class Singleton final : public pw::Controller {
+public:
+    static Singleton* instance;
+
+    // Persisted settings and values (read once at start by fInit).
+    int iLanguage = 0;
+    float fMusicVolume = 1;
+    float fSoundVolume = 1;
+    int iCurrentData = 0;
+    int iCurrentSceneData = 0;
+    std::string sAge = "00";
+    std::string sAgeCheckYear = "0000";
+    bool bSTutorial = true;
+    bool bATutorial = true;
+    bool bEyeColorBugFix = false;
+    int TovarinAds = 0;
+
+    // Values of this run only.
+    int iLoadState = 0;
+    int iAvatarEditData = -1;
+    int iAndroidSDK = 0;
+    bool bShowSettingPopup = false;
+    bool bShowInfoPopup = false;
+    bool bShowTutorialPopup = false;
+    bool bShowMoreAppsPopup = false;
+    bool bShowReviewPopup = false;
+    bool bInfoPopup = false;
+
+    // Advert state (the advert flow fills these in).
+    bool bADInit = false;
+    int iAdFullTime = 240;
+    int iAdFullCurrent = 0;
+    int iShowAdFull = 0;
+
+    std::shared_ptr<pw::AudioPlayer> AS_Music;
+
+    void awake() override;
+    void start() override;
+    void onBackground() override;
+    void teardown() override;
+
+    void fInit();
+
+    int GetLanguage() const { return iLanguage; }
+    void SetLanguage(int i);
+    float GetMusicVolume() const { return fMusicVolume; }
+    void SetMusicVolume(float f);
+    float GetSoundVolume() const { return fSoundVolume; }
+    void SetSoundVolume(float f);
+    int GetCurrentData() const { return iCurrentData; }
+    void SetCurrentData(int i);
+    int GetCurrentSceneData() const { return iCurrentSceneData; }
+    bool GetSTutorial() const { return bSTutorial; }
+    void SetSTutorial(bool b);
+    bool GetATutorial() const { return bATutorial; }
+    void SetATutorial(bool b);
+    bool GetEyeColorBugFix() const { return bEyeColorBugFix; }
+    void SetEyeColorBugFix(bool b);
+    int GetTovarinAds() const { return TovarinAds; }
+    void SetTovarinAds(int i);
+    const std::string& GetAge() const { return sAge; }
+    void SetAge(const std::string& s);
+    const std::string& GetAgeCheckYear() const { return sAgeCheckYear; }
+    void SetAgeCheckYear(const std::string& s);
+    int GetLoadState() const { return iLoadState; }
+    void SetLoadState(int i) { iLoadState = i; }
+    int GetAvatarEdit() const { return iAvatarEditData; }
+    void SetAvatarEdit(int i) { iAvatarEditData = i; }
+    int GetAndroidSDK() const { return iAndroidSDK; }
+    void SetAndroidSDK(int i) { iAndroidSDK = i; }
+    int GetMarket() const;
+    bool GetDebug() const;
+    bool GetShowSettingPopup() const { return bShowSettingPopup; }
+    void SetShowSettingPopup(bool b) { bShowSettingPopup = b; }
+    bool GetShowInfoPopup() const { return bShowInfoPopup; }
+    void SetShowInfoPopup(bool b) { bShowInfoPopup = b; }
+    bool GetShowTutorialPopup() const { return bShowTutorialPopup; }
+    void SetShowTutorialPopup(bool b) { bShowTutorialPopup = b; }
+    bool GetShowMoreAppsPopup() const { return bShowMoreAppsPopup; }
+    void SetShowMoreAppsPopup(bool b) { bShowMoreAppsPopup = b; }
+    bool GetShowReviewPopup() const { return bShowReviewPopup; }
+    void SetShowReviewPopup(bool b) { bShowReviewPopup = b; }
+    bool GetInfoPopup() const { return bInfoPopup; }
+    void SetInfoPopup(bool b) { bInfoPopup = b; }
+
+    void PlayMusic();
+    void PauseMusic();
+    void StopMusic();
+    bool IsPlayMusic() const;
+
+    // Adverts: started once per run after the age is known; until the advert service is wired
+    // in these keep the state only.
+    void AdInit();
+    void ShowBannerAD();
+    void HideBannerAD();
+    void ShowInterstitialAD();
+    void StartCountAdFullTime();
+    void StopCountAdFullTime();
+    int GetShowAdFull() const { return iShowAdFull; }
+    bool GetADInit() const { return bADInit; }
+    void SetADInit(bool b) { bADInit = b; }
+
+    static void Bind(pw::Binder<Singleton>&) {}
+
+private:
+    pw::Routine StartUp();
+    void SetBool(const char* key, bool value);
+    std::unique_ptr<pw::OnlineServices> m_online;
+};

@@ -1,0 +1,91 @@
+#include "platform/device/device.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/base/log.h"
+
+extern char** environ;
+
+namespace pw {
+namespace {
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+} // namespace
+
+SystemLanguage parseLocale(std::string_view locale) {
+    std::string s(locale.substr(0, locale.find_first_of(".@:")));
+    std::replace(s.begin(), s.end(), '_', '-');
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t dash = s.find('-', start);
+        parts.push_back(s.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    SystemLanguage out;
+    out.language = lower(parts.empty() ? std::string() : parts[0]);
+    if (out.language == "c" || out.language == "posix") out.language = "en";
+    if (out.language != "zh") return out;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::string p = lower(parts[i]);
+        if (p == "hans" || p == "cn" || p == "sg") { out.script = "Hans"; break; }
+        if (p == "hant" || p == "tw" || p == "hk" || p == "mo") { out.script = "Hant"; break; }
+    }
+    return out;
+}
+
+Device::Device(DeviceOptions o) : m_options(std::move(o)) {}
+
+SystemLanguage Device::systemLanguage() const {
+    if (!m_options.locale.empty()) return parseLocale(m_options.locale);
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            std::string first(v);
+            first = first.substr(0, first.find(':'));
+            if (!first.empty()) return parseLocale(first);
+        }
+    }
+    return {"en", ""};
+}
+
+LocalTime Device::now() const {
+    if (m_options.fixedTime) return *m_options.fixedTime;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+bool Device::openAddress(const std::string& address) {
+    bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+    bool listed = std::find(m_options.allowedAddresses.begin(), m_options.allowedAddresses.end(), address) !=
+                  m_options.allowedAddresses.end();
+    if (!web || !listed) {
+        logWarning("refused to open an address that is not one of the game's: " + address);
+        return false;
+    }
+    m_opened.push_back(address);
+    if (m_options.headless) return true;
+    const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        logWarning("xdg-open is not available to open " + address);
+        return false;
+    }
+    // The opener hands over to the browser and exits; reap it without blocking the frame loop for long.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+} // namespace pw

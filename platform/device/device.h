@@ -1,0 +1,67 @@
+#pragma once
+// The device as the game sees it: data folder, screen, system language, clock, quitting and
+// opening web addresses. Headless runs fix the clock and the language so runs repeat exactly.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct LocalTime {
+    int year = 2026, month = 1, day = 1, hour = 12, minute = 0, second = 0;
+};
+
+/// The system language as a language code and, for Chinese, its script ("Hans", "Hant" or "").
+struct SystemLanguage {
+    std::string language;   // "en", "ja", "zh", ...
+    std::string script;     // "Hans", "Hant" or empty when the system names none
+};
+
+/// Parses a POSIX locale or BCP 47 tag: "zh_TW.UTF-8" -> zh/Hant, "zh-Hans-CN" -> zh/Hans, "zh" -> zh/"".
+SystemLanguage parseLocale(std::string_view locale);
+
+struct DeviceOptions {
+    std::filesystem::path dataDir;
+    int width = 720, height = 1280;
+    float dpi = 160;
+    std::string locale;                 // empty: from the environment
+    std::optional<LocalTime> fixedTime; // set in headless runs
+    bool headless = false;
+    std::vector<std::string> allowedAddresses;   // exact http(s) addresses the game may open
+};
+
+class Device {
+public:
+    explicit Device(DeviceOptions options);
+
+    const std::filesystem::path& dataDir() const { return m_options.dataDir; }
+    int screenWidth() const { return m_options.width; }
+    int screenHeight() const { return m_options.height; }
+    void setScreenSize(int w, int h) { m_options.width = w; m_options.height = h; }
+    float dpi() const { return m_options.dpi; }
+    void setDpi(float dpi) { m_options.dpi = dpi; }
+    SystemLanguage systemLanguage() const;
+    LocalTime now() const;
+
+    void quit() { m_quit = true; }
+    bool quitRequested() const { return m_quit; }
+    /// Keeps the display awake while an editor is open (desktop: nothing to do but remember it).
+    void keepScreenOn(bool on) { m_keepOn = on; }
+    bool screenKeptOn() const { return m_keepOn; }
+
+    /// Opens an http or https address listed in the build's settings with the desktop's opener
+    /// (run directly, never through a shell). Headless runs only record it. False when refused.
+    bool openAddress(const std::string& address);
+    const std::vector<std::string>& openedAddresses() const { return m_opened; }
+    void allowAddress(std::string address) { m_options.allowedAddresses.push_back(std::move(address)); }
+
+private:
+    DeviceOptions m_options;
+    bool m_quit = false;
+    bool m_keepOn = false;
+    std::vector<std::string> m_opened;
+};
+
+} // namespace pw

@@ -1,0 +1,275 @@
+#include "platform/engine/engine.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/audio/device_audio.h"
+#include "platform/base/log.h"
+#include "platform/prefs/data_dir.h"
+
+namespace pw {
+namespace {
+constexpr float kFrame = 1.f / 60.f;
+
+ColliderId toId(std::uint64_t v) { return {std::uint32_t(v & 0xffffffffu), std::uint32_t(v >> 32)}; }
+std::uint64_t fromId(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+} // namespace
+
+Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
+
+Engine::~Engine() {
+    // Controllers go before the systems they use.
+    m_screens.reset();
+    m_renderer.reset();
+    m_text.reset();
+    m_audio.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
+    if (o.headless && o.locale.empty()) o.locale = "en_US.UTF-8";
+    std::unique_ptr<Engine> e(new Engine(o));
+
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    auto prefs = PrefStore::open(o.dataDir / kPrefsFileName);
+    if (!prefs) return fail("cannot open the saved data in ", o.dataDir.string(), ": ", prefs.error());
+    e->m_prefs = std::make_unique<PrefStore>(std::move(*prefs));
+
+    Uint32 flags = SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_VIDEO);
+    if (SDL_Init(flags) != 0) return fail("cannot start SDL: ", SDL_GetError());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    DeviceOptions dev;
+    dev.dataDir = o.dataDir;
+    dev.locale = o.locale;
+    dev.headless = o.headless;
+    dev.allowedAddresses = o.allowedAddresses;
+    if (o.headless) {
+        dev.fixedTime = LocalTime{2026, 6, 1, 10, 0, 0};
+        dev.dpi = o.dpi > 0 ? o.dpi : 320;
+        auto r = Renderer::headless(o.width, o.height);
+        if (!r) return fail(r.error());
+        e->m_renderer = std::move(*r);
+        auto rec = std::make_unique<RecordingAudioSystem>();
+        e->m_recording = rec.get();
+        e->m_audio = std::move(rec);
+    } else {
+        e->m_window = SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!e->m_window) return fail("cannot open a window: ", SDL_GetError());
+        auto r = Renderer::forWindow(e->m_window);
+        if (!r) return fail(r.error());
+        e->m_renderer = std::move(*r);
+        float ddpi = 0;
+        dev.dpi = o.dpi > 0 ? o.dpi : (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 ? ddpi : 160);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            auto a = createDeviceAudio();
+            if (a) e->m_audio = std::move(*a);
+            else logWarning("no sound: " + a.error());
+        }
+        if (!e->m_audio) {
+            auto rec = std::make_unique<RecordingAudioSystem>();
+            e->m_recording = rec.get();
+            e->m_audio = std::move(rec);
+        }
+    }
+    dev.width = e->m_renderer->width();
+    dev.height = e->m_renderer->height();
+    e->m_device = std::make_unique<Device>(dev);
+
+    TextConfig tc;
+    tc.cacheDir = o.cacheDir;
+    auto text = TextRenderer::create(tc);
+    if (!text) return fail("cannot set up the fonts: ", text.error());
+    e->m_text = std::move(*text);
+    e->m_renderer->setTextRenderer(e->m_text.get());
+
+    e->m_resources = std::make_unique<Resources>(o.resourceRoot);
+    e->m_physics = std::make_unique<PhysicsWorld>();
+
+    Services& s = e->m_services;
+    s.clock = &e->m_clock;
+    s.routines = &e->m_routines;
+    s.tweens = &e->m_tweens;
+    s.resources = e->m_resources.get();
+    s.input = &e->m_input;
+    s.audio = e->m_audio.get();
+    s.prefs = e->m_prefs.get();
+    s.device = e->m_device.get();
+    s.physics = e->m_physics.get();
+    s.renderer = e->m_renderer.get();
+    e->m_screens = std::make_unique<ScreenManager>(s, registry);
+    s.screens = e->m_screens.get();
+
+    e->m_screens->load(o.firstScreen);
+    e->m_screens->safePoint();
+    if (!e->m_screens->lastError().empty()) return fail(e->m_screens->lastError());
+    return e;
+}
+
+std::vector<Node*> Engine::roots() { return {m_screens->root(), &m_screens->persistentRoot()}; }
+
+bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(); }
+
+void Engine::background() {
+    m_screens->background();
+}
+
+void Engine::pollEvents() {
+    if (m_options.headless) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            background();
+            m_closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                m_renderer->resize(ev.window.data1, ev.window.data2);
+                m_device->setScreenSize(m_renderer->width(), m_renderer->height());
+            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                background();
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: background(); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerDown({float(ev.button.x), float(ev.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerUp({float(ev.button.x), float(ev.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) m_input.pointerMove({float(ev.motion.x), float(ev.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Only the first finger counts: the game is played with one touch at a time.
+            static SDL_FingerID first = -1;
+            if (ev.type == SDL_FINGERDOWN && first == -1) first = ev.tfinger.fingerId;
+            if (ev.tfinger.fingerId != first) break;
+            Vec2 p{ev.tfinger.x * m_renderer->width(), ev.tfinger.y * m_renderer->height()};
+            if (ev.type == SDL_FINGERDOWN) m_input.pointerDown(p);
+            else if (ev.type == SDL_FINGERMOTION) m_input.pointerMove(p);
+            else { m_input.pointerUp(p); first = -1; }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.backKey();
+            else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.backspace();
+            else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.enter();
+            break;
+        case SDL_TEXTINPUT: m_input.textInput(ev.text.text); break;
+        case SDL_TEXTEDITING: m_input.textEditing(ev.edit.text); break;
+        default: break;
+        }
+    }
+    // Typing goes to the focused field; the IME opens only then.
+    bool want = m_input.focusedField() != nullptr;
+    if (want != bool(SDL_IsTextInputActive())) {
+        if (want) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+}
+
+void Engine::advanceAnimations(const FrameTime& t) {
+    auto walk = [&](Node* root) {
+        if (!root) return;
+        root->visit([&](Node& n) {
+            AnimationPlayer* a = n.animation();
+            if (!a || !a->playing || !a->clip || !n.activeInHierarchy()) return;
+            const AnimationClip& c = *a->clip;
+            a->time += t.gameDelta;
+            int count = int(c.frames.size());
+            int f = int(std::floor(a->time * c.fps));
+            f = c.loop ? f % count : std::min(f, count - 1);
+            Picture& p = n.addPicture();
+            if (p.sprite != c.frames[f]) p.setSprite(c.frames[f]);
+        });
+    };
+    walk(m_screens->root());
+    walk(&m_screens->persistentRoot());
+}
+
+void Engine::syncPhysics() {
+    std::map<std::uint64_t, std::uint64_t> seen;
+    auto walk = [&](Node* root) {
+        if (!root) return;
+        root->visit([&](Node& n) {
+            BoxCollider* c = n.collider();
+            if (!c || n.pendingDestroy()) return;
+            if (c->physicsId == 0 || !m_physics->contains(toId(c->physicsId))) {
+                BoxDef def;
+                def.size = {c->size.x, c->size.y};
+                def.offset = {c->offset.x, c->offset.y};
+                def.trigger = c->trigger;
+                c->physicsId = fromId(m_physics->addBox(n.ref().key(), def));
+            }
+            WorldTransform w = n.world();
+            m_physics->setPose(toId(c->physicsId), w.position.x, w.position.y, w.scale.x, w.scale.y);
+            m_physics->setEnabled(toId(c->physicsId), n.activeInHierarchy());
+            seen[c->physicsId] = n.ref().key();
+        });
+    };
+    walk(m_screens->root());
+    walk(&m_screens->persistentRoot());
+    for (auto& [id, key] : m_colliders)
+        if (!seen.count(id)) m_physics->remove(toId(id));
+    m_colliders.swap(seen);
+    m_physics->step();
+    for (const OverlapEvent& e : m_physics->takeOverlapEvents()) {
+        Node* trigger = NodeRef::fromKey(e.triggerOwner).get();
+        Node* other = NodeRef::fromKey(e.otherOwner).get();
+        if (!trigger || !trigger->collider()) continue;
+        auto& cb = e.kind == OverlapEvent::Kind::Begin ? trigger->collider()->onOverlapBegin : trigger->collider()->onOverlapEnd;
+        if (cb && other) cb(*other);
+        else if (cb && e.kind == OverlapEvent::Kind::End) {
+            // The other node is gone; an end still tells the trigger it is clear.
+            static Node gone("");
+            cb(gone);
+        }
+    }
+}
+
+void Engine::step() {
+    pollEvents();
+    float dt = kFrame;
+    if (!m_options.headless) {
+        std::uint64_t now = SDL_GetTicks64();
+        dt = m_lastTicks == 0 ? kFrame : float(now - m_lastTicks) / 1000.f;
+        m_lastTicks = now;
+    }
+    FrameTime t = m_clock.advance(dt);
+    m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
+    m_screens->update(t);
+    m_routines.tick(t, RoutineRunner::Phase::Update);
+    m_tweens.tick(t);
+    advanceAnimations(t);
+    syncPhysics();
+    m_audio->update(t.realDelta);
+    m_renderer->drawFrame(roots());
+    if (!m_options.headless) m_renderer->present();
+    m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
+    m_screens->safePoint();
+    if (t.frame % 60 == 0) m_renderer->collectGarbage();
+}
+
+int Engine::run() {
+    while (!quitRequested()) {
+        std::uint64_t start = SDL_GetTicks64();
+        step();
+        // Vsync paces a window; otherwise hold the 60 frames per second target.
+        std::uint64_t spent = SDL_GetTicks64() - start;
+        if (!m_options.headless && spent < 16) SDL_Delay(Uint32(16 - spent));
+    }
+    background();
+    return 0;
+}
+
+} // namespace pw

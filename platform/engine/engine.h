@@ -1,0 +1,95 @@
+#pragma once
+// The frame loop and everything it drives: window or headless backend, input, screens,
+// routines, tweens, animations, physics, audio and drawing, in a fixed order per frame.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/recording_audio.h"
+#include "platform/base/result.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/node/tween.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/controller_registry.h"
+#include "platform/screen/resources.h"
+#include "platform/screen/screen_manager.h"
+#include "platform/text/text_renderer.h"
+#include "platform/time/frame_time.h"
+#include "platform/time/routine.h"
+
+struct SDL_Window;
+
+namespace pw {
+
+struct EngineOptions {
+    bool headless = false;
+    int width = 720, height = 1280;     // window or headless target, pixels
+    std::filesystem::path dataDir;      // where the preference store lives
+    std::filesystem::path resourceRoot; // the baked resource tree
+    std::filesystem::path cacheDir;     // font index; default dataDir/cache
+    std::string firstScreen = "01.Intro";
+    std::string locale;                 // system language override (headless runs default to en_US)
+    float dpi = 0;                      // 0: the display's (headless: 320)
+    std::vector<std::string> allowedAddresses;
+};
+
+class Engine {
+public:
+    static Result<std::unique_ptr<Engine>> create(EngineOptions options, const ControllerRegistry& registry);
+    ~Engine();
+
+    /// Runs one frame. Headless frames advance game and real time by exactly 1/60 s.
+    void step();
+    /// Runs frames until the game quits or the window is closed; returns the exit code.
+    int run();
+    bool quitRequested() const;
+    /// The application goes to the background: controllers save.
+    void background();
+
+    Services& services() { return m_services; }
+    ScreenManager& screens() { return *m_screens; }
+    Input& input() { return m_input; }
+    Renderer& renderer() { return *m_renderer; }
+    Resources& resources() { return *m_resources; }
+    PrefStore& prefs() { return *m_prefs; }
+    Device& device() { return *m_device; }
+    FrameClock& clock() { return m_clock; }
+    Tweens& tweens() { return m_tweens; }
+    /// The headless audio record; null with a real audio device.
+    RecordingAudioSystem* recordedAudio() { return m_recording; }
+    bool headless() const { return m_options.headless; }
+    /// Roots drawn each frame: the screen, then what survives screen changes.
+    std::vector<Node*> roots();
+
+private:
+    explicit Engine(EngineOptions options);
+    void pollEvents();
+    void advanceAnimations(const FrameTime& t);
+    void syncPhysics();
+
+    EngineOptions m_options;
+    SDL_Window* m_window = nullptr;
+    FrameClock m_clock;
+    RoutineRunner m_routines;
+    Tweens m_tweens;
+    Input m_input;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<AudioSystem> m_audio;
+    RecordingAudioSystem* m_recording = nullptr;
+    std::unique_ptr<PrefStore> m_prefs;
+    std::unique_ptr<Device> m_device;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<TextRenderer> m_text;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<ScreenManager> m_screens;
+    Services m_services;
+    std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
+    std::uint64_t m_lastTicks = 0;
+    bool m_closed = false;
+};
+
+} // namespace pw

@@ -1,0 +1,340 @@
+#include "platform/script/script_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/image/png_codec.h"
+
+namespace pw {
+namespace {
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char c = s[++i];
+            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The text after the first `words` words of a line, unquoted and unescaped.
+std::string rest(const std::string& line, int words) {
+    std::size_t i = 0;
+    for (int w = 0; w < words; ++w) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    std::string r = line.substr(i);
+    while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back()))) r.pop_back();
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
+    return unescape(r);
+}
+
+bool isInt(const std::string& s) {
+    if (s.empty()) return false;
+    std::size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> splitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') { quoted = !quoted; any = true; continue; }
+        if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (any) words.push_back(unescape(cur));
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(unescape(cur));
+    return words;
+}
+
+void ScriptRunner::frames(int n) {
+    for (int i = 0; i < n && !m_engine.quitRequested(); ++i) m_engine.step();
+    if (m_engine.quitRequested()) m_quitByGame = true;
+}
+
+Vec2 ScriptRunner::visibleCentre(Node& n) const {
+    for (const HitItem& h : m_engine.renderer().hitItems()) {
+        if (h.node.get() != &n) continue;
+        Rect r = h.screen.intersect(h.clip);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    Camera cam = m_engine.renderer().mainCamera();
+    Rect w = n.worldRect();
+    return cam.toScreen({w.x + w.w / 2, w.y + w.h / 2});
+}
+
+Node* ScriptRunner::findShown(const std::string& name) {
+    for (Node* root : m_engine.roots()) {
+        if (!root) continue;
+        std::vector<Node*> all;
+        root->findAll(name, all);
+        for (Node* n : all)
+            if (n->activeInHierarchy()) return n;
+    }
+    return nullptr;
+}
+
+Node* ScriptRunner::findButton(const std::string& handler, const std::string* arg, std::string& why) {
+    std::string type, method = handler;
+    if (auto dot = handler.find('.'); dot != std::string::npos) { type = handler.substr(0, dot); method = handler.substr(dot + 1); }
+    auto matches = [&](const Binding& b) {
+        std::string m = b.handler.substr(b.handler.find('.') == std::string::npos ? 0 : b.handler.find('.') + 1);
+        if (m != method) return false;
+        if (!type.empty() && b.resolvedType != type) return false;
+        if (arg && (!b.arg || std::to_string(*b.arg) != *arg)) return false;
+        return true;
+    };
+    // Topmost first: the hit list is in draw order.
+    const auto& hits = m_engine.renderer().hitItems();
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        Node* n = it->node.get();
+        if (!n || !n->activeInHierarchy() || it->screen.intersect(it->clip).empty()) continue;
+        if (n->button() && matches(n->button()->binding)) return n;
+    }
+    why = "no visible button bound to " + handler + (arg ? " " + *arg : "");
+    return nullptr;
+}
+
+std::string ScriptRunner::tapAt(Vec2 px, Node* expect) {
+    if (expect) {
+        Node* top = m_engine.input().hitTest(m_engine.renderer().hitItems(), px);
+        bool reaches = false;
+        for (Node* n = top; n; n = n->parent())
+            if (n == expect) { reaches = true; break; }
+        if (!reaches) return "the tap does not reach " + expect->name() + (top ? " (" + top->name() + " is on top)" : "");
+    }
+    m_engine.input().pointerDown(px);
+    frames(1);
+    m_engine.input().pointerUp(px);
+    frames(1);
+    return {};
+}
+
+std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::string& line) {
+    if (a.size() < 3) return "expect needs a kind and a value";
+    const std::string& kind = a[1];
+    if (kind == "screen") {
+        double within = 0;
+        if (a.size() >= 5 && a[3] == "within") within = std::stod(a[4]);
+        int limit = int(std::ceil(within * 60));
+        for (int i = 0;; ++i) {
+            if (!m_engine.screens().lastError().empty()) return "layout error: " + m_engine.screens().lastError();
+            if (m_engine.screens().activeName() == a[2]) return {};
+            if (i >= limit || m_quitByGame) break;
+            frames(1);
+        }
+        return "the screen is " + m_engine.screens().activeName() + ", not " + a[2];
+    }
+    if (kind == "shown") return findShown(a[2]) ? "" : a[2] + " is not shown";
+    if (kind == "hidden") return findShown(a[2]) ? a[2] + " is shown" : "";
+    if (kind == "text") {
+        Node* n = findShown(a[2]);
+        if (!n) return a[2] + " is not shown";
+        std::string want = rest(line, 3);
+        std::string have = n->inputField() ? n->inputField()->text : n->label() ? n->label()->text : "";
+        return have == want ? "" : a[2] + " shows \"" + have + "\", not \"" + want + "\"";
+    }
+    if (kind == "pref") {
+        if (a.size() < 4) return "expect pref needs KEY VALUE";
+        auto v = m_engine.prefs().get(a[2]);
+        std::string want = rest(line, 3);
+        if (!v) return want == "absent" ? "" : a[2] + " is not stored";
+        std::string have;
+        if (auto* i = std::get_if<int>(&*v)) have = std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&*v)) {
+            char* end = nullptr;
+            double w = std::strtod(want.c_str(), &end);
+            if (end && *end == 0 && std::abs(w - *f) < 1e-4) return {};
+            have = std::to_string(*f);
+        } else if (auto* s = std::get_if<std::string>(&*v)) have = *s;
+        return have == want ? "" : a[2] + " is " + have + ", not " + want;
+    }
+    if (kind == "music") {
+        RecordingAudioSystem* rec = m_engine.recordedAudio();
+        if (!rec) return "no audio record (not headless)";
+        std::string have = rec->currentMusic();
+        if (a[2] == "none") return have.empty() ? "" : "music " + have + " is playing";
+        return have == a[2] ? "" : "the music is " + (have.empty() ? std::string("none") : have) + ", not " + a[2];
+    }
+    if (kind == "sound") {
+        RecordingAudioSystem* rec = m_engine.recordedAudio();
+        if (!rec) return "no audio record (not headless)";
+        auto fx = rec->effectsPlayed();
+        for (std::size_t i = m_effectsSeen; i < fx.size(); ++i)
+            if (fx[i].clip == a[2]) { m_effectsSeen = i + 1; return {}; }
+        return "no " + a[2] + " was played";
+    }
+    if (kind == "opened") {
+        for (auto& s : m_engine.device().openedAddresses())
+            if (s == a[2]) return {};
+        return a[2] + " was not opened";
+    }
+    return "unknown expectation " + kind;
+}
+
+std::string ScriptRunner::dump(const std::filesystem::path& file) {
+    std::function<nlohmann::json(Node&)> node = [&](Node& n) {
+        nlohmann::json j;
+        j["name"] = n.name();
+        j["shown"] = n.activeSelf();
+        Vec3 p = n.localPosition();
+        j["position"] = {p.x, p.y, p.z};
+        Vec3 s = n.localScale();
+        j["scale"] = {s.x, s.y, s.z};
+        j["sibling"] = n.siblingIndex();
+        if (Picture* pic = n.picture()) {
+            j["sprite"] = pic->name();
+            char tint[16];
+            std::snprintf(tint, sizeof tint, "#%02X%02X%02X%02X", int(pic->tint.r * 255 + .5f), int(pic->tint.g * 255 + .5f),
+                          int(pic->tint.b * 255 + .5f), int(pic->tint.a * 255 + .5f));
+            j["tint"] = tint;
+            j["order"] = pic->order;
+        }
+        if (Label* l = n.label()) j["text"] = l->text;
+        if (InputField* f = n.inputField()) j["text"] = f->text;
+        j["children"] = nlohmann::json::array();
+        for (std::size_t i = 0; i < n.childCount(); ++i)
+            if (!n.child(i)->pendingDestroy()) j["children"].push_back(node(*n.child(i)));
+        return j;
+    };
+    nlohmann::json out = nlohmann::json::array();
+    for (Node* r : m_engine.roots())
+        if (r) out.push_back(node(*r));
+    std::ofstream f(file);
+    if (!f) return "cannot write " + file.string();
+    f << out.dump(1) << "\n";
+    return {};
+}
+
+std::string ScriptRunner::execute(const std::string& line) {
+    std::vector<std::string> a = splitScriptLine(line);
+    if (a.empty()) return {};
+    const std::string& cmd = a[0];
+    if (cmd == "frames") {
+        if (a.size() < 2 || !isInt(a[1])) return "frames needs a count";
+        frames(std::stoi(a[1]));
+        return {};
+    }
+    if (cmd == "wait") {
+        if (a.size() < 2) return "wait needs seconds";
+        frames(int(std::ceil(std::stod(a[1]) * 60 - 1e-6)));
+        return {};
+    }
+    if (cmd == "tap") {
+        if (a.size() < 2) return "tap needs a handler";
+        std::string why;
+        Node* b = findButton(a[1], a.size() > 2 ? &a[2] : nullptr, why);
+        if (!b) return why;
+        return tapAt(visibleCentre(*b), b);
+    }
+    if (cmd == "tap-node") {
+        if (a.size() < 2) return "tap-node needs a name";
+        Node* n = findShown(a[1]);
+        if (!n) return a[1] + " is not shown";
+        return tapAt(visibleCentre(*n), n);
+    }
+    if (cmd == "tap-at") {
+        if (a.size() < 3) return "tap-at needs X Y";
+        Vec2 px = m_engine.renderer().mainCamera().toScreen({std::stof(a[1]), std::stof(a[2])});
+        return tapAt(px, nullptr);
+    }
+    if (cmd == "drag-node") {
+        if (a.size() < 4) return "drag-node needs NAME DX DY";
+        Node* n = findShown(a[1]);
+        if (!n) return a[1] + " is not shown";
+        int steps = a.size() > 4 ? std::max(1, std::stoi(a[4])) : 10;
+        Camera cam = m_engine.renderer().mainCamera();
+        Vec2 start = visibleCentre(*n);
+        Vec2 d{std::stof(a[2]) * cam.scale(), -std::stof(a[3]) * cam.scale()};
+        m_engine.input().pointerDown(start);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            m_engine.input().pointerMove(start + d * (float(i) / steps));
+            frames(1);
+        }
+        m_engine.input().pointerUp(start + d);
+        frames(1);
+        return {};
+    }
+    if (cmd == "key") {
+        if (a.size() < 2 || a[1] != "back") return "key knows only back";
+        m_engine.input().backKey();
+        frames(1);
+        return {};
+    }
+    if (cmd == "type") {
+        if (!m_engine.input().focusedField()) return "no text field has the focus";
+        m_engine.input().textInput(rest(line, 1));
+        frames(1);
+        return {};
+    }
+    if (cmd == "expect") return expect(a, line);
+    if (cmd == "screenshot") {
+        if (a.size() < 2) return "screenshot needs a file";
+        Status s = savePngFile(m_engine.renderer().readPixels(), a[1]);
+        return s ? "" : s.error();
+    }
+    if (cmd == "dump") {
+        if (a.size() < 2) return "dump needs a file";
+        return dump(a[1]);
+    }
+    if (cmd == "quit") {
+        m_stopped = true;
+        return {};
+    }
+    return "unknown command " + cmd;
+}
+
+int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        auto hash = line.find_first_not_of(" \t");
+        if (hash == std::string::npos || line[hash] == '#') continue;
+        std::string err = execute(line);
+        if (!err.empty() && !m_quitByGame) {
+            m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
+            return 1;
+        }
+        if (m_quitByGame) {
+            m_out << "quit by game\n";
+            return 0;
+        }
+        if (m_stopped) return 0;
+    }
+    return 0;
+}
+
+int ScriptRunner::runFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        m_out << "cannot read the script " << file.string() << "\n";
+        return 1;
+    }
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return runLines(lines, file.string());
+}
+
+} // namespace pw

@@ -1,0 +1,44 @@
+#pragma once
+// The scripted driver: runs a test script against the game between frames, one command a line,
+// as a player would (taps, drags, keys, typing) and checks what the game shows and stores.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace pw {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
+
+    /// Runs the script; 0 when it ends (or the game quits), 1 on the first failed line.
+    int runFile(const std::filesystem::path& file);
+    int runLines(const std::vector<std::string>& lines, const std::string& source);
+
+    /// Runs one command; returns an error message, or "" when it held.
+    std::string execute(const std::string& line);
+
+private:
+    void frames(int n);
+    std::string tapAt(Vec2 px, Node* expect);
+    Node* findShown(const std::string& name);
+    Node* findButton(const std::string& handler, const std::string* arg, std::string& why);
+    std::string expect(const std::vector<std::string>& args, const std::string& line);
+    std::string dump(const std::filesystem::path& file);
+    Vec2 visibleCentre(Node& n) const;
+
+    Engine& m_engine;
+    std::ostream& m_out;
+    bool m_quitByGame = false;
+    bool m_stopped = false;
+    std::size_t m_effectsSeen = 0;
+};
+
+/// Splits a script line into words; "quoted words" keep their spaces, \n turns into a line break.
+std::vector<std::string> splitScriptLine(const std::string& line);
+
+} // namespace pw
