@@ -29,7 +29,8 @@ def tint_of(letter, suffix, item_code):
 def item_shapes(letter, item):
     """The item's parts stacked base, L, W, A, C, each with its default tint."""
     out = []
-    for suf in ('', 'L', 'W', 'A', 'C'):
+    # A pose's line drawing lies under its base (PoseLine is ordered below PoseBase).
+    for suf in (('C', '') if letter == 'L' else ('', 'L', 'W', 'A')):
         if suf in item.parts:
             t = tint_of(letter, suf, item.code)
             out += tinted(item.parts[suf], t) if t else item.parts[suf]

@@ -171,8 +171,8 @@ def doc(w, h, body, filters, bg='#FFFFFF'):
             % (w, h, w, h, ''.join(filters.values()), bg, body))
 
 
-FULL_VIEW = (-300, -500, 600, 960)
-HEAD_VIEW = (-250, -470, 500, 480)
+FULL_VIEW = (-300, -540, 600, 980)
+HEAD_VIEW = (-260, -560, 520, 580)
 HEAD_LETTERS = 'ABCDEFHPR'
 
 

@@ -218,6 +218,10 @@ def back_path(length, width=168, flare=0, waves=0, ends='round'):
     rsegs = right.segs[1:]
     seq = [right.segs[0][1]] + [s[-1] for s in rsegs]
     out = Path(left.segs)
+    # Between the two sides the edge rises behind the shoulders, where the body hides it.
+    if length > -20:
+        inner = min(length, 40)
+        out.Q(-70, length, -66, inner).L(66, inner).Q(70, length, seq[-1][0], seq[-1][1])
     out.L(seq[-1][0], seq[-1][1])
     for i in range(len(rsegs) - 1, -1, -1):
         s = rsegs[i]
@@ -229,18 +233,21 @@ def back_path(length, width=168, flare=0, waves=0, ends='round'):
     return out.Z()
 
 
-def fluffy_path(length, r=42):
+def fluffy_path(length, n=16):
+    """A cloud of curls: one scalloped outline, so no curl shows an inner line."""
     pts = []
-    for k in range(18):
-        a = math.radians(180 + k * (360 / 18))
-        x = math.cos(a) * 190
-        y = HCY + math.sin(a) * 160
-        if y > length:
-            y = length
-        pts.append((x, y))
-    base = smooth(pts)
-    puffs = [circle(x, y, r) for x, y in pts[::2] if y < length - 10 or abs(x) > 120]
-    return base, puffs
+    for k in range(n):
+        a = math.radians(90 + k * 360 / n)
+        pts.append((math.cos(a) * 186, min(length, HCY + math.sin(a) * 158)))
+    p = Path().M(*pts[0])
+    for k in range(n):
+        x0, y0 = pts[k]
+        x1, y1 = pts[(k + 1) % n]
+        mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+        dx, dy = mx - HCX, my - HCY
+        d = math.hypot(dx, dy) or 1
+        p.Q(mx + dx / d * 34, my + dy / d * 34, x1, y1)
+    return p.Z(), []
 
 
 def back_item(i, path, acc=None, strands=(), extra=()):

@@ -1,5 +1,104 @@
-from catalog import *
+"""Poses (L): the arms, worn with Body2 (which has none).
+
+"H" poses are skin-coloured: the base is white fills (tinted by the skin colour) and the line
+drawing "C" is the outline, drawn as wide strokes UNDER the base (PoseLine's order is below
+PoseBase), so the two together look like one outlined arm. "O" poses carry their own colours
+and outline in the base picture and have no line drawing.
+"""
+from catalog import *  # noqa: F401,F403
+from wear_items import body_context
+
+ARM_W = 30
+POSE_LINE = '#8A7A71'   # the outline of the default skin, which the line drawing cannot follow
+SH = (56, -44)          # shoulder joint (right side)
+
+
+def arm(pts, hand_r=19):
+    """Arm limb and mitten hand; pts run from the shoulder to the hand centre."""
+    hx, hy = pts[-1]
+    px, py = pts[-2]
+    # A thumb bump on the side facing the body.
+    tx, ty = hx + (-8 if hx > 0 else 8), hy - 10
+    return [limb(pts, ARM_W), circle(hx, hy, hand_r), circle(tx, ty, 8)]
+
+
+def mirror_items(items):
+    return [(it[0].map(MIRROR), it[1]) if isinstance(it, tuple) else it.map(MIRROR) for it in items]
+
+
+def h_pose(right, left=None):
+    """Both arms; left defaults to the mirror of right."""
+    items = arm(right) + (arm(left) if left else mirror_items(arm(right)))
+    shapes = merged(items, W0, POSE_LINE)
+    n = len(items)
+    line_part, base = shapes[:n], shapes[n:]
+    base.append(fill(ellipse(SH[0] + 4, SH[1] + 6, 12, 8), SHADE))
+    base.append(fill(ellipse(-SH[0] - 4, SH[1] + 6, 12, 8), SHADE))
+    return base, line_part
+
+
+DOWN_L = [(-SH[0], SH[1]), (-80, 10), (-96, 80), (-100, 96)]
+
+
+def sleeve_arm(pts, color, mitten):
+    items = [limb(pts, ARM_W + 6)]
+    hand = arm(pts)[1:]
+    s = merged(items, color, dark(color), LW)
+    s += merged(hand, mitten, dark(mitten), LW)
+    # Knit cuff where the sleeve meets the mitten.
+    hx, hy = pts[-1]
+    px, py = pts[-2]
+    cx, cy = hx + (px - hx) * 0.28, hy + (py - hy) * 0.28
+    s.append(Shape(circle(cx, cy, 15), fill=light(color, 0.4), stroke=dark(color), sw=3))
+    return s
+
+
+def balloon(x, y, color):
+    b = ellipse(x, y, 44, 52)
+    return [line(Path().M(x, y + 52).Q(x - 20, y + 110, x - 36, y + 180), '#8A7A71', 3),
+            fill(poly([(x - 7, y + 60), (x + 7, y + 60), (x, y + 50)]), dark(color, 0.2))] + blob(b, color, dark(color, 0.4), LW) + [
+        fill(ellipse(x - 16, y - 20, 9, 14).map(R(25, x - 16, y - 20)), '#FFFFFF', 0.7)]
+
+
+def lollipop(x, y):
+    stick = Path().M(x, y).L(x + 30, y - 80)
+    s = [line(stick, '#C8B8C0', 12), line(stick, '#FFFFFF', 7)]
+    c = circle(x + 44, y - 116, 40)
+    s += blob(c, '#FF8FB8', '#C8406A', LW)
+    for r, col in ((29, '#FFFFFF'), (18, '#8FD0FF'), (8, '#FFE27A')):
+        s.append(line(circle(x + 44, y - 116, r), col, 6))
+    return s
+
+
+def wand(x, y):
+    s = [line(Path().M(x - 10, y + 24).L(x + 40, y - 84), '#B88CFF', 8)]
+    st = star(x + 46, y - 108, 34, 0.48, round_=0.3)
+    return s + blob(st, '#FFE27A', '#D89A1C', LW) + [fill(circle(x + 38, y - 116, 6), '#FFFFFF', 0.8)]
 
 
 def poses():
-    return []
+    specs = [
+        ('H', [SH, (118, -60), (172, -118)], DOWN_L),                         # waving
+        ('H', [SH, (120, -64), (178, -126)], None),                           # cheering
+        ('H', [SH, (116, 8), (82, 64)], None),                                # hands on hips
+        ('H', [SH, (120, -34), (182, -44)], None),                            # arms wide open
+        ('H', [SH, (112, 20), (156, 62)], None),                              # skipping, arms out low
+        ('H', [SH, (124, -46), (170, -100)], [(-SH[0], SH[1]), (-112, 20), (-152, 60)]),  # hello, one up
+    ]
+    out = []
+    for i, (kind, right, left) in enumerate(specs):
+        base, ln = h_pose(right, left)
+        out.append(Item(code('L', i, 'H'), base, C=ln, context=tinted(body(False), TINT['skin'])))
+    ctx = tinted(body(False), TINT['skin'])
+    up = [SH, (118, -64), (170, -120)]
+    side = [SH, (118, -20), (150, -60)]
+    o = [
+        balloon(206, -300, '#FF6F9A') + sleeve_arm(up, '#C3A6F5', '#FFFFFF') + sleeve_arm(DOWN_L, '#C3A6F5', '#FFFFFF'),
+        lollipop(150, -60) + sleeve_arm(side, '#9EE6C4', '#FFF4DC')
+        + sleeve_arm([(-SH[0], SH[1]), (-104, 12), (-130, 70)], '#9EE6C4', '#FFF4DC'),
+        wand(160, -96) + sleeve_arm([SH, (120, -46), (160, -96)], '#FFB3D1', '#FFFFFF')
+        + sleeve_arm(DOWN_L, '#FFB3D1', '#FFFFFF'),
+    ]
+    for k, shapes in enumerate(o):
+        out.append(Item(code('L', len(out), 'O'), shapes, context=ctx))
+    return out
