@@ -71,14 +71,15 @@ std::optional<T> parseNumber(std::string_view text) {
 }
 
 std::optional<pw::PrefValue> parseValue(std::string_view type, const std::string& text) {
+    std::optional<pw::PrefValue> out;
     if (type == "int") {
-        if (auto v = parseNumber<int>(text)) return pw::PrefValue(*v);
+        if (auto v = parseNumber<int>(text)) out.emplace(std::in_place_type<int>, *v);
     } else if (type == "float") {
-        if (auto v = parseNumber<float>(text)) return pw::PrefValue(*v);
+        if (auto v = parseNumber<float>(text)) out.emplace(std::in_place_type<float>, *v);
     } else if (type == "string") {
-        return pw::PrefValue(text);
+        out.emplace(std::in_place_type<std::string>, text);
     }
-    return std::nullopt;
+    return out;
 }
 
 } // namespace

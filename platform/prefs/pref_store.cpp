@@ -75,6 +75,9 @@ Status PrefStore::init() {
     // synchronous=FULL makes a returned flush survive a power cut too, not only a killed process.
     if (Status s = m_db.exec("PRAGMA journal_mode = WAL"); !s) return s;
     if (Status s = m_db.exec("PRAGMA synchronous = FULL"); !s) return s;
+    // Reading the slots at start is mostly copying from the page cache; a read-only map of the
+    // file saves a system call per page. SQLite still writes through write(), never the map.
+    if (Status s = m_db.exec("PRAGMA mmap_size = 1073741824"); !s) return s;
     if (*appId == 0 || *version < kSchemaVersion) {
         std::string setup = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id = " +
                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
@@ -110,7 +113,25 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
     return readStored(key, want);
 }
 
+void PrefStore::beginReading() {
+    // One read transaction for a run of reads instead of one lock round-trip per key; it ends at
+    // the next flush, so reads between two flushes see one consistent state of the file.
+    if (m_reading || !sqlite3_get_autocommit(m_db.raw())) return;
+    if (Status s = m_db.exec("BEGIN"); !s) {
+        logError("preference store " + m_file.string() + ": " + s.error());
+        return;
+    }
+    m_reading = true;
+}
+
+void PrefStore::endReading() {
+    if (!m_reading) return;
+    m_reading = false;
+    (void)m_db.exec("COMMIT");
+}
+
 std::optional<PrefValue> PrefStore::readStored(std::string_view key, std::optional<PrefType> want) {
+    beginReading();
     auto run = m_select.run();
     run.bind(1, key).bind(2, std::int64_t(want ? int(*want) : -1));
     int rc = run.step();
@@ -172,6 +193,7 @@ std::optional<PrefValue> PrefStore::get(std::string_view key) { return read(key,
 bool PrefStore::has(std::string_view key) {
     if (auto it = m_pending.find(key); it != m_pending.end()) return it->second.has_value();
     if (auto it = m_known.find(key); it != m_known.end()) return it->second.has_value();
+    beginReading();
     auto run = m_selectType.run();
     int rc = run.bind(1, key).step();
     if (rc == SQLITE_ROW) {
@@ -193,6 +215,7 @@ void PrefStore::set(std::string_view key, PrefValue value) {
 void PrefStore::remove(std::string_view key) { m_pending.insert_or_assign(std::string(key), std::nullopt); }
 
 Status PrefStore::flush() {
+    endReading();
     if (m_pending.empty()) return {};
     auto failed = [&](std::string what) -> Status {
         std::string message = "preference store " + m_file.string() + ": flush: " + what;
@@ -224,6 +247,7 @@ Status PrefStore::flush() {
 
 std::vector<std::string> PrefStore::keys() {
     std::vector<std::string> stored;
+    beginReading();
     {
         auto run = m_keys.run();
         int rc;

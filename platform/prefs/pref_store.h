@@ -2,6 +2,8 @@
 // The persistent key-value store behind every setting and every saved avatar and scene.
 // Writes wait in memory until flush(), which commits all of them as one SQLite transaction, so a
 // process killed at any moment leaves either the whole flush or none of it on disk.
+// Reads between two flushes see one snapshot of the file; the store assumes it is the file's
+// only writer while the game runs (`pomwick prefs` is for when it does not).
 // Main thread only; not safe to share between threads.
 
 #include "platform/base/result.h"
@@ -77,6 +79,8 @@ private:
     std::optional<PrefValue> read(std::string_view key, std::optional<PrefType> want);
     std::optional<PrefValue> readStored(std::string_view key, std::optional<PrefType> want);
     void remember(std::string_view key, const PrefValue* value);
+    void beginReading();
+    void endReading();
 
     std::filesystem::path m_file;
     PrefStoreOptions m_options;
@@ -87,6 +91,7 @@ private:
     SqliteStatement m_upsert;
     SqliteStatement m_delete;
     SqliteStatement m_keys;
+    bool m_reading = false; // a read transaction is open
     // nullopt marks a pending remove.
     std::map<std::string, std::optional<PrefValue>, std::less<>> m_pending;
     // What the file holds, as far as it was read; nullopt marks a key known to be absent.
