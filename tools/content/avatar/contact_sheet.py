@@ -220,7 +220,7 @@ def category_sheet(content, letter, png):
 
 def dressed_wear(content):
     """One item of every category at once (a pleasing, varied pick)."""
-    pick = {'A': 0, 'B': 1, 'C': 1, 'D': 0, 'E': 0, 'F': 3, 'G': 2, 'H': 0, 'I': 3, 'K': 1, 'L': 0,
+    pick = {'A': 0, 'B': 1, 'C': 1, 'D': 0, 'E': 0, 'F': 3, 'G': 2, 'H': 0, 'I': 3, 'K': 1, 'L': 3,
             'M': 1, 'N': 0, 'O': 1, 'P': 1, 'Q': 0, 'R': 0, 'S': 0, 'T': 0, 'U': 0}
     return {k: min(v, len(content.lists[k]) - 1) for k, v in pick.items()}
 
