@@ -1,0 +1,59 @@
+#include "tests/support/game_fixture.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "avatar/avatar_controller.h"
+#include "core/register_controllers.h"
+#include "scene/scene_controller.h"
+
+namespace pwtest {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    m_path = std::filesystem::temp_directory_path() / ("pomwick-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(m_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::filesystem::path resourceRoot() {
+    const char* env = std::getenv("POMWICK_RES");
+    return env ? env : "res";
+}
+
+std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen) {
+    static pw::ControllerRegistry registry = [] {
+        pw::ControllerRegistry r;
+        RegisterCoreControllers(r);
+        RegisterSceneControllers(r);
+        RegisterAvatarControllers(r);
+        return r;
+    }();
+    pw::EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.resourceRoot = resourceRoot();
+    o.locale = locale;
+    o.firstScreen = firstScreen;
+    auto e = pw::Engine::create(o, registry);
+    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
+    return e.ok() ? std::move(*e) : nullptr;
+}
+
+bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (e.screens().activeName() == name) return true;
+        e.step();
+    }
+    return e.screens().activeName() == name;
+}
+
+void runSeconds(pw::Engine& e, float seconds) {
+    for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) e.step();
+}
+
+} // namespace pwtest

@@ -1,0 +1,36 @@
+#pragma once
+// A headless game on a fresh data folder, for tests that play through screens.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+
+namespace pwtest {
+
+/// A new empty folder under the system's temp folder, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// Where the baked resources are (CTest sets POMWICK_RES).
+std::filesystem::path resourceRoot();
+
+/// Starts the game headless on `dataDir`, with every controller type of the game.
+std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale = "en_US.UTF-8",
+                                      const std::string& firstScreen = "01.Intro");
+
+/// Steps until the active screen is `name`, at most `seconds` of frames; true when reached.
+bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds);
+void runSeconds(pw::Engine& e, float seconds);
+
+} // namespace pwtest
