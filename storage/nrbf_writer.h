@@ -4,8 +4,13 @@
 // header id -1, version 1.0), the library (id 2), the ClassWithMembersAndTypes record, the member
 // values, the arrays in member order, MessageEnd. Object ids are handed out in order of first use.
 //
-// Strings are written once per value and referred to by MemberReference afterwards: BinaryFormatter
-// does this per string instance, and the records only ever repeat interned literals such as "none".
+// Null members are one ObjectNull each; null array items are run-length coded (ObjectNull,
+// ObjectNullMultiple256, ObjectNullMultiple), as BinaryFormatter does.
+//
+// Strings are written once per value and referred to by MemberReference afterwards. BinaryFormatter
+// does this per string instance; for the avatar record that is the same thing (only the interned
+// "none" repeats). Two equal but separate names in a scene it would write twice; readers resolve
+// both forms to the same values.
 
 #include <cstdint>
 #include <span>

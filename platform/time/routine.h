@@ -4,6 +4,7 @@
 // Parameters are taken by value: references dangle after the first suspension.
 
 #include <coroutine>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <utility>
