@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the game (a window; without a display, a short
+# headless run that saves pictures of each screen). Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup/install.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target pomwick
+exec ./build/app/pomwick "$@"
