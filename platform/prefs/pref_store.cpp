@@ -1,6 +1,7 @@
 #include "platform/prefs/pref_store.h"
 
 #include "platform/base/log.h"
+#include "platform/prefs/sqlite_db.h"
 
 #include <cmath>
 #include <limits>
@@ -38,6 +39,21 @@ std::size_t valueSize(const PrefValue& v) {
 
 } // namespace
 
+struct PrefStore::Sql {
+    // Declared before the statements so it outlives them.
+    SqliteDb db;
+    SqliteStatement select;
+    SqliteStatement selectType;
+    SqliteStatement upsert;
+    SqliteStatement remove;
+    SqliteStatement keys;
+};
+
+PrefStore::PrefStore() : m_sql(std::make_unique<Sql>()) {}
+PrefStore::PrefStore(PrefStore&&) noexcept = default;
+PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
+PrefStore::~PrefStore() = default;
+
 Result<PrefStore> PrefStore::open(const std::filesystem::path& file, PrefStoreOptions options) {
     std::error_code ec;
     if (file.has_parent_path()) {
@@ -50,49 +66,49 @@ Result<PrefStore> PrefStore::open(const std::filesystem::path& file, PrefStoreOp
     PrefStore store;
     store.m_file = file;
     store.m_options = options;
-    store.m_db = std::move(*db);
+    store.m_sql->db = std::move(*db);
     if (Status s = store.init(); !s) return fail("preference store ", file.string(), ": ", s.error());
     return store;
 }
 
 Status PrefStore::init() {
-    sqlite3_busy_timeout(m_db.raw(), m_options.busyTimeoutMs);
+    sqlite3_busy_timeout(m_sql->db.raw(), m_options.busyTimeoutMs);
     // The first statement reads the file header: this is where a non-database file is refused.
     // Nothing is written before the file is known to be ours.
-    auto appId = m_db.queryInt("PRAGMA application_id");
+    auto appId = m_sql->db.queryInt("PRAGMA application_id");
     if (!appId) return fail(appId.error());
-    auto version = m_db.queryInt("PRAGMA user_version");
+    auto version = m_sql->db.queryInt("PRAGMA user_version");
     if (!version) return fail(version.error());
     if (*appId != 0 && *appId != kApplicationId) return fail("not a preference store (foreign application id)");
     if (*version > kSchemaVersion) return fail("written by a newer version (schema ", std::to_string(*version), ")");
     if (*appId == 0) {
-        auto tables = m_db.queryInt("SELECT count(*) FROM sqlite_schema");
+        auto tables = m_sql->db.queryInt("SELECT count(*) FROM sqlite_schema");
         if (!tables) return fail(tables.error());
         // An unmarked file is only taken when it is empty: never adopt someone else's database.
         if (*tables != 0) return fail("not a preference store (unmarked database with tables)");
     }
     // WAL keeps a flush to the rows it changes and lets `pomwick prefs` read while the game runs;
     // synchronous=FULL makes a returned flush survive a power cut too, not only a killed process.
-    if (Status s = m_db.exec("PRAGMA journal_mode = WAL"); !s) return s;
-    if (Status s = m_db.exec("PRAGMA synchronous = FULL"); !s) return s;
+    if (Status s = m_sql->db.exec("PRAGMA journal_mode = WAL"); !s) return s;
+    if (Status s = m_sql->db.exec("PRAGMA synchronous = FULL"); !s) return s;
     // Reading the slots at start is mostly copying from the page cache; a read-only map of the
     // file saves a system call per page. SQLite still writes through write(), never the map.
-    if (Status s = m_db.exec("PRAGMA mmap_size = 1073741824"); !s) return s;
+    if (Status s = m_sql->db.exec("PRAGMA mmap_size = 1073741824"); !s) return s;
     if (*appId == 0 || *version < kSchemaVersion) {
         std::string setup = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id = " +
                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
                             std::to_string(kSchemaVersion) + "; COMMIT;";
-        if (Status s = m_db.exec(setup.c_str()); !s) {
-            (void)m_db.exec("ROLLBACK");
+        if (Status s = m_sql->db.exec(setup.c_str()); !s) {
+            (void)m_sql->db.exec("ROLLBACK");
             return s;
         }
     }
 
     const std::pair<SqliteStatement*, std::string_view> statements[] = {
-        {&m_select, kSelect}, {&m_selectType, kSelectType}, {&m_upsert, kUpsert}, {&m_delete, kDelete},
-        {&m_keys, kKeys}};
+        {&m_sql->select, kSelect}, {&m_sql->selectType, kSelectType}, {&m_sql->upsert, kUpsert},
+        {&m_sql->remove, kDelete}, {&m_sql->keys, kKeys}};
     for (auto [stmt, sql] : statements) {
-        auto prepared = m_db.prepare(sql);
+        auto prepared = m_sql->db.prepare(sql);
         if (!prepared) return fail(prepared.error());
         *stmt = std::move(*prepared);
     }
@@ -116,8 +132,8 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
 void PrefStore::beginReading() {
     // One read transaction for a run of reads instead of one lock round-trip per key; it ends at
     // the next flush, so reads between two flushes see one consistent state of the file.
-    if (m_reading || !sqlite3_get_autocommit(m_db.raw())) return;
-    if (Status s = m_db.exec("BEGIN"); !s) {
+    if (m_reading || !sqlite3_get_autocommit(m_sql->db.raw())) return;
+    if (Status s = m_sql->db.exec("BEGIN"); !s) {
         logError("preference store " + m_file.string() + ": " + s.error());
         return;
     }
@@ -127,12 +143,12 @@ void PrefStore::beginReading() {
 void PrefStore::endReading() {
     if (!m_reading) return;
     m_reading = false;
-    (void)m_db.exec("COMMIT");
+    (void)m_sql->db.exec("COMMIT");
 }
 
 std::optional<PrefValue> PrefStore::readStored(std::string_view key, std::optional<PrefType> want) {
     beginReading();
-    auto run = m_select.run();
+    auto run = m_sql->select.run();
     run.bind(1, key).bind(2, std::int64_t(want ? int(*want) : -1));
     int rc = run.step();
     if (rc == SQLITE_DONE) {
@@ -141,7 +157,7 @@ std::optional<PrefValue> PrefStore::readStored(std::string_view key, std::option
     }
     if (rc != SQLITE_ROW) {
         // A damaged page or an I/O error: read as absent, but don't remember it as absent.
-        logError("preference store " + m_file.string() + ": reading \"" + std::string(key) + "\": " + m_db.lastError());
+        logError("preference store " + m_file.string() + ": reading \"" + std::string(key) + "\": " + m_sql->db.lastError());
         return std::nullopt;
     }
     auto type = PrefType(run.columnInt(0));
@@ -194,7 +210,7 @@ bool PrefStore::has(std::string_view key) {
     if (auto it = m_pending.find(key); it != m_pending.end()) return it->second.has_value();
     if (auto it = m_known.find(key); it != m_known.end()) return it->second.has_value();
     beginReading();
-    auto run = m_selectType.run();
+    auto run = m_sql->selectType.run();
     int rc = run.bind(1, key).step();
     if (rc == SQLITE_ROW) {
         m_known.insert_or_assign(std::string(key), Known{PrefType(run.columnInt(0)), std::nullopt});
@@ -203,7 +219,7 @@ bool PrefStore::has(std::string_view key) {
     if (rc == SQLITE_DONE) {
         remember(key, nullptr);
     } else {
-        logError("preference store " + m_file.string() + ": reading \"" + std::string(key) + "\": " + m_db.lastError());
+        logError("preference store " + m_file.string() + ": reading \"" + std::string(key) + "\": " + m_sql->db.lastError());
     }
     return false;
 }
@@ -219,13 +235,13 @@ Status PrefStore::flush() {
     if (m_pending.empty()) return {};
     auto failed = [&](std::string what) -> Status {
         std::string message = "preference store " + m_file.string() + ": flush: " + what;
-        if (!sqlite3_get_autocommit(m_db.raw())) (void)m_db.exec("ROLLBACK");
+        if (!sqlite3_get_autocommit(m_sql->db.raw())) (void)m_sql->db.exec("ROLLBACK");
         return fail(message);
     };
     // IMMEDIATE takes the write lock up front, so a busy file fails here and not half-way.
-    if (Status s = m_db.exec("BEGIN IMMEDIATE"); !s) return failed(s.error());
+    if (Status s = m_sql->db.exec("BEGIN IMMEDIATE"); !s) return failed(s.error());
     for (const auto& [key, value] : m_pending) {
-        auto run = value ? m_upsert.run() : m_delete.run();
+        auto run = value ? m_sql->upsert.run() : m_sql->remove.run();
         run.bind(1, key);
         if (value) {
             run.bind(2, std::int64_t(value->index()));
@@ -236,9 +252,9 @@ Status PrefStore::flush() {
                 else run.bind(3, std::string_view(v));
             }, *value);
         }
-        if (run.step() != SQLITE_DONE) return failed("writing \"" + key + "\": " + m_db.lastError());
+        if (run.step() != SQLITE_DONE) return failed("writing \"" + key + "\": " + m_sql->db.lastError());
     }
-    if (Status s = m_db.exec("COMMIT"); !s) return failed(s.error());
+    if (Status s = m_sql->db.exec("COMMIT"); !s) return failed(s.error());
 
     for (auto& [key, value] : m_pending) remember(key, value ? &*value : nullptr);
     m_pending.clear();
@@ -249,10 +265,10 @@ std::vector<std::string> PrefStore::keys() {
     std::vector<std::string> stored;
     beginReading();
     {
-        auto run = m_keys.run();
+        auto run = m_sql->keys.run();
         int rc;
         while ((rc = run.step()) == SQLITE_ROW) stored.push_back(run.columnText(0));
-        if (rc != SQLITE_DONE) logError("preference store " + m_file.string() + ": listing keys: " + m_db.lastError());
+        if (rc != SQLITE_DONE) logError("preference store " + m_file.string() + ": listing keys: " + m_sql->db.lastError());
     }
     // Merge the sorted stored keys with the sorted pending writes.
     std::vector<std::string> out;

@@ -8,10 +8,10 @@
 
 #include "platform/base/result.h"
 #include "platform/prefs/pref_value.h"
-#include "platform/prefs/sqlite_db.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +33,13 @@ public:
     /// preference store, is damaged in its header or cannot be opened is an error and is left as it is.
     static Result<PrefStore> open(const std::filesystem::path& file, PrefStoreOptions options = {});
 
-    PrefStore(PrefStore&&) noexcept = default;
-    PrefStore& operator=(PrefStore&&) noexcept = default;
+    /// A moved-from store may only be destroyed or assigned to.
+    PrefStore(PrefStore&&) noexcept;
+    PrefStore& operator=(PrefStore&&) noexcept;
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
     /// Pending writes that were never flushed are dropped: the owner flushes on quit.
-    ~PrefStore() = default;
+    ~PrefStore();
 
     /// The stored value, or `def` when the key is absent or holds another type.
     int getInt(std::string_view key, int def);
@@ -73,7 +74,9 @@ private:
         std::optional<PrefValue> value;
     };
 
-    PrefStore() = default;
+    struct Sql; // the connection and its prepared statements, kept out of this header
+
+    PrefStore();
     Status init();
     /// The value when present and (if `want` is given) of that type.
     std::optional<PrefValue> read(std::string_view key, std::optional<PrefType> want);
@@ -84,13 +87,7 @@ private:
 
     std::filesystem::path m_file;
     PrefStoreOptions m_options;
-    // Declared before the statements so it outlives them.
-    SqliteDb m_db;
-    SqliteStatement m_select;
-    SqliteStatement m_selectType;
-    SqliteStatement m_upsert;
-    SqliteStatement m_delete;
-    SqliteStatement m_keys;
+    std::unique_ptr<Sql> m_sql;
     bool m_reading = false; // a read transaction is open
     // nullopt marks a pending remove.
     std::map<std::string, std::optional<PrefValue>, std::less<>> m_pending;
