@@ -18,6 +18,18 @@ SDL_Rect toSdl(const Rect& r) {
 
 Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+// Textures are kept as ARGB8888: SDL has fast tinted, blended blitters for it.
+SDL_Texture* uploadImage(SDL_Renderer* r, const Image& img) {
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!tex) return nullptr;
+    std::vector<std::uint8_t> argb(img.rgba.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), img.width * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), img.width * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), img.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 // Screen rectangle of a world rectangle (y flips).
 Rect screenRect(const Camera& cam, Rect world) {
     Vec2 a = cam.toScreen({world.x, world.y + world.h});
@@ -32,6 +44,7 @@ Renderer::Renderer(SDL_Renderer* r, SDL_Surface* surface, int w, int h) : m_rend
 Renderer::~Renderer() {
     for (auto& [id, t] : m_textures) SDL_DestroyTexture(t.texture);
     for (auto& [id, l] : m_labels) if (l.texture) SDL_DestroyTexture(l.texture);
+    for (auto& [k, e] : m_scaled) if (e.texture) SDL_DestroyTexture(e.texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -48,8 +61,9 @@ Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
 }
 
 Result<std::unique_ptr<Renderer>> Renderer::headless(int width, int height) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // ARGB8888 targets have fast tinted, blended blitters in SDL; other layouts take the slow generic path.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return fail("cannot create a surface: ", SDL_GetError());
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
@@ -71,11 +85,8 @@ SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
     if (!t || t->image.empty()) return nullptr;
     auto it = m_textures.find(t->id);
     if (it != m_textures.end()) return it->second.texture;
-    const Image& img = t->image;
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* tex = uploadImage(m_renderer, t->image);
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     m_textures[t->id] = {t, tex};
     return tex;
 }
@@ -108,10 +119,8 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     if (!img || img->empty()) return nullptr;
-    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+    e.texture = uploadImage(m_renderer, *img);
     if (!e.texture) return nullptr;
-    SDL_UpdateTexture(e.texture, nullptr, img->rgba.data(), img->width * 4);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     e.revision = l.revision;
     e.pixelScale = k;
     e.w = img->width;
@@ -119,6 +128,54 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     w = e.w;
     h = e.h;
     return e.texture;
+}
+
+SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || !s.texture) return nullptr;
+    Uint8 tr = channel(tint.r), tg = channel(tint.g), tb = channel(tint.b), ta = channel(tint.a);
+    std::uint32_t packed = (std::uint32_t(tr) << 24) | (std::uint32_t(tg) << 16) | (std::uint32_t(tb) << 8) | ta;
+    auto key = std::make_tuple(s.texture->id, sx, sy, sw, sh, w, h, packed);
+    auto it = m_scaled.find(key);
+    if (it != m_scaled.end()) {
+        it->second.lastFrame = m_frame;
+        return it->second.texture;
+    }
+    const Image& img = s.texture->image;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                           img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* src = view ? SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = nullptr;
+    if (src && dst) {
+        SDL_Rect from{sx, sy, sw, sh};
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        bool same = from.w == w && from.h == h;
+        int rc = same ? SDL_BlitSurface(src, &from, dst, nullptr) : SDL_SoftStretchLinear(src, &from, dst, nullptr);
+        if (rc == 0) {
+            if (packed != 0xffffffffu) {
+                // Bake the tint in: each channel times the tint's (ARGB8888 in memory: B, G, R, A).
+                SDL_LockSurface(dst);
+                for (int y = 0; y < h; ++y) {
+                    auto* row = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
+                    for (int x = 0; x < w; ++x) {
+                        Uint8* px = row + x * 4;
+                        px[0] = Uint8((px[0] * tb + 127) / 255);
+                        px[1] = Uint8((px[1] * tg + 127) / 255);
+                        px[2] = Uint8((px[2] * tr + 127) / 255);
+                        px[3] = Uint8((px[3] * ta + 127) / 255);
+                    }
+                }
+                SDL_UnlockSurface(dst);
+            }
+            tex = SDL_CreateTextureFromSurface(m_renderer, dst);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    m_scaled[key] = {s.texture, tex, m_frame};
+    return tex;
 }
 
 void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
@@ -202,7 +259,16 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
         else { float h = dst.w / aspect; dst.y += (dst.h - h) / 2; dst.h = h; }
     }
     SDL_Rect d = toSdl(dst);
-    SDL_RenderCopyEx(m_renderer, tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
+    bool tinted = p.tint != Color::white();
+    if (m_surface && flip == 0 && (d.w != src.w || d.h != src.h || tinted)) {
+        if (SDL_Texture* prepared = scaledSprite(*p.sprite, src.x, src.y, src.w, src.h, d.w, d.h, p.tint)) {
+            SDL_RenderCopy(m_renderer, prepared, nullptr, &d);
+            return;
+        }
+    }
+    // The plain copy is much faster in the software renderer; flips need the general path.
+    if (flip == 0) SDL_RenderCopy(m_renderer, tex, &src, &d);
+    else SDL_RenderCopyEx(m_renderer, tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits) {
@@ -255,6 +321,12 @@ void Renderer::collectGarbage() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.source.expired()) { SDL_DestroyTexture(it->second.texture); it = m_textures.erase(it); }
         else ++it;
+    }
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->second.source.expired() || m_frame - it->second.lastFrame > 300) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_scaled.erase(it);
+        } else ++it;
     }
     for (auto it = m_labels.begin(); it != m_labels.end();) {
         if (m_frame - it->second.lastFrame > 120) {

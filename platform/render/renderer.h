@@ -4,6 +4,7 @@
 // reads pixels back. Keeps the list of what it drew for pointer hit tests.
 
 #include <map>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,15 @@ private:
         std::uint64_t lastFrame = 0;
     };
     std::map<std::uint64_t, LabelEntry> m_labels;
+    // Software rendering only: sprites pre-scaled and pre-tinted as they are drawn, since the
+    // software renderer's scaled or tinted blits are about ten times slower than plain ones.
+    struct ScaledEntry {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
+    SDL_Texture* scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;
 };
 
