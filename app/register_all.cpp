@@ -1,12 +1,14 @@
 #include "app/register_all.h"
 
 #include "avatar/avatar_controller.h"
+#include "catalogue/register_catalogue.h"
 #include "core/register_controllers.h"
 #include "core/singleton.h"
 #include "scene/scene_controller.h"
 
 void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterCoreControllers(r);
+    RegisterCatalogueControllers(r);
     RegisterSceneControllers(r);
     RegisterAvatarControllers(r);
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/image/png_codec.h"
+#include "platform/script/script_extensions.h"
 
 namespace pw {
 namespace {
@@ -49,6 +50,11 @@ bool isInt(const std::string& s) {
 }
 
 } // namespace
+
+ScriptExtensions& scriptExtensions() {
+    static ScriptExtensions extensions;
+    return extensions;
+}
 
 std::vector<std::string> splitScriptLine(const std::string& line) {
     std::vector<std::string> words;
@@ -191,6 +197,7 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
             if (s == a[2]) return {};
         return a[2] + " was not opened";
     }
+    if (const ScriptExtensionFn* fn = scriptExtensions().expectation(kind)) return (*fn)(*this, a);
     return "unknown expectation " + kind;
 }
 
@@ -304,6 +311,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         m_stopped = true;
         return {};
     }
+    if (const ScriptExtensionFn* fn = scriptExtensions().command(cmd)) return (*fn)(*this, a);
     return "unknown command " + cmd;
 }
 

@@ -22,6 +22,12 @@ public:
     /// Runs one command; returns an error message, or "" when it held.
     std::string execute(const std::string& line);
 
+    // For commands the game adds (platform/script/script_extensions.h).
+    Engine& engine() { return m_engine; }
+    void stepFrames(int n) { frames(n); }
+    /// Taps the visible centre of a node; fails when something else lies on top of it.
+    std::string tapNode(Node& n) { return tapAt(visibleCentre(n), &n); }
+
 private:
     void frames(int n);
     std::string tapAt(Vec2 px, Node* expect);
