@@ -1,0 +1,132 @@
+// Layouts bind controllers by member names and buttons by handler names; faults name the culprit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/engine.h"
+#include "platform/screen/binder_impl.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+class Probe final : public pw::Controller {
+public:
+    pw::Node* GO_Window = nullptr;
+    int iCount = 3;
+    std::vector<std::string>* log = nullptr;
+    static std::vector<std::string> s_log;
+    void awake() override { s_log.push_back("awake " + node()->name()); }
+    void start() override { s_log.push_back("start " + node()->name()); }
+    void onShow() override { s_log.push_back("show " + node()->name()); }
+    void onHide() override { s_log.push_back("hide " + node()->name()); }
+    void OnClickGo(int i) { s_log.push_back("go " + std::to_string(i) + " " + node()->name()); }
+    static void Bind(pw::Binder<Probe>& b) {
+        BIND_NODE(b, GO_Window);
+        BIND_VALUE(b, iCount);
+        BIND_HANDLER(b, OnClickGo);
+    }
+};
+std::vector<std::string> Probe::s_log;
+
+class Other final : public pw::Controller {
+public:
+    void OnClickGo() {}
+    static void Bind(pw::Binder<Other>& b) { BIND_HANDLER(b, OnClickGo); }
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::s_log.clear();
+        registry.add<Probe>("Probe");
+        registry.add<Other>("Other");
+        std::filesystem::create_directories(res.path() / "Layouts");
+    }
+    void write(const std::string& name, const std::string& json) {
+        std::ofstream(res.path() / "Layouts" / (name + ".json")) << json;
+    }
+    pw::Result<std::unique_ptr<pw::Engine>> start(const std::string& screen) {
+        pw::EngineOptions o;
+        o.headless = true;
+        o.dataDir = data.path();
+        o.resourceRoot = res.path();
+        o.firstScreen = screen;
+        return pw::Engine::create(o, registry);
+    }
+    pwtest::TempDir res, data;
+    pw::ControllerRegistry registry;
+};
+
+TEST_F(LayoutTest, MembersValuesAndHandlersBindByName) {
+    write("S", R"({"root": {"name": "Root", "controllers": [{"type": "Probe", "values": {"iCount": 7}}], "children": [
+        {"name": "GO_Window", "size": [100, 100], "button": {"onClick": "OnClickGo", "arg": 4}}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    Probe* p = root->behaviour<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GO_Window, root->find("GO_Window"));
+    EXPECT_EQ(p->iCount, 7);
+    p->GO_Window->button()->onClick();
+    EXPECT_EQ(Probe::s_log.back(), "go 4 Root");
+}
+
+TEST_F(LayoutTest, AMissingNodeOrHandlerOrAnAmbiguousOneIsAnErrorThatNamesIt) {
+    struct Case { const char* layout; const char* mentions; };
+    const Case cases[] = {
+        {R"({"root": {"name": "R", "controllers": ["Probe"]}})", "no node named GO_Window"},
+        {R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+            {"name": "B", "button": {"onClick": "OnClickNothing"}}]}})", "B: no handler OnClickNothing"},
+        {R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
+            {"name": "B", "button": {"onClick": "OnClickGo"}}]}})", "ambiguous"},
+        {R"({"root": {"name": "R", "controllers": ["Missing"]}})", "unknown controller type Missing"},
+    };
+    for (const Case& c : cases) {
+        write("S", c.layout);
+        auto e = start("S");
+        ASSERT_FALSE(e.ok()) << c.layout;
+        EXPECT_NE(e.error().find(c.mentions), std::string::npos) << e.error();
+    }
+}
+
+TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {
+    write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
+        {"name": "B", "size": [10, 10], "button": {"onClick": "Probe.OnClickGo", "arg": 2}}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    (*e)->screens().root()->find("B")->button()->onClick();
+    EXPECT_EQ(Probe::s_log.back(), "go 2 GO_Window");
+}
+
+TEST_F(LayoutTest, HiddenControllersStartWhenFirstShown) {
+    write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+        {"name": "Win", "active": false, "children": [{"name": "Inner", "controllers": [{"type": "Probe"}],
+          "children": [{"name": "GO_Window"}]}]}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    EXPECT_EQ(Probe::s_log, (std::vector<std::string>{"awake GO_Window", "show GO_Window", "start GO_Window"}));
+    (*e)->screens().root()->find("Win")->setActive(true);
+    EXPECT_EQ(Probe::s_log.back(), "start Inner");
+    (*e)->screens().root()->find("Win")->setActive(false);
+    EXPECT_EQ(Probe::s_log.back(), "hide Inner");
+}
+
+TEST_F(LayoutTest, AnAsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
+    write("A", R"({"root": {"name": "A"}})");
+    write("B", R"({"root": {"name": "B"}})");
+    auto e = start("A");
+    ASSERT_TRUE(e.ok()) << e.error();
+    auto op = (*e)->screens().loadAsync("B", false);
+    for (int i = 0; i < 30; ++i) (*e)->step();
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ((*e)->screens().activeName(), "A");
+    op->allowSceneActivation = true;
+    (*e)->step();
+    (*e)->step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ((*e)->screens().activeName(), "B");
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The scripted driver against the real game: what passes, what fails and how it says so.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/script/script_runner.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+TEST(ScriptLineTest, QuotesKeepSpacesAndEscapesBecomeCharacters) {
+    EXPECT_EQ(pw::splitScriptLine(R"(expect text Txt_Info "Two\nlines here")"),
+              (std::vector<std::string>{"expect", "text", "Txt_Info", "Two\nlines here"}));
+    EXPECT_EQ(pw::splitScriptLine("  tap   OnClickCategory 3 "), (std::vector<std::string>{"tap", "OnClickCategory", "3"}));
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    int run(const std::vector<std::string>& lines) {
+        auto e = pwtest::startGame(dir.path());
+        if (!e) return -1;
+        pw::ScriptRunner r(*e, out);
+        return r.runLines(lines, "t.pws");
+    }
+    pwtest::TempDir dir;
+    std::ostringstream out;
+};
+
+TEST_F(ScriptRunnerTest, PlaysThroughToTheSceneEditor) {
+    EXPECT_EQ(run({"# comment", "expect screen 02.Main within 10", "tap OnClickPlay", "expect screen 04.Scene within 10",
+                   "expect music Music/Scene"}), 0) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, AFailedExpectationNamesTheLineAndTheReason) {
+    struct Case { std::vector<std::string> lines; const char* says; };
+    const Case cases[] = {
+        {{"expect screen 04.Scene within 0.5"}, "t.pws:1: expect screen 04.Scene within 0.5"},
+        {{"expect screen 02.Main within 10", "tap OnClickCategory 3"}, "no visible button bound to OnClickCategory 3"},
+        {{"expect screen 02.Main within 10", "expect shown GO_WindowAge"}, "GO_WindowAge is not shown"},
+        {{"expect pref Language 3"}, "Language is not stored"},
+        {{"bogus"}, "unknown command bogus"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(run(c.lines), 1);
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScriptRunnerTest, TheGameQuittingEndsTheScriptWithSuccess) {
+    EXPECT_EQ(run({"expect screen 02.Main within 10", "key back", "expect screen 04.Scene"}), 0);
+    EXPECT_NE(out.str().find("quit by game"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, DumpWritesTheNodeTree) {
+    auto file = dir.path() / "tree.json";
+    ASSERT_EQ(run({"expect screen 02.Main within 10", "dump " + file.string()}), 0) << out.str();
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* key : {"\"name\"", "\"shown\"", "\"position\"", "\"scale\"", "\"sibling\"", "\"sprite\"", "\"tint\"", "GO_Title0"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+}
+
+} // namespace
