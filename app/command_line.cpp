@@ -8,6 +8,7 @@
 
 #include "app/prefs_command.h"
 #include "app/register_all.h"
+#include "catalogue/content_check.h"
 #include "core/build_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/image/png_codec.h"
@@ -20,6 +21,7 @@ constexpr const char* kUsage = R"(usage:
   pomwick [--headless] [--data-dir DIR] [--size WxH] [--script FILE] [--lang LOCALE] [--fresh]
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
+  pomwick content check [--res DIR]
 )";
 
 struct Options {
@@ -86,12 +88,27 @@ int runDemo(pw::Engine& e) {
     return rc;
 }
 
+// `content check [--res DIR]`: 0 when every catalogue rule holds, 1 with the faults listed.
+int runContentCommand(const std::vector<std::string>& args) {
+    std::filesystem::path root = pw::defaultResourceRoot(POMWICK_RES_DIR);
+    bool withRes = args.size() == 3 && args[1] == "--res";
+    if (args.empty() || args[0] != "check" || (args.size() != 1 && !withRes)) { std::cerr << kUsage; return 2; }
+    if (withRes) root = args[2];
+    pw::Resources res(root);
+    ContentReport report = CheckContent(res);
+    for (auto& l : report.lines) std::cout << l << "\n";
+    for (auto& f : report.faults) std::cerr << "fault: " << f << "\n";
+    return report.ok() ? 0 : 1;
+}
+
 } // namespace
 
 int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "content")
+        return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
         return 0;
