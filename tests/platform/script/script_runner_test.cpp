@@ -37,7 +37,7 @@ TEST_F(ScriptRunnerTest, AFailedExpectationNamesTheLineAndTheReason) {
     const Case cases[] = {
         {{"expect screen 04.Scene within 0.5"}, "t.pws:1: expect screen 04.Scene within 0.5"},
         {{"expect screen 02.Main within 10", "tap OnClickCategory 3"}, "no visible button bound to OnClickCategory 3"},
-        {{"expect screen 02.Main within 10", "expect shown GO_WindowAge"}, "GO_WindowAge is not shown"},
+        {{"expect screen 02.Main within 10", "expect hidden GO_WindowAge"}, "GO_WindowAge is shown"},
         {{"expect pref Language 3"}, "Language is not stored"},
         {{"bogus"}, "unknown command bogus"},
     };
