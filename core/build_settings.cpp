@@ -1,30 +1,56 @@
 #include "core/build_settings.h"
 
 namespace BuildSettings {
+namespace {
+// Placeholder pages on the maker's site; a release build puts the real store pages here.
+constexpr const char* kSite = "https://pomwick.example.com";
 
-const Addresses& GetAddresses() {
-    // Placeholder pages of the maker's site per store flavour; a release build sets real ones.
-    static const Addresses kByMarket[3] = {
-        {"https://pomwick.example.com/store/play", "https://pomwick.example.com/games/play",
-         "https://pomwick.example.com/privacy",
-         {"https://pomwick.example.com/games/1", "https://pomwick.example.com/games/2", "https://pomwick.example.com/games/3",
-          "https://pomwick.example.com/games/4", "https://pomwick.example.com/games/5"}},
-        {"https://pomwick.example.com/store/one", "https://pomwick.example.com/games/one",
-         "https://pomwick.example.com/privacy",
-         {"https://pomwick.example.com/games/1", "https://pomwick.example.com/games/2", "https://pomwick.example.com/games/3",
-          "https://pomwick.example.com/games/4", "https://pomwick.example.com/games/5"}},
-        {"https://pomwick.example.com/store/apple", "https://pomwick.example.com/games/apple",
-         "https://pomwick.example.com/privacy",
-         {"https://pomwick.example.com/games/1", "https://pomwick.example.com/games/2", "https://pomwick.example.com/games/3",
-          "https://pomwick.example.com/games/4", "https://pomwick.example.com/games/5"}},
-    };
-    return kByMarket[iMarket >= 0 && iMarket <= 2 ? iMarket : 0];
+std::string Page(const std::string& path) { return std::string(kSite) + path; }
+} // namespace
+
+const AdUnits& AdUnitsFor(int market) {
+    static const AdUnits kApple{"house-banner-apple", "house-interstitial-apple"};
+    static const AdUnits kOthers{"house-banner", "house-interstitial"};
+    return market == 2 ? kApple : kOthers;
+}
+
+std::string StorePage(int market) {
+    if (market == 0) return Page("/store/play/pomwick");
+    if (market == 2) return Page("/store/apple/pomwick");
+    return {};
+}
+
+std::string DeveloperPage(int market) {
+    if (market == 1) return Page("/store/one/search?q=maker");
+    if (market == 2) return Page("/store/apple/developer");
+    return Page("/store/play/developer");
+}
+
+std::string PrivacyPolicy() { return Page("/privacy"); }
+
+std::string OtherGamePage(int n, int market) {
+    if (n < 1 || n > kOtherGameCount) return {};
+    if (market == 0) return Page("/store/play/game" + std::to_string(n));
+    if (market == 2) return Page("/store/apple/game" + std::to_string(n));
+    return {};
+}
+
+std::string OtherGamePicture(int n) { return "UI/Promo_" + std::to_string(n); }
+
+std::string ShareLinkPlay() { return Page("/p"); }
+
+std::string ShareLinkAppStore(const std::string& country) {
+    return country.empty() ? Page("/store/apple/pomwick") : Page("/store/apple/" + country + "/pomwick");
 }
 
 std::vector<std::string> AllAddresses() {
-    const Addresses& a = GetAddresses();
-    std::vector<std::string> all{a.sStorePage, a.sDeveloperPage, a.sPrivacyPolicy};
-    all.insert(all.end(), a.sPromotedGames.begin(), a.sPromotedGames.end());
+    std::vector<std::string> all{PrivacyPolicy()};
+    for (int market = 0; market <= 2; ++market) {
+        if (auto s = StorePage(market); !s.empty()) all.push_back(s);
+        all.push_back(DeveloperPage(market));
+        for (int n = 1; n <= kOtherGameCount; ++n)
+            if (auto g = OtherGamePage(n, market); !g.empty()) all.push_back(g);
+    }
     return all;
 }
 

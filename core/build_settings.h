@@ -1,6 +1,7 @@
 #pragma once
-// What a build fixes: the store flavour and the debug controls, and the addresses the game opens.
-// The values are build options (CMake POMWICK_MARKET, POMWICK_DEBUG_TOOLS); nothing changes them.
+// What a build fixes: the store flavour, the debug controls, the advert units and every address
+// the game opens or shares. The flavour and debug switch are build options (CMake POMWICK_MARKET,
+// POMWICK_DEBUG_TOOLS); the identifiers and addresses below are this build's settings.
 
 #include <string>
 #include <vector>
@@ -11,15 +12,33 @@ namespace BuildSettings {
 constexpr int iMarket = POMWICK_MARKET;
 constexpr bool bDebug = POMWICK_DEBUG_TOOLS != 0;
 
-/// Web addresses of this build: store pages, the privacy page, the other games. They are the
-/// only addresses the game may open.
-struct Addresses {
-    std::string sStorePage;        // this game's store page (review)
-    std::string sDeveloperPage;    // the maker's page listing its games
-    std::string sPrivacyPolicy;
-    std::vector<std::string> sPromotedGames;   // the five promotion banners / more-games entries
+/// Number of the maker's other games (promotion banners, more-games entries).
+constexpr int kOtherGameCount = 5;
+
+/// The banner and interstitial advert units: one pair for store flavour 2, one for the others.
+struct AdUnits {
+    std::string sBanner;
+    std::string sInterstitial;
 };
-const Addresses& GetAddresses();
+const AdUnits& AdUnitsFor(int iMarket);
+
+/// This game's store page for the review; empty for flavour 1, which has none.
+std::string StorePage(int iMarket);
+/// The maker's page listing its games in the store of the flavour.
+std::string DeveloperPage(int iMarket);
+std::string PrivacyPolicy();
+/// Other game n (1..5): its Google Play page for flavour 0, its App Store page for flavour 2;
+/// empty for flavour 1 and for n outside 1..5.
+std::string OtherGamePage(int n, int iMarket);
+/// Promotion picture of other game n (1..5), also what the house adverts show.
+std::string OtherGamePicture(int n);
+
+/// Share links: the short Google Play link, and the App Store page in the storefront of a
+/// country code ("jp"; empty: the page without a country).
+std::string ShareLinkPlay();
+std::string ShareLinkAppStore(const std::string& sCountry);
+
+/// Every address the game may open, for the device's allow list.
 std::vector<std::string> AllAddresses();
 
 } // namespace BuildSettings

@@ -2,6 +2,7 @@
 
 #include "core/build_settings.h"
 #include "core/message_table.h"
+#include "core/popup_window.h"
 #include "core/singleton.h"
 #include "platform/screen/binder_impl.h"
 #include "core/sounds_controller.h"
@@ -62,27 +63,24 @@ pw::Routine MenuController::Play() {
 }
 
 void MenuController::OnClickWindowReview() {
-    // The review window's own controller does the rest when it exists in the layout.
-    SC_Sounds->PlayClick();
-    clock().setTimeScale(0);
-    S_Singleton->SetShowReviewPopup(true);
-    GO_WindowReview->setActive(true);
+    PopupWindow::Open(*this, *GO_WindowReview, SC_Sounds, &S_Singleton->bShowReviewPopup, true);
 }
 
 void MenuController::OnClickOtherGames() {
     SC_Sounds->PlayClick();
-    device().openAddress(BuildSettings::GetAddresses().sDeveloperPage);
+    device().openAddress(BuildSettings::DeveloperPage(S_Singleton->GetMarket()));
 }
 
 void MenuController::OnClickAd(int iAd) {
     SC_Sounds->PlayClick();
-    const auto& games = BuildSettings::GetAddresses().sPromotedGames;
-    if (iAd >= 1 && iAd <= int(games.size())) device().openAddress(games[iAd - 1]);
+    // Flavour 1 and numbers outside 1..5 have no page: nothing opens.
+    std::string page = BuildSettings::OtherGamePage(iAd, S_Singleton->GetMarket());
+    if (!page.empty()) device().openAddress(page);
 }
 
 void MenuController::OnClickPrivacy() {
     SC_Sounds->PlayClick();
-    device().openAddress(BuildSettings::GetAddresses().sPrivacyPolicy);
+    device().openAddress(BuildSettings::PrivacyPolicy());
 }
 
 void MenuController::Bind(pw::Binder<MenuController>& b) {

@@ -1,8 +1,11 @@
 #include "core/register_controllers.h"
 
+#include "core/age_controller.h"
 #include "core/intro_controller.h"
 #include "core/loading_controller.h"
 #include "core/menu_controller.h"
+#include "core/more_apps_controller.h"
+#include "core/review_controller.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 
@@ -12,4 +15,7 @@ void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<IntroController>("IntroController");
     r.add<MenuController>("MenuController");
     r.add<LoadingController>("LoadingController");
+    r.add<AgeController>("AgeController");
+    r.add<ReviewController>("ReviewController");
+    r.add<MoreAppsController>("MoreAppsController");
 }

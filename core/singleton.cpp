@@ -35,6 +35,7 @@ void Singleton::awake() {
 void Singleton::start() {
     if (instance != this) return;
     startRoutine(StartUp());
+    startRoutine(DispatchAdEvents());
 }
 
 pw::Routine Singleton::StartUp() {
@@ -46,7 +47,13 @@ pw::Routine Singleton::StartUp() {
 }
 
 void Singleton::teardown() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    // Adverts before their SDK: their nodes and callbacks refer to it.
+    bannerView.reset();
+    interstitial.reset();
+    m_retiredAds.clear();
+    m_ads.reset();
+    instance = nullptr;
 }
 
 void Singleton::fInit() {
@@ -167,9 +174,3 @@ void Singleton::PauseMusic() { if (AS_Music) AS_Music->pause(); }
 void Singleton::StopMusic() { if (AS_Music) AS_Music->stop(); }
 bool Singleton::IsPlayMusic() const { return AS_Music && AS_Music->isPlaying(); }
 
-void Singleton::AdInit() { bADInit = true; }
-void Singleton::ShowBannerAD() {}
-void Singleton::HideBannerAD() {}
-void Singleton::ShowInterstitialAD() {}
-void Singleton::StartCountAdFullTime() {}
-void Singleton::StopCountAdFullTime() {}

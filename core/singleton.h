@@ -3,12 +3,17 @@
 // build settings, the music player and the advert state. Lives on a node of the first screen
 // that survives every screen change; a later duplicate destroys itself.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_system.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
+#include "platform/services/adverts.h"
 #include "platform/services/online_services.h"
 
 class Singleton final : public pw::Controller {
@@ -39,11 +44,16 @@ public:
     bool bShowReviewPopup = false;
     bool bInfoPopup = false;
 
-    // Advert state (the advert flow fills these in).
-    bool bADInit = false;
-    int iAdFullTime = 240;
-    int iAdFullCurrent = 0;
-    int iShowAdFull = 0;
+    // Advert state.
+    std::unique_ptr<pw::BannerView> bannerView;
+    std::optional<pw::AdRequest> requestBanner;
+    std::unique_ptr<pw::InterstitialAd> interstitial;
+    std::optional<pw::AdRequest> requestInterstitial;
+    std::string adUnitIdBanner, adUnitIdInterstitial;
+    bool bADInit = false;          // the advert start was requested in this run
+    int iAdFullTime = 240;         // counted game seconds between full-screen adverts
+    int iAdFullCurrent = 0;        // seconds counted so far
+    int iShowAdFull = -1;          // -1 idle, 0 counting, 1 due
 
     std::shared_ptr<pw::AudioPlayer> AS_Music;
 
@@ -101,22 +111,44 @@ public:
     void StopMusic();
     bool IsPlayMusic() const;
 
-    // Adverts: started once per run after the age is known; until the advert service is wired
-    // in these keep the state only.
+    // Adverts: started once per run after the age is known (consent first, then the SDK).
     void AdInit();
     void ShowBannerAD();
     void HideBannerAD();
     void ShowInterstitialAD();
+    /// Loads the next interstitial; does nothing before the SDK has started in this run.
+    void RefreshInterAd();
     void StartCountAdFullTime();
     void StopCountAdFullTime();
     int GetShowAdFull() const { return iShowAdFull; }
     bool GetADInit() const { return bADInit; }
     void SetADInit(bool b) { bADInit = b; }
+    /// The counting routine: 1-second steps of game time until iAdFullTime are counted.
+    pw::Routine CountAdFullTime();
+    /// The advertising SDK of this run (made by AdInit), or null before.
+    pw::AdvertService* Adverts() const { return m_ads.get(); }
+    bool IsAdSdkReady() const { return bAdSdkReady; }
+
+    /// Makes the advertising SDK; tests put a provider whose outcomes they choose here.
+    /// Unset, the desktop house-advert provider is used.
+    static std::function<std::unique_ptr<pw::AdvertService>(Singleton&)> AdvertFactory;
 
     static void Bind(pw::Binder<Singleton>&) {}
 
 private:
     pw::Routine StartUp();
+    pw::Routine DispatchAdEvents();
     void SetBool(const char* key, bool value);
+    std::unique_ptr<pw::AdvertService> MakeHouseAdverts();
+    void OnConsentInfoUpdated(pw::Status status);
+    void OnConsentFormDismissed(pw::Status status);
+    void OnAdsInitialized();
+
     std::unique_ptr<pw::OnlineServices> m_online;
+    std::unique_ptr<pw::AdvertService> m_ads;
+    // Interstitials taken out of use while one of their own events runs; freed between frames.
+    std::vector<std::unique_ptr<pw::InterstitialAd>> m_retiredAds;
+    bool bAdSdkReady = false;
+    int iAdRequestSerial = 0;
+    std::uint64_t m_countRoutine = 0;
 };

@@ -47,6 +47,9 @@ public:
 
     void quit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
+    /// For a restart in the same process (Engine::restart).
+    void clearQuit() { m_quit = false; }
+    void setLocale(std::string locale) { m_options.locale = std::move(locale); }
     /// Keeps the display awake while an editor is open (desktop: nothing to do but remember it).
     void keepScreenOn(bool on) { m_keepOn = on; }
     bool screenKeptOn() const { return m_keepOn; }

@@ -103,6 +103,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
+    e->m_registry = &registry;
     e->m_screens = std::make_unique<ScreenManager>(s, registry);
     s.screens = e->m_screens.get();
 
@@ -118,6 +119,22 @@ bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(
 
 void Engine::background() {
     m_screens->background();
+}
+
+Status Engine::restart(const std::string& locale) {
+    background();
+    // The old tree goes first: its controllers tear down before the new ones are made.
+    m_services.screens = nullptr;
+    m_screens.reset();
+    m_clock.setTimeScale(1);
+    if (!locale.empty()) m_device->setLocale(locale);
+    m_device->clearQuit();
+    m_screens = std::make_unique<ScreenManager>(m_services, *m_registry);
+    m_services.screens = m_screens.get();
+    m_screens->load(m_options.firstScreen);
+    m_screens->safePoint();
+    if (!m_screens->lastError().empty()) return fail(m_screens->lastError());
+    return {};
 }
 
 void Engine::pollEvents() {

@@ -49,6 +49,10 @@ public:
     bool quitRequested() const;
     /// The application goes to the background: controllers save.
     void background();
+    /// A second launch in the same process, for scripts and tests: every screen and surviving
+    /// node is torn down and the first screen loaded again; the saved data stays. A non-empty
+    /// locale replaces the system language.
+    Status restart(const std::string& locale = {});
 
     Services& services() { return m_services; }
     ScreenManager& screens() { return *m_screens; }
@@ -72,6 +76,7 @@ private:
     void syncPhysics();
 
     EngineOptions m_options;
+    const ControllerRegistry* m_registry = nullptr;
     SDL_Window* m_window = nullptr;
     FrameClock m_clock;
     RoutineRunner m_routines;

@@ -224,7 +224,12 @@ void ScreenManager::runLifecycle(Node& subtree) {
         for (auto& a : n.audio())
             if (a.playOnAwake && a.player && n.activeInHierarchy()) a.player->play();
     });
-    if (outer) m_inLifecycle = false;
+    if (!outer) return;
+    m_inLifecycle = false;
+    std::vector<NodeRef> late;
+    late.swap(m_shownInLifecycle);
+    for (const NodeRef& r : late)
+        if (Node* n = r.get(); n && n->activeInHierarchy() && live(*n)) showBehaviours(*n);
 }
 
 void ScreenManager::playShowSteps(Node& n) {
@@ -266,8 +271,19 @@ void ScreenManager::startTimedCalls(Node& n) {
 }
 
 void ScreenManager::nodeShown(Node& n) {
-    if (m_inLifecycle || !live(n)) return;
+    if (!live(n)) return;
+    if (m_inLifecycle) {
+        // Shown by a controller's start (a menu showing its first window): its controllers
+        // are told once the pass is over; the pass itself plays its opening animation.
+        m_shownInLifecycle.push_back(n.ref());
+        return;
+    }
     if (!n.timedCalls().empty()) startTimedCalls(n);
+    showBehaviours(n);
+    if (!n.showSteps().empty()) playShowSteps(n);
+}
+
+void ScreenManager::showBehaviours(Node& n) {
     for (std::size_t i = 0; i < n.behaviours().size(); ++i) {
         Behaviour* b = n.behaviours()[i].get();
         if (!b->m_awoken) { b->m_awoken = true; b->awake(); }
@@ -275,7 +291,6 @@ void ScreenManager::nodeShown(Node& n) {
         b->onShow();
         if (!b->m_started && n.activeInHierarchy()) { b->m_started = true; b->start(); }
     }
-    if (!n.showSteps().empty()) playShowSteps(n);
 }
 
 void ScreenManager::nodeHidden(Node& n) {

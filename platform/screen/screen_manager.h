@@ -72,6 +72,7 @@ private:
     void runLifecycle(Node& subtree);
     bool live(const Node& n) const;
     void playShowSteps(Node& n);
+    void showBehaviours(Node& n);
     void startTimedCalls(Node& n);
     void stepAsync(LoadOperation& op);
 
@@ -87,6 +88,7 @@ private:
     std::vector<NodeRef> m_toFree;
     std::map<std::string, nlohmann::json, std::less<>> m_layouts;
     bool m_inLifecycle = false;
+    std::vector<NodeRef> m_shownInLifecycle;
 };
 
 } // namespace pw

@@ -13,6 +13,9 @@
 namespace pw {
 namespace {
 
+// How long tap and tap-node wait for their target to become visible: one second of frames.
+constexpr int kAppearFrames = 60;
+
 std::string unescape(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -251,14 +254,23 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "tap") {
         if (a.size() < 2) return "tap needs a handler";
+        // Like a player, wait a moment for the button to appear (a window opening, say).
         std::string why;
-        Node* b = findButton(a[1], a.size() > 2 ? &a[2] : nullptr, why);
+        Node* b = nullptr;
+        for (int i = 0; i <= kAppearFrames && !m_quitByGame; ++i) {
+            if ((b = findButton(a[1], a.size() > 2 ? &a[2] : nullptr, why))) break;
+            frames(1);
+        }
         if (!b) return why;
         return tapAt(visibleCentre(*b), b);
     }
     if (cmd == "tap-node") {
         if (a.size() < 2) return "tap-node needs a name";
-        Node* n = findShown(a[1]);
+        Node* n = nullptr;
+        for (int i = 0; i <= kAppearFrames && !m_quitByGame; ++i) {
+            if ((n = findShown(a[1])) && !n->worldRect().empty()) break;
+            frames(1);
+        }
         if (!n) return a[1] + " is not shown";
         return tapAt(visibleCentre(*n), n);
     }
@@ -306,6 +318,13 @@ std::string ScriptRunner::execute(const std::string& line) {
     if (cmd == "dump") {
         if (a.size() < 2) return "dump needs a file";
         return dump(a[1]);
+    }
+    if (cmd == "restart") {
+        // A second launch on the same saved data, optionally in another system language.
+        Status s = m_engine.restart(a.size() > 1 ? a[1] : std::string());
+        if (!s) return "restart failed: " + s.error();
+        frames(1);
+        return {};
     }
     if (cmd == "quit") {
         m_stopped = true;
