@@ -1,6 +1,7 @@
 #include "platform/audio/device_audio.h"
 
 #include "platform/audio/clip_cache.h"
+#include "platform/base/c_deleter.h"
 #include "platform/base/log.h"
 
 #include <SDL.h>
@@ -13,12 +14,6 @@
 namespace pw {
 namespace {
 
-template <auto Fn>
-struct CDeleter {
-    void operator()(auto* p) const {
-        if (p) Fn(p);
-    }
-};
 using ChunkPtr = std::unique_ptr<Mix_Chunk, CDeleter<Mix_FreeChunk>>;
 using MusicPtr = std::unique_ptr<Mix_Music, CDeleter<Mix_FreeMusic>>;
 

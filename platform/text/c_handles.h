@@ -8,14 +8,11 @@
 
 #include <memory>
 
+#include "platform/base/c_deleter.h"
+
 namespace pw::text_detail {
 
-template <auto Fn>
-struct CDeleter {
-    void operator()(auto* p) const {
-        if (p) Fn(p);
-    }
-};
+using pw::CDeleter;
 
 struct GObjectUnref {
     void operator()(void* p) const {
