@@ -56,7 +56,13 @@ struct Label {
     std::uint64_t revision = 1;   // bumped on every change; the renderer re-renders on change
 
     static int s_currentLanguage;  // the language new texts are set in
-    void setText(std::string t) { text = std::move(t); language = s_currentLanguage; ++revision; }
+    /// Setting the same text in the same language again changes nothing (and renders nothing).
+    void setText(std::string t) {
+        if (t == text && language == s_currentLanguage) return;
+        text = std::move(t);
+        language = s_currentLanguage;
+        ++revision;
+    }
 };
 
 /// A handler bound by name in a layout: the name and optional int argument stay for tools.

@@ -141,14 +141,16 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
         return it->second.texture;
     }
     const Image& img = s.texture->image;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width, img.height, 32,
-                                                           img.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return nullptr;
+    // A view of the sprite's own region only: atlases are large.
+    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* src = view ? SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (view) SDL_FreeSurface(view);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = nullptr;
     if (src && dst) {
-        SDL_Rect from{sx, sy, sw, sh};
+        SDL_Rect from{0, 0, sw, sh};
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         bool same = from.w == w && from.h == h;
         int rc = same ? SDL_BlitSurface(src, &from, dst, nullptr) : SDL_SoftStretchLinear(src, &from, dst, nullptr);
@@ -174,7 +176,18 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
     }
     if (src) SDL_FreeSurface(src);
     if (dst) SDL_FreeSurface(dst);
-    m_scaled[key] = {s.texture, tex, m_frame};
+    m_scaled[key] = {s.texture, tex, m_frame, std::size_t(w) * h * 4};
+    m_scaledBytes += std::size_t(w) * h * 4;
+    // Sprites whose size or tint animates make a copy a frame: keep the cache bounded.
+    while (m_scaledBytes > kScaledCacheBytes && m_scaled.size() > 1) {
+        auto oldest = m_scaled.end();
+        for (auto e = m_scaled.begin(); e != m_scaled.end(); ++e)
+            if (e->first != key && (oldest == m_scaled.end() || e->second.lastFrame < oldest->second.lastFrame)) oldest = e;
+        if (oldest == m_scaled.end()) break;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        m_scaledBytes -= oldest->second.bytes;
+        m_scaled.erase(oldest);
+    }
     return tex;
 }
 
@@ -325,6 +338,7 @@ void Renderer::collectGarbage() {
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
         if (it->second.source.expired() || m_frame - it->second.lastFrame > 300) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            m_scaledBytes -= it->second.bytes;
             it = m_scaled.erase(it);
         } else ++it;
     }

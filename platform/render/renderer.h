@@ -94,7 +94,10 @@ private:
         std::weak_ptr<Texture> source;
         SDL_Texture* texture = nullptr;
         std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
     };
+    static constexpr std::size_t kScaledCacheBytes = 96u << 20;
+    std::size_t m_scaledBytes = 0;
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
     SDL_Texture* scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;

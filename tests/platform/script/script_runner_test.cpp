@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, PlaysThroughToTheSceneEditor) {
-    EXPECT_EQ(run({"# comment", "expect screen 02.Main within 10", "tap OnClickPlay", "expect screen 04.Scene within 10",
-                   "expect music Music/Scene"}), 0) << out.str();
+    EXPECT_EQ(run({"# comment", "expect screen 02.Main within 10", "wait 1", "tap OnClickRight", "tap OnClickAccept", "wait 1",
+                   "tap OnClickPlay", "expect screen 04.Scene within 10", "expect music Music/Scene"}), 0) << out.str();
 }
 
 TEST_F(ScriptRunnerTest, AFailedExpectationNamesTheLineAndTheReason) {
