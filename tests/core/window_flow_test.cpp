@@ -1,0 +1,171 @@
+// The common window behaviour in the running game: the main menu's review window, the
+// more-games template, and an interstitial over the menu.
+#include <gtest/gtest.h>
+
+#include "core/build_settings.h"
+#include "core/menu_controller.h"
+#include "core/message_table.h"
+#include "core/more_apps_controller.h"
+#include "core/review_controller.h"
+#include "core/singleton.h"
+#include "platform/node/tween.h"
+#include "platform/prefs/data_dir.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+// The main menu of a second start (age already entered), so no age window is in the way.
+class MenuWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        {
+            auto store = pw::PrefStore::open(dir.path() / pw::kPrefsFileName);
+            ASSERT_TRUE(store);
+            store->setString("Age", "30");
+            store->setString("AgeCheckYear", "2026");
+            ASSERT_TRUE(store->flush());
+        }
+        e = pwtest::startGame(dir.path(), locale);
+        ASSERT_TRUE(e);
+        for (const std::string& a : BuildSettings::AllAddresses()) e->device().allowAddress(a);
+        ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
+        pwtest::runSeconds(*e, 0.5f);
+        menu = e->screens().root()->behaviour<MenuController>();
+        ASSERT_NE(menu, nullptr);
+        review = e->screens().root()->find("GO_WindowReview")->behaviour<ReviewController>();
+        ASSERT_NE(review, nullptr);
+    }
+    void Back() {
+        e->input().backKey();
+        e->step();
+    }
+    std::size_t Opened() const { return e->device().openedAddresses().size(); }
+
+    std::string locale = "en_US.UTF-8";
+    pwtest::TempDir dir;
+    std::unique_ptr<pw::Engine> e;
+    MenuController* menu = nullptr;
+    ReviewController* review = nullptr;
+};
+
+TEST_F(MenuWindowTest, ReviewOpensPausedAndBackClosesItOnRealTime) {
+    menu->OnClickWindowReview();
+    EXPECT_TRUE(Singleton::instance->GetShowReviewPopup());
+    EXPECT_EQ(e->clock().timeScale(), 0);
+    pwtest::runSeconds(*e, 0.5f);
+    EXPECT_TRUE(review->GO_Panel->activeInHierarchy());
+    EXPECT_EQ(review->GO_Window->localScale().x, 1);
+    EXPECT_EQ(Singleton::instance->GetShowReviewPopup(), true);
+    EXPECT_EQ(review->Txt_ReviewText->label()->text, MessageTable::Shared(e->resources()).Get("ReviewText", 0));
+
+    Back();   // closes the window, does not quit
+    EXPECT_FALSE(e->quitRequested());
+    pwtest::runSeconds(*e, 0.3f);
+    EXPECT_TRUE(review->node()->activeInHierarchy());   // closing, game time still paused
+    EXPECT_LT(review->GO_Window->localScale().x, 0.9f);
+    pwtest::runSeconds(*e, 0.2f);
+    EXPECT_FALSE(review->node()->activeInHierarchy());
+    EXPECT_FALSE(review->GO_Panel->activeInHierarchy());
+    EXPECT_FALSE(Singleton::instance->GetShowReviewPopup());
+    EXPECT_EQ(e->clock().timeScale(), 1);
+    EXPECT_EQ(Opened(), 0u);   // closing without choosing review opens nothing
+
+    // Reopened, the window is whole again.
+    menu->OnClickWindowReview();
+    pwtest::runSeconds(*e, 0.6f);
+    EXPECT_EQ(review->GO_Window->localScale().x, 1);
+    EXPECT_FLOAT_EQ(pw::nodeAlpha(*review->GO_Window), 1);
+
+    // Now nothing is shown: Back quits.
+    review->OnClickClose();
+    pwtest::runSeconds(*e, 0.5f);
+    Back();
+    EXPECT_TRUE(e->quitRequested());
+}
+
+TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
+    menu->OnClickWindowReview();
+    pwtest::runSeconds(*e, 0.5f);
+    review->OnClickReview();
+    review->OnClickReview();   // a second tap while closing changes nothing
+    pwtest::runSeconds(*e, 0.2f);
+    EXPECT_EQ(Opened(), 0u);
+    pwtest::runSeconds(*e, 0.3f);
+    ASSERT_EQ(Opened(), 1u);
+    EXPECT_EQ(e->device().openedAddresses()[0], BuildSettings::StorePage(0));
+    EXPECT_FALSE(review->bReview);
+
+    // Used again, closed with the close button: nothing more opens.
+    menu->OnClickWindowReview();
+    pwtest::runSeconds(*e, 0.5f);
+    review->OnClickClose();
+    pwtest::runSeconds(*e, 0.5f);
+    EXPECT_EQ(Opened(), 1u);
+}
+
+TEST_F(MenuWindowTest, MenuLinks) {
+    menu->OnClickPrivacy();
+    menu->OnClickOtherGames();
+    menu->OnClickAd(3);
+    menu->OnClickAd(0);
+    menu->OnClickAd(6);
+    const std::vector<std::string> want = {BuildSettings::PrivacyPolicy(), BuildSettings::DeveloperPage(0),
+                                           BuildSettings::OtherGamePage(3, 0)};
+    EXPECT_EQ(e->device().openedAddresses(), want);
+}
+
+TEST_F(MenuWindowTest, InterstitialPausesTheMusicAndRestartsItWhenClosed) {
+    ASSERT_TRUE(Singleton::instance->IsAdSdkReady());
+    ASSERT_NE(Singleton::instance->interstitial, nullptr);
+    EXPECT_EQ(e->recordedAudio()->currentMusic(), "Music/Main");
+    Singleton::instance->ShowInterstitialAD();
+    pwtest::runSeconds(*e, 0.2f);
+    EXPECT_EQ(e->recordedAudio()->currentMusic(), "");
+    pw::Node* close = e->screens().persistentRoot().find("HouseInterstitialClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->activeInHierarchy());
+    close->button()->onClick();
+    pwtest::runSeconds(*e, 0.2f);
+    EXPECT_EQ(e->recordedAudio()->currentMusic(), "Music/Main");
+    // Closed in the main menu: no counting, and the next advert is loading or loaded.
+    EXPECT_EQ(Singleton::instance->GetShowAdFull(), -1);
+    EXPECT_NE(Singleton::instance->interstitial, nullptr);
+    EXPECT_EQ(e->screens().persistentRoot().find("HouseInterstitial"), nullptr);
+}
+
+class MoreAppsTest : public MenuWindowTest {
+protected:
+    void SetUp() override {
+        locale = "ru_RU.UTF-8";
+        MenuWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        pw::Node* n = e->screens().instantiate("Prefab/MoreApps", *e->screens().root());
+        ASSERT_NE(n, nullptr) << e->screens().lastError();
+        more = n->behaviour<MoreAppsController>();
+        ASSERT_NE(more, nullptr);
+        EXPECT_FALSE(n->activeSelf());
+    }
+    MoreAppsController* more = nullptr;
+};
+
+TEST_F(MoreAppsTest, TitlesInTheLanguageAndNoCoastingWhileOpening) {
+    PopupWindow::Open(*menu, *more->node(), nullptr, &Singleton::instance->bShowMoreAppsPopup, true);
+    e->step();
+    const MessageTable& t = MessageTable::Shared(e->resources());
+    EXPECT_EQ(more->Txt_Title3->label()->text, t.Get("OtherGame3", 9));
+    EXPECT_EQ(more->Txt_Button5->label()->text, t.Get("PlayNow", 9));
+    EXPECT_FALSE(more->SR_Contents->scrollView()->inertia);
+    pwtest::runSeconds(*e, 0.5f);
+    EXPECT_TRUE(more->SR_Contents->scrollView()->inertia);
+
+    more->OnClickAd(2);
+    EXPECT_EQ(e->device().openedAddresses().back(), BuildSettings::OtherGamePage(2, 0));
+
+    more->OnClickClose();
+    pwtest::runSeconds(*e, 0.5f);
+    EXPECT_FALSE(more->node()->activeInHierarchy());
+    EXPECT_FALSE(Singleton::instance->bShowMoreAppsPopup);
+    EXPECT_EQ(e->clock().timeScale(), 1);
+}
+
+} // namespace
