@@ -122,7 +122,8 @@ void Input::move(Vec2 px) {
 }
 
 void Input::up(const std::vector<HitItem>& hits, Vec2 px) {
-    move(px);
+    // A release where the last move ended must not read as a stop: it would kill the coasting.
+    if (!(px == m_pointer)) move(px);
     m_held = false;
     PointerEvent e = event(px);
     if (m_dragging) {

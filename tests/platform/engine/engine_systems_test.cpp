@@ -1,0 +1,93 @@
+// The frame loop's systems on a real headless engine: colliders follow their nodes and report
+// trigger overlaps, frame animations run on game time, opening animations on real time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/engine.h"
+#include "platform/image/png_codec.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+class EngineSystemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(res.path() / "Layouts");
+        std::filesystem::create_directories(res.path() / "Ani");
+        for (int i = 0; i < 2; ++i) {
+            pw::Image img(4, 4);
+            for (std::size_t k = 0; k < img.rgba.size(); ++k) img.rgba[k] = 255;
+            ASSERT_TRUE(pw::savePngFile(img, res.path() / "Ani" / ("B0011_" + std::to_string(i) + ".png")).ok());
+        }
+        std::ofstream(res.path() / "Ani" / "B0011.anim.json")
+            << R"({"fps": 2, "loop": true, "frames": ["Ani/B0011_0", "Ani/B0011_1"]})";
+        std::ofstream(res.path() / "Layouts" / "S.json") << R"({"root": {"name": "Root", "size": [720, 1280], "children": [
+            {"name": "Trash", "position": [0, -500, 0], "collider": {"size": [200, 200], "trigger": true}},
+            {"name": "Item", "position": [0, 0, 0], "collider": {"size": [100, 100], "offset": [40, 0]}},
+            {"name": "Anim", "size": [50, 50], "animation": {"clip": "Ani/B0011", "playing": true}},
+            {"name": "Window", "active": false, "size": [100, 100], "picture": {},
+             "showAnimation": [{"kind": "scale", "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.5, "ease": "OutBack", "clock": "real"}]}]}})";
+        pw::EngineOptions o;
+        o.headless = true;
+        o.dataDir = data.path();
+        o.resourceRoot = res.path();
+        o.firstScreen = "S";
+        static pw::ControllerRegistry none;
+        auto e = pw::Engine::create(o, none);
+        ASSERT_TRUE(e.ok()) << e.error();
+        engine = std::move(*e);
+    }
+    pw::Node* node(const char* name) { return engine->screens().root()->find(name); }
+    pwtest::TempDir res, data;
+    std::unique_ptr<pw::Engine> engine;
+};
+
+TEST_F(EngineSystemsTest, ATriggerHearsABoxEnterAndLeaveAndPointQueriesFollowMirroring) {
+    std::vector<std::string> log;
+    node("Trash")->collider()->onOverlapBegin = [&](pw::Node& o) { log.push_back("begin " + o.name()); };
+    node("Trash")->collider()->onOverlapEnd = [&](pw::Node& o) { log.push_back("end " + o.name()); };
+    engine->step();
+    EXPECT_TRUE(log.empty());
+    node("Item")->setLocalPosition({0, -480, 0});
+    engine->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"begin Item"}));
+    node("Item")->setLocalPosition({0, 0, 0});
+    engine->step();
+    EXPECT_EQ(log.back(), "end Item");
+
+    auto owners = [&](float x, float y) { return engine->services().physics->queryPoint(x, y); };
+    EXPECT_EQ(owners(80, 0).size(), 1u) << "the box sits 40 to the right of the node";
+    EXPECT_TRUE(owners(-80, 0).empty());
+    node("Item")->setLocalScale({-1, 1, 1});
+    engine->step();
+    EXPECT_EQ(owners(-80, 0).size(), 1u) << "mirroring moves the offset to the left";
+    EXPECT_TRUE(owners(80, 0).empty());
+}
+
+TEST_F(EngineSystemsTest, FrameAnimationsRunOnGameTimeOnly) {
+    pw::Node* a = node("Anim");
+    engine->step();
+    ASSERT_TRUE(a->picture() && a->picture()->sprite);
+    EXPECT_EQ(a->picture()->name(), "B0011_0");
+    for (int i = 0; i < 30; ++i) engine->step();
+    EXPECT_EQ(a->picture()->name(), "B0011_1");
+    engine->clock().setTimeScale(0);
+    for (int i = 0; i < 60; ++i) engine->step();
+    EXPECT_EQ(a->picture()->name(), "B0011_1") << "stopped while the time scale is 0";
+}
+
+TEST_F(EngineSystemsTest, AnOpeningAnimationPlaysOnRealTimeWheneverTheNodeIsShown) {
+    engine->clock().setTimeScale(0);
+    pw::Node* w = node("Window");
+    for (int round = 0; round < 2; ++round) {
+        w->setActive(true);
+        EXPECT_EQ(w->localScale().x, 0);
+        for (int i = 0; i < 40; ++i) engine->step();
+        EXPECT_EQ(w->localScale(), (pw::Vec3{1, 1, 1}));
+        w->setActive(false);
+        w->setLocalScale({0, 0, 0});   // as a closing animation leaves it
+    }
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Pointer routing: a tap clicks the button under it, a drag past the threshold does not, drag
+// handlers get the movement, the topmost picture takes the press, scroll views coast or stop.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/input/widgets.h"
+#include "platform/render/camera.h"
+
+namespace {
+
+struct Scene {
+    pw::Node root{"Root"};
+    pw::Input input;
+    pw::Camera cam = pw::Camera::letterbox(720, 1280);
+    std::vector<pw::HitItem> hits;
+    pw::FrameClock clock;
+
+    pw::Node* add(pw::Node& parent, const char* name, pw::Vec2 pos, pw::Vec2 size) {
+        auto n = std::make_unique<pw::Node>(name);
+        n->setLocalPosition({pos.x, pos.y, 0});
+        n->setSize(size);
+        return parent.addChild(std::move(n));
+    }
+    // What the renderer would list: every node in tree order (later is on top).
+    void listHits() {
+        hits.clear();
+        root.visit([&](pw::Node& n) {
+            pw::Rect w = n.worldRect();
+            pw::Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
+            hits.push_back({n.ref(), {a.x, a.y, b.x - a.x, b.y - a.y}, cam.viewport});
+        });
+    }
+    void frame() { listHits(); input.process(hits, cam, clock.advance(1.f / 60)); }
+    pw::Vec2 px(float x, float y) { return cam.toScreen({x, y}); }
+};
+
+TEST(InputRoutingTest, ATapClicksAndADragPastTheThresholdDoesNot) {
+    Scene s;
+    s.input.setDragThreshold(20);
+    pw::Node* b = s.add(s.root, "Button", {0, 0}, {200, 100});
+    int clicks = 0;
+    b->addButton().onClick = [&] { ++clicks; };
+    b->handlers().onDrag = [](const pw::PointerEvent&) {};
+
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerMove(s.px(10, 0)); s.frame();   // within the threshold: still a tap
+    s.input.pointerUp(s.px(10, 0)); s.frame();
+    EXPECT_EQ(clicks, 1);
+
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerMove(s.px(50, 0)); s.frame();
+    s.input.pointerUp(s.px(50, 0)); s.frame();
+    EXPECT_EQ(clicks, 1) << "a drag is not a click";
+
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(300, 300)); s.frame();
+    EXPECT_EQ(clicks, 1) << "released away from the button";
+}
+
+TEST(InputRoutingTest, HandlersSeeDownBeginDragDragAndUpWithWorldMovement) {
+    Scene s;
+    s.input.setDragThreshold(5);
+    pw::Node* item = s.add(s.root, "Item", {100, 100}, {120, 120});
+    std::vector<std::string> log;
+    float moved = 0;
+    item->handlers().onDown = [&](const pw::PointerEvent&) { log.push_back("down"); };
+    item->handlers().onBeginDrag = [&](const pw::PointerEvent&) { log.push_back("begin"); };
+    item->handlers().onDrag = [&](const pw::PointerEvent& e) { moved += e.delta.x; };
+    item->handlers().onUp = [&](const pw::PointerEvent&) { log.push_back("up"); };
+    s.input.pointerDown(s.px(100, 100)); s.frame();
+    for (int i = 1; i <= 4; ++i) { s.input.pointerMove(s.px(100 + 10 * i, 100)); s.frame(); }
+    s.input.pointerUp(s.px(140, 100)); s.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "begin", "up"}));
+    EXPECT_NEAR(moved, 40, 0.5f);
+}
+
+TEST(InputRoutingTest, TheTopmostPictureTakesThePressSoAWindowBlocksWhatIsBehind) {
+    Scene s;
+    pw::Node* back = s.add(s.root, "Behind", {0, 0}, {300, 300});
+    int clicks = 0;
+    back->addButton().onClick = [&] { ++clicks; };
+    pw::Node* window = s.add(s.root, "Window", {0, 0}, {400, 400});
+    window->addPicture();
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    EXPECT_EQ(clicks, 0);
+    window->setActive(false);
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(InputRoutingTest, ScrollViewsCoastOnlyWithInertiaAndStopAtTheirEnds) {
+    for (bool inertia : {true, false}) {
+        Scene s;
+        s.input.setDragThreshold(5);
+        pw::Node* view = s.add(s.root, "Scroll", {0, 0}, {400, 100});
+        pw::Node* content = s.add(*view, "Content", {0, 0}, {2000, 100});
+        pw::ScrollView& sv = view->addScrollView();
+        sv.content = content->ref();
+        sv.inertia = inertia;
+        pw::setScrollNormalized(*view, {0, 0});
+        s.input.pointerDown(s.px(100, 0)); s.frame();
+        for (int i = 1; i <= 5; ++i) { s.input.pointerMove(s.px(100 - 20 * i, 0)); s.frame(); }
+        s.input.pointerUp(s.px(0, 0)); s.frame();
+        float atRelease = pw::scrollNormalized(*view).x;
+        EXPECT_GT(atRelease, 0);
+        for (int i = 0; i < 30; ++i) s.frame();
+        float later = pw::scrollNormalized(*view).x;
+        if (inertia) EXPECT_GT(later, atRelease);
+        else EXPECT_EQ(later, atRelease);
+        EXPECT_LE(later, 1.0f);
+    }
+}
+
+TEST(InputRoutingTest, BackIsTrueOnlyInTheFrameItWentDown) {
+    Scene s;
+    s.input.backKey();
+    s.frame();
+    EXPECT_TRUE(s.input.backPressed());
+    s.frame();
+    EXPECT_FALSE(s.input.backPressed());
+}
+
+TEST(InputRoutingTest, FieldsTakeDigitsOnlyAndTheirLengthLimit) {
+    Scene s;
+    pw::Node* field = s.add(s.root, "Field", {0, 0}, {300, 80});
+    pw::InputField& f = field->addInputField();
+    f.maxLength = 3;
+    f.digitsOnly = true;
+    std::string ended;
+    f.onEndEdit = [&](const std::string& t) { ended = t; };
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    ASSERT_EQ(s.input.focusedField(), field);
+    s.input.textInput("1a2b345"); s.frame();
+    EXPECT_EQ(f.text, "123");
+    s.input.backspace(); s.frame();
+    s.input.enter(); s.frame();
+    EXPECT_EQ(ended, "12");
+    EXPECT_EQ(s.input.focusedField(), nullptr);
+}
+
+} // namespace
