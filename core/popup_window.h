@@ -8,12 +8,12 @@
 // time, so it also plays while game time is paused; then CallbackShowOff restores game time,
 // clears the window's flag, hides the window and lets the editor show its banner again.
 
+#include "core/sounds_controller.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
 class BannerHost;
 class Singleton;
-class SoundsController;
 
 class PopupWindow : public pw::Controller {
 public:
