@@ -1,28 +1,146 @@
 #pragma once
-// The avatar editor "05.Avatar" ("Decorate Avatar"), opened from the scene editor for one slot.
+// The avatar editor "05.Avatar" ("Decorate Avatar"), opened from the scene editor for one slot:
+// the figure, 21 category tabs with their item grids, the colour window with three palettes,
+// remove / mirror / layer / return buttons, the menu, the banner, and the position-adjust panel.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avatar/avatar_figure.h"
+#include "avatar/avatar_figure_view.h"
+#include "avatar/saved_avatars.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
-namespace pw { class ControllerRegistry; }
+namespace pw {
+class Atlas;
+class ControllerRegistry;
+} // namespace pw
 
+class AInfoController;
+class ScrollerController;
 class Singleton;
 class SoundsController;
 
 class AvatarController final : public pw::Controller, public ItemGridHost, public BannerHost {
 public:
+    static constexpr int iCategoryCount = kAvatarCategoryCount;
+
     Singleton* S_Singleton = nullptr;
     SoundsController* SC_Sounds = nullptr;
+    AInfoController* AI_Controller = nullptr;   // the message window
+    std::shared_ptr<const pw::Atlas> SA_UI;
+
+    std::vector<AvatarData> AD_Data;             // the 24 lists, index = category
+    std::vector<pw::Node*> GO_Category;          // item grid of each wearable category
+    std::vector<pw::Node*> Img_Category;         // the category tabs
+    int iCurrentCategory = 0;
+    bool bMirrorToggle = false;
+    bool bMenu = false;
+    bool bColorToggle = false;
+    int iColorTab = 0;                           // 0 skin, 1 hair, 2 eye
+    pw::Node* GO_CategoryColorSkin = nullptr;
+    pw::Node* GO_CategoryColorHair = nullptr;
+    pw::Node* GO_CategoryColorEye = nullptr;
+    pw::Node* Img_ColorSkinTab = nullptr;
+    pw::Node* Img_ColorHairTab = nullptr;
+    pw::Node* Img_ColorEyeTab = nullptr;
+    pw::Node* SR_Color = nullptr;                // scroll view of the open palette grid
+
+    pw::Node* GO_MenuPanel = nullptr;
+    pw::Node* GO_SubMenu = nullptr;
+    pw::Node* Txt_Init = nullptr;
+    pw::Node* Txt_Settings = nullptr;
+    pw::Node* Txt_Tutorial = nullptr;
+    pw::Node* Txt_MoreApps = nullptr;
+    pw::Node* Txt_Exit = nullptr;
+    pw::Node* GO_WindowSetting = nullptr;
+    pw::Node* GO_WindowTutorial = nullptr;
+    pw::Node* GO_WindowMoreApps = nullptr;
+    pw::Node* GO_WindowInfo = nullptr;
+    pw::Node* GO_WindowColor = nullptr;
+    pw::Node* GO_ButtonDelete = nullptr;
+    pw::Node* GO_ButtonLayer = nullptr;
+    pw::Node* GO_ButtonMirror = nullptr;
+    pw::Node* GO_ButtonDebug = nullptr;
+    pw::Node* GO_BannerAds = nullptr;
+
+    // Position-adjust panel (a tool for authoring catalogue positions).
+    pw::Node* GO_Debug = nullptr;
+    pw::Node* GO_DebugLine = nullptr;
+    pw::Node* GO_DebugObject = nullptr;          // base layer of the item last pressed
+    pw::Node* Txt_DebugX = nullptr;
+    pw::Node* Txt_DebugY = nullptr;
+    pw::Node* Txt_DebugCode = nullptr;
+
+    SavedAvatars BF_SaveLoad;                    // sSaveData, iEditIndex, ASD_Data
 
     void start() override;
+    void onFrame(const pw::FrameTime& t) override;
+    void teardown() override;
+
+    // Menu.
+    void OnClickMenu();
+    void OnClickInit();
+    void OnClickSetting();
+    void OnClickTutorial();
+    void OnClickMoreApps();
+    void OnClickExit();
+
+    // Dressing.
+    void OnClickCategory(int k);
+    void OnClickItem(int i) override;
+    void OnClickDelete();
+    void OnClickMirror();
+    void OnClickLayer();
+    void OnClickColor();
+    void OnClickColorTab(int t);
+    void OnClickColorItem(int i) override;
+    void OnClickDebug();
+    void OnClickAdjustPosition(int d);
+    void OnClickScene();
+
+    /// Marks the worn item of the open category in its grid (or clears the marks).
+    void SelectedItem();
+    /// Marks the current colour in the open palette grid.
+    void SelectedColor();
+    /// Scrolls a grid back to its start over 0.2 s of game time: kind 0 the left end, 1 the top.
+    void ScrollReset(pw::Node* scrollView, int kind);
+
+    // Called by the message window.
+    void Init();
+    void Exit();
+    void GoScene();
+    pw::Status SaveData();
     void ShowBanner() override;
-    // Presses of the item grids (the editor fills these in).
-    void OnClickItem(int) override {}
-    void OnClickColorItem(int) override {}
+    void HideBanner();
+
+    const AvatarFigure& Figure() const { return *m_figure; }
+    /// The tab row's scroll view (scripts bring a tab into view with it).
+    pw::Node* TabRow() const { return SR_Tabs; }
 
     static void Bind(pw::Binder<AvatarController>& b);
+
+private:
+    void ShowMenu(bool bShow);
+    void SetTabSprite(int k, bool bOpen);
+    void SetButtonSprite(pw::Node* button, const char* sprite);
+    void SetToolButtons(int k);
+    void ClearDebugTexts();
+    void ShowDebugTexts(int iButton);
+    ScrollerController* Grid(pw::Node* n) const;
+    pw::Node* PaletteGrid(int t) const;
+    int ColorIndex(int t) const;
+    void Sync();
+    pw::Routine RunScrollReset(pw::NodeRef scrollView, pw::Vec2 target);
+
+    pw::Node* SR_Tabs = nullptr;
+    std::unique_ptr<AvatarFigure> m_figure;
+    AvatarFigureView m_view;
+    AvatarLayer m_debugLayer = AvatarLayer::Eyebrow;
 };
 
 void RegisterAvatarControllers(pw::ControllerRegistry& registry);

@@ -6,6 +6,7 @@
 #include "core/menu_controller.h"
 #include "core/more_apps_controller.h"
 #include "core/review_controller.h"
+#include "core/setting_controller.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 
@@ -18,4 +19,5 @@ void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<AgeController>("AgeController");
     r.add<ReviewController>("ReviewController");
     r.add<MoreAppsController>("MoreAppsController");
+    r.add<SettingController>("SettingController");
 }

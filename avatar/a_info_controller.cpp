@@ -1,0 +1,99 @@
+#include "avatar/a_info_controller.h"
+
+#include "avatar/avatar_controller.h"
+#include "core/message_table.h"
+#include "core/singleton.h"
+#include "core/sounds_controller.h"
+#include "platform/base/log.h"
+#include "platform/screen/binder_impl.h"
+
+bool* AInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
+
+void AInfoController::start() { HideButtons(); }
+
+void AInfoController::HideButtons() {
+    for (pw::Node* n : {GO_ButtonOkay, GO_ButtonAccept, GO_ButtonCancel, GO_ButtonDeleteAvatar}) n->setActive(false);
+}
+
+void AInfoController::Show(const char* sMessage, Buttons buttons) {
+    S_Singleton->bShowInfoPopup = true;
+    node()->setActive(true);
+    GO_ButtonOkay->setActive(buttons == Buttons::Okay);
+    GO_ButtonAccept->setActive(buttons == Buttons::AcceptCancel);
+    GO_ButtonCancel->setActive(buttons == Buttons::AcceptCancel);
+    GO_ButtonDeleteAvatar->setActive(buttons == Buttons::SaveDelete);
+    Txt_Info->label()->setText(MessageTable::Text(resources(), sMessage, S_Singleton->GetLanguage()));
+}
+
+void AInfoController::FailDelete() {
+    SC_Sounds->PlayWarning();
+    Show("AInfoFailDelete", Buttons::Okay);
+}
+
+void AInfoController::FailLayer() {
+    SC_Sounds->PlayWarning();
+    Show("AInfoFailLayer", Buttons::Okay);
+}
+
+void AInfoController::Warning(int iKind) {
+    SC_Sounds->PlayClick();
+    iWarning = iKind;
+    Show(iKind == 1 ? "InfoWarningExit" : "InfoWarningReset", Buttons::AcceptCancel);
+}
+
+void AInfoController::GoScene() { Show("AInfoGoScene", Buttons::SaveDelete); }
+
+void AInfoController::OnClickWarning() {
+    SC_Sounds->PlayClick();
+    CloseWindow();
+}
+
+void AInfoController::OnClickClose() {
+    SC_Sounds->PlayClick();
+    iWarning = -1;
+    CloseWindow();
+}
+
+void AInfoController::OnClickSaveAvatar(int iSave) {
+    SC_Sounds->PlayClick();
+    bool saved = iSave == 1;
+    if (saved)
+        if (auto s = AC_Controller->SaveData(); !s) pw::logError("avatar editor: " + s.error());
+    GO_ButtonOkay->setActive(true);
+    GO_ButtonDeleteAvatar->setActive(false);
+    bGoScene = true;
+    Txt_Info->label()->setText(
+        MessageTable::Text(resources(), saved ? "AInfoAvatarSaved" : "AInfoAvatarDeleted", S_Singleton->GetLanguage()));
+}
+
+void AInfoController::CallbackShowOff() {
+    // Unlike the other windows, the game time scale stays as it is.
+    S_Singleton->bShowInfoPopup = false;
+    HideAndShowBanner();
+}
+
+void AInfoController::OnWindowShown() {
+    // A window shown while the screen is still being built leaves the banner alone.
+    if (S_Singleton->GetInfoPopup()) AC_Controller->HideBanner();
+}
+
+void AInfoController::OnWindowHidden() {
+    HideButtons();
+    int pending = iWarning;
+    iWarning = -1;
+    if (pending == 1) AC_Controller->Exit();
+    else if (pending == 0) AC_Controller->Init();
+    if (bGoScene) AC_Controller->GoScene();
+}
+
+void AInfoController::Bind(pw::Binder<AInfoController>& b) {
+    BindWindow(b);
+    BIND_NODE(b, GO_ButtonOkay);
+    BIND_NODE(b, GO_ButtonAccept);
+    BIND_NODE(b, GO_ButtonCancel);
+    BIND_NODE(b, GO_ButtonDeleteAvatar);
+    BIND_NODE(b, Txt_Info);
+    BIND_CONTROLLER(b, AC_Controller);
+    BIND_HANDLER(b, OnClickWarning);
+    BIND_HANDLER(b, OnClickSaveAvatar);
+}

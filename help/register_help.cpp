@@ -1,0 +1,6 @@
+#include "help/register_help.h"
+
+#include "help/a_tutorial_controller.h"
+#include "platform/screen/controller_registry.h"
+
+void RegisterHelpControllers(pw::ControllerRegistry& r) { r.add<ATutorialController>("ATutorialController"); }

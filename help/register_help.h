@@ -1,0 +1,6 @@
+#pragma once
+// The help windows' controller types.
+
+namespace pw { class ControllerRegistry; }
+
+void RegisterHelpControllers(pw::ControllerRegistry& registry);
