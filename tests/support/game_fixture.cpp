@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "avatar/avatar_controller.h"
-#include "core/register_controllers.h"
-#include "scene/scene_controller.h"
+#include "app/register_all.h"
+#include "core/build_settings.h"
 
 namespace pwtest {
 
@@ -28,9 +27,7 @@ std::filesystem::path resourceRoot() {
 std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen) {
     static pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
-        RegisterCoreControllers(r);
-        RegisterSceneControllers(r);
-        RegisterAvatarControllers(r);
+        RegisterAllControllers(r);   // the same set the game registers
         return r;
     }();
     pw::EngineOptions o;
@@ -39,6 +36,7 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
     o.resourceRoot = resourceRoot();
     o.locale = locale;
     o.firstScreen = firstScreen;
+    o.allowedAddresses = BuildSettings::AllAddresses();   // as the game starts
     auto e = pw::Engine::create(o, registry);
     EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
     return e.ok() ? std::move(*e) : nullptr;
