@@ -16,6 +16,8 @@ void AInfoController::HideButtons() {
 }
 
 void AInfoController::Show(const char* sMessage, Buttons buttons) {
+    // The editor may call before this window was ever shown (and awoken).
+    S_Singleton = Singleton::instance;
     S_Singleton->bShowInfoPopup = true;
     node()->setActive(true);
     GO_ButtonOkay->setActive(buttons == Buttons::Okay);
