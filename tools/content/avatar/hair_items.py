@@ -56,7 +56,12 @@ def side_lock(length):
     """The left lock, from the dome's side down to its tip and up to the temple."""
     if length is None:  # no lock: the hair ends above the ear
         return Path().M(-HRX, HCY).Q(-156, -236, -148, -244).Q(-136, -256, -124, -262)
-    tip = (-146 + max(0, length + 120) * 0.0, length)
+    if length > -130:
+        # Locks below the chin taper in towards the chest and stay inside x = -147 (head units),
+        # clear of the raised hands of the poses, which are drawn under the front hair.
+        return (Path().M(-HRX, HCY).C(-160, -196, -146, length - 60, -134, length)
+                .Q(-124, length - 6, -117, length - 34).L(-120, -232).Q(-121, -252, -124, -262))
+    tip = (-146, length)
     return (Path().M(-HRX, HCY).C(-162, -190, -160, length - 30, tip[0], tip[1])
             .Q(-128, length - 14, -124, length - 50).L(-122, -232).Q(-121, -252, -124, -262))
 

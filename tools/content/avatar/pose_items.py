@@ -77,26 +77,28 @@ def wand(x, y):
 
 
 def poses():
+    # Raised hands reach past x = 176, the outer edge of the long front-hair locks, so hair
+    # (drawn over the arms) never hides them.
     specs = [
-        ('H', [SH, (118, -60), (172, -118)], DOWN_L),                         # waving
-        ('H', [SH, (120, -64), (178, -126)], None),                           # cheering
+        ('H', [SH, (124, -62), (198, -122)], DOWN_L),                         # waving
+        ('H', [SH, (126, -66), (198, -132)], None),                           # cheering
         ('H', [SH, (116, 8), (82, 64)], None),                                # hands on hips
-        ('H', [SH, (120, -34), (182, -44)], None),                            # arms wide open
+        ('H', [SH, (124, -36), (202, -42)], None),                            # arms wide open
         ('H', [SH, (112, 20), (156, 62)], None),                              # skipping, arms out low
-        ('H', [SH, (124, -46), (170, -100)], [(-SH[0], SH[1]), (-112, 20), (-152, 60)]),  # hello, one up
+        ('H', [SH, (128, -56), (196, -112)], [(-SH[0], SH[1]), (-112, 20), (-152, 60)]),  # hello, one up
     ]
     out = []
     for i, (kind, right, left) in enumerate(specs):
         base, ln = h_pose(right, left)
         out.append(Item(code('L', i, 'H'), base, C=ln, context=tinted(body(False), TINT['skin'])))
     ctx = tinted(body(False), TINT['skin'])
-    up = [SH, (118, -64), (170, -120)]
-    side = [SH, (118, -20), (150, -60)]
+    up = [SH, (126, -66), (196, -126)]
+    side = [SH, (124, -24), (192, -64)]
     o = [
-        balloon(206, -300, '#FF6F9A') + sleeve_arm(up, '#C3A6F5', '#FFFFFF') + sleeve_arm(DOWN_L, '#C3A6F5', '#FFFFFF'),
-        lollipop(150, -60) + sleeve_arm(side, '#9EE6C4', '#FFF4DC')
+        balloon(232, -306, '#FF6F9A') + sleeve_arm(up, '#C3A6F5', '#FFFFFF') + sleeve_arm(DOWN_L, '#C3A6F5', '#FFFFFF'),
+        lollipop(192, -64) + sleeve_arm(side, '#9EE6C4', '#FFF4DC')
         + sleeve_arm([(-SH[0], SH[1]), (-104, 12), (-130, 70)], '#9EE6C4', '#FFF4DC'),
-        wand(160, -96) + sleeve_arm([SH, (120, -46), (160, -96)], '#FFB3D1', '#FFFFFF')
+        wand(196, -100) + sleeve_arm([SH, (128, -52), (196, -100)], '#FFB3D1', '#FFFFFF')
         + sleeve_arm(DOWN_L, '#FFB3D1', '#FFFFFF'),
     ]
     for k, shapes in enumerate(o):
