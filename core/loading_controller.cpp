@@ -35,25 +35,22 @@ void LoadingController::teardown() {
 }
 
 pw::Routine LoadingController::LoadingRoutine() {
+    // Pictures and destination by load state; any other state keeps the layout's pictures and
+    // goes to the main menu.
+    struct Look { const char* background; const char* picture; const char* barBack; const char* barFill; const char* screen; };
+    static constexpr Look kScene{"UI/Loading_BS", "UI/Loading_S", "143", "144", "04.Scene"};
+    static constexpr Look kAvatar{"UI/Loading_BA", "UI/Loading_A", "111", "112", "05.Avatar"};
+    int state = S_Singleton->GetLoadState();
+    const Look* look = state == 1 ? &kScene : state == 2 ? &kAvatar : nullptr;
     const char* destination = "02.Main";
-    auto setPicture = [this](pw::Node* n, const char* path) { n->addPicture().setSprite(resources().picture(path)); };
-    auto setSprite = [this](pw::Node* n, const char* name) { if (SA_UI) n->addPicture().setSprite(SA_UI->sprite(name)); };
-    switch (S_Singleton->GetLoadState()) {
-    case 1:
-        setPicture(Img_Background, "UI/Loading_BS");
-        setPicture(Img_Loading, "UI/Loading_S");
-        setSprite(Img_SliderBackgournd, "143");
-        setSprite(Img_SliderFill, "144");
-        destination = "04.Scene";
-        break;
-    case 2:
-        setPicture(Img_Background, "UI/Loading_BA");
-        setPicture(Img_Loading, "UI/Loading_A");
-        setSprite(Img_SliderBackgournd, "111");
-        setSprite(Img_SliderFill, "112");
-        destination = "05.Avatar";
-        break;
-    default: break;
+    if (look) {
+        Img_Background->addPicture().setSprite(resources().picture(look->background));
+        Img_Loading->addPicture().setSprite(resources().picture(look->picture));
+        if (SA_UI) {
+            Img_SliderBackgournd->addPicture().setSprite(SA_UI->sprite(look->barBack));
+            Img_SliderFill->addPicture().setSprite(SA_UI->sprite(look->barFill));
+        }
+        destination = look->screen;
     }
     auto op = screens().loadAsync(destination, false);
     float t = 0;

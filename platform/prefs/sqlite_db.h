@@ -2,6 +2,7 @@
 // Thin RAII layer over the SQLite C API: one owner per handle, errors as values.
 // Only the preference store uses it; nothing here knows about preferences.
 
+#include "platform/base/c_deleter.h"
 #include "platform/base/result.h"
 
 #include <sqlite3.h>
@@ -14,16 +15,9 @@
 
 namespace pw {
 
-template <auto Fn>
-struct SqliteDeleter {
-    void operator()(auto* p) const {
-        if (p) Fn(p);
-    }
-};
-
 // close_v2 tolerates statements that are still alive, so member order can't leak a handle.
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteDeleter<sqlite3_close_v2>>;
-using SqliteStatementHandle = std::unique_ptr<sqlite3_stmt, SqliteDeleter<sqlite3_finalize>>;
+using SqliteHandle = CHandle<sqlite3, sqlite3_close_v2>;
+using SqliteStatementHandle = CHandle<sqlite3_stmt, sqlite3_finalize>;
 
 /// A prepared statement, reused: each `run()` binds fresh parameters and resets when the scope ends.
 class SqliteStatement {

@@ -70,8 +70,9 @@ TEST_F(ScreenFlowTest, MenuMusicRunsOnFromTheIntroAndRestartsAfterAnEditor) {
 }
 
 TEST_F(ScreenFlowTest, TheLoadStateChoosesTheDestinationAndStaysSet) {
-    struct Case { int state; const char* screen; };
-    for (Case c : {Case{1, "04.Scene"}, Case{2, "05.Avatar"}, Case{0, "02.Main"}, Case{7, "02.Main"}}) {
+    struct Case { int state; const char* screen; const char* background; const char* barFill; };
+    for (Case c : {Case{1, "04.Scene", "Loading_BS", "144"}, Case{2, "05.Avatar", "Loading_BA", "112"},
+                   Case{0, "02.Main", "Loading_BM", "Slider_Fill"}, Case{7, "02.Main", "Loading_BM", "Slider_Fill"}}) {
         auto e = pwtest::startGame(dir.path());
         ASSERT_TRUE(e);
         ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
@@ -79,6 +80,8 @@ TEST_F(ScreenFlowTest, TheLoadStateChoosesTheDestinationAndStaysSet) {
         e->screens().load("03.Loading");
         e->step();
         ASSERT_EQ(e->screens().activeName(), "03.Loading");
+        EXPECT_EQ(e->screens().root()->find("Img_Background")->picture()->name(), c.background);
+        EXPECT_EQ(e->screens().root()->find("Img_SliderFill")->picture()->name(), c.barFill);
         // The bar never jumps to the destination in the loading screen's first frame.
         e->step();
         EXPECT_EQ(e->screens().activeName(), "03.Loading");
