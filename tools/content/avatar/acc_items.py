@@ -332,6 +332,51 @@ def wing_pair(left_shapes):
     return sym(left_shapes)
 
 
+def angel_wing():
+    """The left angel wing: a rounded shoulder of coverts and a fan of primaries, longest outside."""
+    fill_c, edge, vein = '#FFFFFF', '#9AA8D8', '#C5CEEC'
+    coverts = smooth([(-40, -70), (-84, -146), (-152, -200), (-224, -216), (-260, -190), (-266, -128),
+                      (-244, -70), (-160, -44), (-86, -36), (-44, -18)], tension=0.8)
+    # Primaries, outermost first: (x, y, rx, ry, tilt of the tip outwards).
+    prim = [(-238, -64, 25, 84, 14), (-202, -58, 24, 74, 10), (-166, -52, 22, 62, 6), (-132, -46, 20, 50, 2),
+            (-100, -40, 18, 40, -2), (-72, -32, 16, 28, -6)]
+    feathers = [ellipse(x, y, rx, ry).map(R(a, x, y)) for x, y, rx, ry, a in prim]
+    shapes = merged(feathers + [coverts], fill_c, edge)
+
+    def row(pts, depth):
+        p = Path().M(*pts[0])
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            p.Q((x0 + x1) / 2, (y0 + y1) / 2 + depth, x1, y1)
+        return line(p, vein, 3)
+    # Two scalloped rows of coverts following the wing's top curve.
+    shapes.append(row([(-74, -112), (-110, -146), (-150, -170), (-192, -182), (-236, -180)], 16))
+    shapes.append(row([(-60, -60), (-100, -80), (-140, -96), (-182, -106), (-224, -110), (-252, -104)], 18))
+    for x, y, rx, ry, a in prim[:-1]:
+        shapes.append(line(Path().M(x, y - ry * 0.1).L(x, y + ry * 0.7).map(R(a, x, y)), vein, 2.5))
+    shapes.append(fill(ellipse(-196, -196, 32, 10).map(R(-12, -196, -196)), '#FFFFFF'))
+    return shapes
+
+
+def bee_wing():
+    """The left bee wings: a big upper and a small lower clear wing, both swept up and out."""
+    film, edge, vein = '#EAF7FF', '#6FA3CF', '#9CC4E4'
+    up = ellipse(-150, -128, 108, 60).map(R(28, -150, -128))
+    lo = ellipse(-128, -18, 70, 42).map(R(-22, -128, -18))
+    shapes = []
+    for w, tip in ((lo, (-196, 10)), (up, (-246, -180))):
+        shapes += [fill(w, film, 0.78), line(w, edge, LW)]
+        # Veins fan out from the root.
+        rx, ry = (-56, -30) if w is lo else (-52, -76)
+        for f in (0.6, 0.9):
+            ex, ey = rx + (tip[0] - rx) * f, ry + (tip[1] - ry) * f
+            bend = 18 if w is up else 12
+            shapes.append(Shape(Path().M(rx, ry).Q((rx + ex) / 2, (ry + ey) / 2 + bend * (1.2 - f) * 2, ex, ey),
+                                stroke=vein, sw=2.5, clip=w))
+    shapes.append(fill(ellipse(-196, -166, 26, 9).map(R(28, -196, -166)), '#FFFFFF', 0.9))
+    shapes.append(fill(ellipse(-150, -4, 16, 6).map(R(-22, -150, -4)), '#FFFFFF', 0.8))
+    return shapes
+
+
 def wings():
     out = []
     # Fairy: two translucent lobes.
@@ -340,12 +385,8 @@ def wings():
     fairy = [fill(up, '#BDEBFF', 0.8), line(up, '#6FB8E8', LW), fill(lo, '#E3D0FF', 0.8), line(lo, '#A88AE0', LW),
              line(Path().M(-60, -50).Q(-150, -120, -200, -160), '#FFFFFF', 3, 0.8)]
     out.append(fairy)
-    # Angel: layered feathers.
-    s = []
-    for k in range(5):
-        e = ellipse(-70 - k * 34, -70 + k * 16, 50 - k * 3, 26).map(R(-20 - k * 6, -70 - k * 34, -70 + k * 16))
-        s = gem(e, '#FFFFFF', LW) + s
-    out.append(s)
+    # Angel: one feathered wing, rounded at the top, with three rows of feathers.
+    out.append(angel_wing())
     # Butterfly.
     up = smooth([(-30, -40), (-110, -190), (-220, -170), (-200, -60), (-50, -10)], tension=0.9)
     lo = smooth([(-36, 0), (-150, 30), (-160, 120), (-80, 120), (-30, 30)], tension=0.9)
@@ -356,10 +397,8 @@ def wings():
     # Bat: scalloped purple.
     bat = Path().M(-40, -50).Q(-140, -190, -240, -140).Q(-210, -100, -220, -50).Q(-180, -70, -160, -20).Q(-120, -50, -100, 0).Q(-70, -30, -40, 10).Z()
     out.append(gem(bat, '#9B6AD8', LW) + [line(Path().M(-50, -40).Q(-140, -120, -220, -130), '#C8A8F0', 3)])
-    # Bee: small round translucent.
-    bee_u = ellipse(-92, -100, 60, 40).map(R(-30, -92, -100))
-    bee_l = ellipse(-84, -30, 40, 26).map(R(20, -84, -30))
-    out.append([fill(bee_u, '#F4FAFF', 0.85), line(bee_u, '#9AB8D0', LW), fill(bee_l, '#F4FAFF', 0.85), line(bee_l, '#9AB8D0', LW)])
+    # Bee: two clear, veined, upswept wings.
+    out.append(bee_wing())
     # Dragon: green with ribs.
     dr = Path().M(-40, -60).Q(-100, -200, -230, -220).Q(-200, -150, -220, -80).Q(-180, -90, -160, -30).Q(-120, -60, -100, 0).Q(-70, -30, -40, 0).Z()
     out.append(gem(dr, '#7ED08A', LW) + [line(Path().M(-60, -60).L(x, y), '#4E9A5E', 3) for x, y in ((-220, -212), (-212, -86), (-156, -40))])
