@@ -101,11 +101,16 @@ def eye(kind):
         ln = [line(iris, INK, 3), line(Path().M(x - rx - 5, y - 4).L(x + rx + 4, y - 6), INK, 7),
               fill(ellipse(x, y + 8, 9, 10), '#2B1B22', 0.85), fill(circle(x - 8, y + 4, 5), '#FFFFFF')]
     elif kind == 'smile':
-        iris = ellipse(x, y, rx, ry)
+        # Happy eyes: round cheeks push the lower lid up, so the eye's bottom edge arches upwards
+        # and the eye itself ends there (no line crosses it).
+        iris = (Path().M(x - rx, y + 8).C(x - rx - 1, y - ry - 8, x + rx + 1, y - ry - 8, x + rx, y + 8)
+                .Q(x, y - 8, x - rx, y + 8).Z())
         base = iris_shapes(iris)
-        # The lower lid: a smiling curve in ink over the iris bottom.
-        ln = [line(iris, INK, 3), line(lash, INK, 7), pupil] + hl + [
-            line(Path().M(x - rx - 2, y + 16).Q(x, y + 2, x + rx + 2, y + 16), INK, 5)]
+        lid = Path().M(x - rx - 4, y + 13).Q(x - rx, y + 8, x - rx + 4, y + 5).Q(x, y - 8, x + rx - 4, y + 5) \
+            .Q(x + rx, y + 8, x + rx + 4, y + 13)
+        ln = [line(iris, INK, 3), line(lash, INK, 7), Shape(ellipse(x, y - 4, 10, 13), fill='#2B1B22', opacity=0.85, clip=iris),
+              fill(circle(x - 8, y - 12, 7), '#FFFFFF'), fill(circle(x + 7, y - 1, 3), '#FFFFFF'),
+              line(lid, INK, 4.5)]
     elif kind == 'wink':
         iris = ellipse(x, y, rx, ry)
         base = iris_shapes(iris)
