@@ -238,21 +238,46 @@ def back_path(length, width=168, flare=0, waves=0, ends='round'):
     return out.Z()
 
 
-def fluffy_path(length, n=16):
-    """A cloud of curls: one scalloped outline, so no curl shows an inner line."""
+def fluffy_path(n=20):
+    """A curly cloud: a boxy-bottomed dome (bigger than the head) with a scalloped edge.
+
+    One outline, so no curl shows an inner line; the curls inside are drawn as spirals.
+    """
+    cx, cy, rx, ry_top, ry_bot = 0, -216, 204, 182, 170
     pts = []
     for k in range(n):
-        a = math.radians(90 + k * 360 / n)
-        pts.append((math.cos(a) * 186, min(length, HCY + math.sin(a) * 158)))
+        t = math.radians(90 + k * 360 / n)
+        c, s_ = math.cos(t), math.sin(t)
+        e = 1.0 if s_ < 0 else 0.62   # exponent < 1 squares the lower half off
+        x = rx * math.copysign(abs(c) ** e, c)
+        y = (ry_top if s_ < 0 else ry_bot) * math.copysign(abs(s_) ** e, s_)
+        pts.append((cx + x, cy + y))
     p = Path().M(*pts[0])
     for k in range(n):
         x0, y0 = pts[k]
         x1, y1 = pts[(k + 1) % n]
         mx, my = (x0 + x1) / 2, (y0 + y1) / 2
-        dx, dy = mx - HCX, my - HCY
+        dx, dy = y1 - y0, -(x1 - x0)     # outward normal of a clockwise-in-screen contour
         d = math.hypot(dx, dy) or 1
-        p.Q(mx + dx / d * 34, my + dy / d * 34, x1, y1)
-    return p.Z(), []
+        bump = (0.46 + 0.12 * (k % 2)) * math.hypot(x1 - x0, y1 - y0)
+        p.Q(mx + dx / d * bump, my + dy / d * bump, x1, y1)
+    return p.Z()
+
+
+def spiral(cx, cy, r, turn=1):
+    pts = []
+    for k in range(9):
+        a = math.radians(200 + turn * k * 40)
+        rr = r * (1 - 0.07 * k)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return smooth(pts, closed=False)
+
+
+def fluffy_curls():
+    """Curl marks where the cloud shows beside the face and the front hair."""
+    spots = [(-150, -326, 12), (-192, -236, 15), (-190, -166, 15), (-176, -96, 14), (-128, -60, 13)]
+    left = [spiral(x, y, r) for x, y, r in spots]
+    return left + [c.map(MIRROR) for c in left]
 
 
 def back_item(i, path, acc=None, strands=(), extra=()):
@@ -271,14 +296,13 @@ def side_strands(y0, y1, x=150):
 
 
 def back():
-    fb, puffs = fluffy_path(-20)
     ribbons = bow(-150, 128, 0.7, '#8FB8FF') + bow(150, 128, 0.7, '#8FB8FF')
     return [
         back_item(0, back_path(-96, 166, ends='curl'), strands=side_strands(-190, -110)),
         back_item(1, back_path(-10, 168, ends='blunt'), strands=side_strands(-170, -30)),
         back_item(2, back_path(150, 170, ends='round'), strands=side_strands(-150, 120)),
         back_item(3, back_path(190, 176, waves=3, ends='curl'), strands=side_strands(-140, 160, 160)),
-        back_item(4, fb, extra=puffs),
+        back_item(4, fluffy_path(), strands=fluffy_curls()),
         back_item(5, back_path(110, 164, ends='blunt'), acc=ribbons, strands=side_strands(-150, 90)),
         back_item(6, back_path(-40, 170, ends='flip'), strands=side_strands(-180, -60)),
         back_item(7, back_path(320, 178, waves=4, ends='round'), strands=side_strands(-140, 280, 162),
