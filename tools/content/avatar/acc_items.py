@@ -70,15 +70,21 @@ def necklace(kind):
 
 def necklaces():
     kinds = ['pearls', 'heart', 'star', 'choker', 'lei', 'bell', 'crystal', 'candy', 'clover']
-    return [Item(code('O', i), necklace(k), context=body_context()) for i, k in enumerate(kinds)]
+    # Chains and pendants are drawn a size up from the collar line so they read on the figure;
+    # chokers sit on the neck under the chin and keep their size.
+    grow = S(1.3, 1.3, 0, -70)
+    return [Item(code('O', i), necklace(k) if k in ('choker', 'bell') else mapped(necklace(k), grow),
+                 context=body_context()) for i, k in enumerate(kinds)]
 
 
 # ---------- P: earrings (pairs at the ear lobes) ----------
 
 def earring(kind):
     x, y = -LOBE[0], LOBE[1]
+    # Every earring hangs below the lobe, so it shows under the tips of the default side locks.
     if kind == 'stud':
-        s = gem(circle(x, y + 2, 6), '#9FE3F5', 2.5)
+        s = [line(Path().M(x, y).L(x, y + 12), GOLD_D, 2.5)] + gem(circle(x, y + 19, 7), '#9FE3F5', 2.5) + [
+            fill(circle(x - 2.5, y + 16.5, 2), '#FFFFFF')]
     elif kind == 'hoop':
         s = [line(circle(x, y + 18, 15), GOLD_D, 7), line(circle(x, y + 18, 15), GOLD, 4)]
     elif kind == 'heart':
@@ -94,7 +100,8 @@ def earring(kind):
         for cx in (x - 7, x + 9):
             s += gem(circle(cx, y + 28, 8), '#F0405A', 2.5) + [fill(circle(cx - 3, y + 25, 2), '#FFFFFF')]
     elif kind == 'pearl':
-        s = gem(circle(x, y + 4, 8), '#FFF8F0', 2.5) + [fill(circle(x - 3, y + 1, 2.5), '#FFFFFF')]
+        s = [line(Path().M(x, y).L(x, y + 10), GOLD_D, 2.5)] + gem(circle(x, y + 18, 8), '#FFF8F0', 2.5) + [
+            fill(circle(x - 3, y + 15, 2.5), '#FFFFFF')]
     elif kind == 'moon':
         m = Path().M(x + 4, y + 8).C(x - 18, y + 10, x - 16, y + 40, x + 8, y + 38).C(x - 4, y + 32, x - 6, y + 16, x + 4, y + 8).Z()
         s = [line(Path().M(x, y).L(x + 2, y + 8), GOLD_D, 2.5)] + gem(m, GOLD)
@@ -105,7 +112,8 @@ def earring(kind):
             ellipse(x, y + 13, 9, 4), '#7ED08A', 2)
     else:
         raise ValueError(kind)
-    return sym(s)
+    # A third larger than life, so they read on a phone.
+    return sym(mapped(s, S(1.35, 1.35, x, y)))
 
 
 def earrings():
@@ -310,7 +318,7 @@ def bag(kind):
                                                    line(Path().M(x - 5, y - 2).Q(x, y + 3, x + 5, y - 2), '#3A2430', 2.5)]
     if kind == 'basket':
         b = Path().M(x - 36, y - 10).L(x + 36, y - 10).L(x + 28, y + 30).L(x - 28, y + 30).Z()
-        s = [line(Path().M(x - 30, y - 10).Q(x, y - 70, x + 30, y - 10), '#A8704A', 6)]
+        s = strap('#A8704A') + [line(Path().M(x - 30, y - 10).Q(x, y - 70, x + 30, y - 10), '#A8704A', 6)]
         s += flower(x - 14, y - 16, 14, PINK, LEMON) + flower(x + 14, y - 18, 14, WHITE, '#FF9E5E')
         s += gem(b, '#E8B878', LW) + [line(Path().M(x - 32, y + 4).L(x + 32, y + 4), '#B8844A', 3),
                                        line(Path().M(x - 30, y + 17).L(x + 30, y + 17), '#B8844A', 3)]

@@ -1,9 +1,14 @@
 """Grid button pictures: a preview of the item on a soft rounded square, or a palette swatch."""
 from catalog import *  # noqa: F401,F403
+from acc_items import BAG
 
 SIZE = 100
 INNER = 80          # the item preview fits in this square
-MAX_ZOOM = 2.0      # small items (eyebrows, earrings) are enlarged at most this much
+MAX_ZOOM = 2.0      # small items are enlarged at most this much
+FOCUS_ZOOM = 3.0    # ... and a close-up of one piece of a pair at most this much
+FOCUS_MIN = 48      # figure units: a close-up still shows some of the face around the piece
+BROW_TO_EYE = 40    # figure units from a brow down to the top of the eye
+LENS_X = 126        # glasses buttons fit |x| <= this (figure units): the lenses and the bridge
 
 BACKS = {  # soft background per group of categories
     'face': ('#FFF1F4', '#F4C6D2'), 'hair': ('#FFF6E8', '#F2D2A6'), 'wear': ('#EEF6FF', '#B9D5F2'),
@@ -37,11 +42,44 @@ def item_shapes(letter, item):
     return out
 
 
-def item_button(letter, item):
-    shapes = item_shapes(letter, item)
+def _centre_x(shape):
+    b = shape.bbox()
+    return (b[0] + b[2]) / 2
+
+
+def _at_least(b, size):
+    """The box grown about its centre to at least size x size."""
+    cx, cy = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
+    hw, hh = max(b[2] - b[0], size) / 2, max(b[3] - b[1], size) / 2
+    return (cx - hw, cy - hh, cx + hw, cy + hh)
+
+
+def focus(letter, shapes):
+    """(shapes to draw, box to fit, zoom cap) of a button.
+
+    Pairs far apart (brows, earrings, cheek marks) show their left piece close up; glasses fit
+    their lenses (the temples run off the button); bags fit the bag, not the long strap.
+    """
+    left = [s for s in shapes if _centre_x(s) < -12]
+    right = [s for s in shapes if _centre_x(s) > 12]
+    if letter in 'AP' or (letter == 'E' and left and right):
+        b = bbox(left)
+        if letter == 'A':
+            b = (b[0], b[1], b[2], b[3] + BROW_TO_EYE)   # show the top of the eye under the brow
+        return left, _at_least(b, FOCUS_MIN), FOCUS_ZOOM
     b = bbox(shapes)
+    if letter == 'R':
+        return shapes, (max(b[0], -LENS_X), b[1], min(b[2], LENS_X), b[3]), MAX_ZOOM
+    if letter == 'S':
+        bag = [s for s in shapes if abs(_centre_x(s) - BAG[0]) < 70]
+        return shapes, bbox(bag or shapes), MAX_ZOOM
+    return shapes, b, MAX_ZOOM
+
+
+def item_button(letter, item):
+    shapes, b, zmax = focus(letter, item_shapes(letter, item))
     w, h = b[2] - b[0], b[3] - b[1]
-    z = min(INNER / w, INNER / h, MAX_ZOOM)
+    z = min(INNER / w, INNER / h, zmax)
     cx, cy = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
     place = chain(T(-cx, -cy), S(z), T(SIZE / 2, SIZE / 2))
     ctx = mapped(item.context, place)

@@ -173,7 +173,7 @@ def doc(w, h, body, filters, bg='#FFFFFF'):
 
 FULL_VIEW = (-300, -540, 600, 980)
 HEAD_VIEW = (-260, -560, 520, 580)
-HEAD_LETTERS = 'ABCDEFHPR'
+HEAD_LETTERS = 'ABCDEFPR'   # H pieces hang far below the head: full view
 
 
 def figure_cell(content, wear, view, x0, y0, w, h, filters, mirror=(), switch=None, cols=None):
@@ -213,8 +213,8 @@ def category_sheet(content, letter, png):
         parts.append(figure_cell(content, wear, view, x0 + 4, y0 + 4, cw - 8, ch - 130, filters, **kw))
         b, bw, bh = button_xml(content, letter, i)
         parts.append('<g transform="translate(%g %g)">%s</g>' % (x0 + 14, y0 + ch - 118, b))
-        parts.append('<text x="%d" y="%d" font-family="sans-serif" font-size="22" fill="#553344">%d  %s</text>'
-                     % (x0 + 130, y0 + ch - 60, i, code))
+        parts.append('<text x="%d" y="%d" font-family="sans-serif" font-size="%d" fill="#553344">%d  %s</text>'
+                     % (x0 + 130 if not palette else x0 + 90, y0 + ch - 60, 22 if len(code) < 12 else 17, i, code))
     render(doc(W, H, ''.join(parts), filters), png)
 
 

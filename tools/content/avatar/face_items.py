@@ -12,6 +12,12 @@ def face_context():
     return tinted(face_shapes('round'), TINT['skin'])
 
 
+def face_eyes_context():
+    """The face with the default eyes, for buttons of things placed around the eyes."""
+    base, ln = eye('round')
+    return face_context() + tinted(base, TINT['eye']) + ln
+
+
 # ---------- A: eyebrows ----------
 
 def brow(kind):
@@ -44,7 +50,7 @@ BROWS = ['arch', 'thick', 'straight', 'worried', 'brave', 'dots', 'high', 'wavy'
 
 
 def eyebrows():
-    return [Item(code('A', i), brow(k), context=face_context()) for i, k in enumerate(BROWS)]
+    return [Item(code('A', i), brow(k), context=face_eyes_context()) for i, k in enumerate(BROWS)]
 
 
 # ---------- B: eyes (base tinted by eye colour; line drawing in real colours) ----------
@@ -228,11 +234,12 @@ def adorn(kind):
             s.append(line(arc(cx, cy + 12, 22 - i * 4.2, 200, 340), c, 4.2))
         return s
     if kind == 'sparkle':
+        # Twinkles beside the outer corners of the eyes, where no fringe or side lock covers them.
         s = []
-        for (dx, dy, r) in ((-128, -290, 14), (-150, -250, 8), (128, -100, 11)):
+        for (dx, dy, r) in ((-100, -206, 14), (-106, -170, 8)):
             st = star(dx, dy, r, 0.3, 4)
             s += [fill(st, '#FFF3A0'), line(st, '#E3B73B', 2.5)]
-        return s
+        return sym(s)
     if kind == 'shine':
         return sym([fill(ellipse(cx, cy, 20, 12), '#FF8FA8', 0.5), fill(circle(cx - 6, cy - 3, 4), '#FFFFFF', 0.9)])
     raise ValueError(kind)
@@ -242,4 +249,4 @@ ADORNS = ['blush', 'lines', 'freckles', 'star', 'heart', 'plaster', 'whiskers', 
 
 
 def adornments():
-    return [Item(code('E', i), adorn(k), context=face_context()) for i, k in enumerate(ADORNS)]
+    return [Item(code('E', i), adorn(k), context=face_eyes_context()) for i, k in enumerate(ADORNS)]

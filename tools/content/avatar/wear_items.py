@@ -261,17 +261,18 @@ def skirt(color, hem=190, width=110, kind='plain', pattern=None, layers=None, ba
 
 
 def skirts():
+    # Every hem reaches y >= 206, well below the long default top (hem 168 to 178).
     specs = [
-        dict(color=PINK, hem=186, width=108, kind='scallop', band='#FFC4DA'),
-        dict(color=SKY, hem=180, width=112, pleats=7, band='#CDE8FF'),
-        dict(color=LAV, hem=200, width=126, layers='#F1E6FF', kind='scallop', bow_color=PINK),
-        dict(color=DENIM, hem=170, width=96, band='#9FC0EE'),
+        dict(color=PINK, hem=212, width=110, kind='scallop', band='#FFC4DA'),
+        dict(color=SKY, hem=210, width=114, pleats=7, band='#CDE8FF'),
+        dict(color=LAV, hem=220, width=128, layers='#F1E6FF', kind='scallop', bow_color=PINK),
+        dict(color=DENIM, hem=208, width=100, band='#9FC0EE'),
         dict(color=LEMON, hem=230, width=122, pattern=lambda p: dots(p, WHITE, 26, 5)),
-        dict(color=RED, hem=184, width=110, pattern=lambda p: dots(p, WHITE, 30, 6), band=RED),
-        dict(color=MINT, hem=200, width=120, kind='zig', band=WHITE),
-        dict(color='#FFB6C8', hem=196, width=130, layers=WHITE, kind='plain', bow_color=WHITE),
-        dict(color=NAVY, hem=176, width=104, pleats=8, pattern=lambda p: stripes(p, '#8090D0', 40, 4)),
-        dict(color=PEACH, hem=214, width=104, kind='tulip', band='#FFD8B8'),
+        dict(color=RED, hem=212, width=112, pattern=lambda p: dots(p, WHITE, 30, 6), band=RED),
+        dict(color=MINT, hem=214, width=120, kind='zig', band=WHITE),
+        dict(color='#FFB6C8', hem=214, width=130, layers=WHITE, kind='plain', bow_color=WHITE),
+        dict(color=NAVY, hem=208, width=108, pleats=8, pattern=lambda p: stripes(p, '#8090D0', 40, 4)),
+        dict(color=PEACH, hem=230, width=106, kind='tulip', band='#FFD8B8'),
         dict(color='#E8D0FF', hem=270, width=124, pattern=lambda p: stripes(p, WHITE, 36, 10), band=LAV),
     ]
     return [Item(code('K', i), skirt(**sp), context=body_context()) for i, sp in enumerate(specs)]
