@@ -46,6 +46,13 @@ pw::Routine Singleton::StartUp() {
     co_await pw::WaitUntil{[this] { return m_online->finished(); }};
 }
 
+Singleton::~Singleton() {
+    interstitial.reset();
+    bannerView.reset();
+    m_retiredAds.clear();
+    m_ads.reset();
+}
+
 void Singleton::teardown() {
     if (instance != this) return;
     // Adverts before their SDK: their nodes and callbacks refer to it.

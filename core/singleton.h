@@ -61,6 +61,8 @@ public:
     void start() override;
     void onBackground() override;
     void teardown() override;
+    /// Adverts go before the service that made them: they may still call into it.
+    ~Singleton() override;
 
     void fInit();
 

@@ -25,6 +25,13 @@ Vec3 vec3(const nlohmann::json& j, Vec3 def) {
     return v;
 }
 
+// A member of a layout object, or null when the layout leaves it out.
+const nlohmann::json& member(const nlohmann::json& j, const char* key) {
+    static const nlohmann::json none;
+    auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
+
 Vec2 vec2(const nlohmann::json& j, Vec2 def) {
     Vec3 v = vec3(j, {def.x, def.y, 0});
     return {v.x, v.y};
@@ -243,8 +250,8 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
     }
     if (auto it = j.find("collider"); it != j.end() && it->is_object()) {
         BoxCollider& c = n.addCollider();
-        c.size = vec2((*it)["size"], c.size);
-        c.offset = vec2((*it)["offset"], c.offset);
+        c.size = vec2(member(*it, "size"), c.size);
+        c.offset = vec2(member(*it, "offset"), c.offset);
         c.trigger = it->value("trigger", false);
     }
     if (auto it = j.find("audio"); it != j.end() && it->is_array()) {
@@ -280,8 +287,8 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
             ShowStep step;
             std::string kind = s.value("kind", std::string("scale"));
             step.kind = kind == "alpha" ? ShowStep::Kind::Alpha : kind == "move" ? ShowStep::Kind::Move : ShowStep::Kind::Scale;
-            step.from = vec3(s["from"], {0, 0, 1});
-            step.to = vec3(s["to"], {1, 1, 1});
+            step.from = vec3(member(s, "from"), {0, 0, 1});
+            step.to = vec3(member(s, "to"), {1, 1, 1});
             step.duration = s.value("duration", 0.3f);
             step.delay = s.value("delay", 0.0f);
             easeFromName(s.value("ease", std::string("OutBack")), step.ease);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "avatar/saved_avatars.h"
 #include "catalogue/resource_paths.h"
 #include "platform/input/widgets.h"
@@ -151,24 +153,28 @@ TEST_F(EditorTest, PositionAdjustMovesNothingBeforeAPressThenTheLayer) {
 TEST_F(EditorTest, MoreGamesPausesTheGameButSettingsAndTutorialDoNot) {
     Open();
     auto& clock = *engine->services().clock;
-    struct Case { void (AvatarController::*open)(); pw::Node* AvatarController::*window; bool* flag; float scale; };
+    struct Case { std::function<void()> open; pw::Node* window; bool* flag; float scale; };
     Singleton& s = *Singleton::instance;
-    for (Case c : {Case{&AvatarController::OnClickSetting, &AvatarController::GO_WindowSetting, &s.bShowSettingPopup, 1},
-                   Case{&AvatarController::OnClickTutorial, &AvatarController::GO_WindowTutorial, &s.bShowTutorialPopup, 1},
-                   Case{&AvatarController::OnClickMoreApps, &AvatarController::GO_WindowMoreApps, &s.bShowMoreAppsPopup, 0}}) {
+    AvatarController* ed = editor;
+    const Case cases[] = {
+        {[ed] { ed->OnClickSetting(); }, editor->GO_WindowSetting, &s.bShowSettingPopup, 1},
+        {[ed] { ed->OnClickTutorial(); }, editor->GO_WindowTutorial, &s.bShowTutorialPopup, 1},
+        {[ed] { ed->OnClickMoreApps(); }, editor->GO_WindowMoreApps, &s.bShowMoreAppsPopup, 0},
+    };
+    for (const Case& c : cases) {
         editor->OnClickMenu();
         EXPECT_FALSE(editor->GO_BannerAds->activeSelf());
-        (editor->*c.open)();
+        c.open();
         EXPECT_FALSE(editor->bMenu);
         EXPECT_FALSE(editor->GO_BannerAds->activeSelf()) << "the window shows the banner when it closes";
         EXPECT_TRUE(*c.flag);
-        EXPECT_TRUE((editor->*c.window)->activeSelf());
+        EXPECT_TRUE(c.window->activeSelf());
         EXPECT_EQ(clock.timeScale(), c.scale);
         Seconds(0.5f);
         engine->input().backKey();
         Seconds(0.6f);
         EXPECT_FALSE(*c.flag);
-        EXPECT_FALSE((editor->*c.window)->activeSelf());
+        EXPECT_FALSE(c.window->activeSelf());
         EXPECT_EQ(clock.timeScale(), 1);
         EXPECT_TRUE(editor->GO_BannerAds->activeSelf());
     }
