@@ -79,9 +79,9 @@ const std::vector<NrbfMemberSpec>& Members() {
         std::vector<NrbfMemberSpec> m;
         for (const auto& [name, _] : kScalars) m.push_back({name, NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32});
         for (const auto& a : Arrays()) {
-            NrbfMemberSpec spec = std::visit(SpecOf{}, a.array);
-            spec.name = a.name;
-            m.push_back(spec);
+            NrbfMemberSpec entry = std::visit(SpecOf{}, a.array);
+            entry.name = a.name;
+            m.push_back(entry);
         }
         return m;
     }();

@@ -338,9 +338,9 @@ Status LayoutBuilder::bind(Node& subtree, const std::vector<Node*>& scopes) {
 
 Status LayoutBuilder::resolveHandlers(Node& subtree, const std::vector<Node*>& scopes) {
     struct Target { Behaviour* b; const HandlerFn* fn; };
-    auto findHandler = [&](Node& from, const std::string& spec) -> std::optional<Target> {
-        std::string type, method = spec;
-        if (auto dot = spec.find('.'); dot != std::string::npos) { type = spec.substr(0, dot); method = spec.substr(dot + 1); }
+    auto findHandler = [&](Node& from, const std::string& wanted) -> std::optional<Target> {
+        std::string type, method = wanted;
+        if (auto dot = wanted.find('.'); dot != std::string::npos) { type = wanted.substr(0, dot); method = wanted.substr(dot + 1); }
         auto offers = [&](Behaviour& b) -> const HandlerFn* {
             if (!type.empty() && b.typeName() != type) return nullptr;
             const ControllerType* t = m_registry.find(b.typeName());
@@ -360,10 +360,10 @@ Status LayoutBuilder::resolveHandlers(Node& subtree, const std::vector<Node*>& s
         };
         search(subtree);
         for (Node* s : scopes) if (s && s != &subtree) search(*s);
-        if (found.empty()) { m_errors.push_back(from.name() + ": no handler " + spec); return std::nullopt; }
+        if (found.empty()) { m_errors.push_back(from.name() + ": no handler " + wanted); return std::nullopt; }
         for (auto& f : found)
             if (f.b->typeName() != found[0].b->typeName()) {
-                m_errors.push_back(from.name() + ": handler " + spec + " is ambiguous; write Controller.Method");
+                m_errors.push_back(from.name() + ": handler " + wanted + " is ambiguous; write Controller.Method");
                 return std::nullopt;
             }
         return found[0];

@@ -12,7 +12,7 @@ using test::WavSpec;
 
 struct WavCase {
     const char* name;
-    WavSpec spec;
+    WavSpec entry;
 };
 
 TEST(ClipInfoTest, WavDurationComesFromTheDataChunk) {
@@ -27,12 +27,12 @@ TEST(ClipInfoTest, WavDurationComesFromTheDataChunk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = dir / (std::string(c.name) + ".wav");
-        test::writeWav(file, c.spec);
+        test::writeWav(file, c.entry);
         auto info = readClipInfo(file);
         ASSERT_TRUE(info.ok()) << info.error();
-        EXPECT_NEAR(info->duration, c.spec.seconds, 1e-4);
-        EXPECT_EQ(info->sampleRate, c.spec.rate);
-        EXPECT_EQ(info->channels, c.spec.channels);
+        EXPECT_NEAR(info->duration, c.entry.seconds, 1e-4);
+        EXPECT_EQ(info->sampleRate, c.entry.rate);
+        EXPECT_EQ(info->channels, c.entry.channels);
     }
 }
 

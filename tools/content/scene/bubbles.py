@@ -44,10 +44,10 @@ def _tail(w, h, body_bottom, side):
             f'L{_n(cx + 26)} {_n(body_bottom - 22)} Z"/>')
 
 
-def shapes(spec):
+def shapes(definition):
     """(parts, text box): parts are SVG shapes whose union is the bubble;
     the text box (x, y, w, h) is in picture coordinates (y down)."""
-    kind, w, h, _, _, _, side = spec
+    kind, w, h, _, _, _, side = definition
     o = OUTLINE
     if kind == "round":
         bh = h * 0.80
@@ -98,9 +98,9 @@ def shapes(spec):
     raise ValueError(kind)
 
 
-def drawing(spec):
-    _, w, h, fill, line, _, _ = spec
-    parts, _ = shapes(spec)
+def drawing(definition):
+    _, w, h, fill, line, _, _ = definition
+    parts, _ = shapes(definition)
     inner = "".join(parts)
     shadow = (f'<g transform="translate(0 5)" fill="#3D2C5C" opacity="0.16" stroke="#3D2C5C" '
               f'stroke-width="{OUTLINE}" stroke-linejoin="round">{inner}</g>')
@@ -114,50 +114,50 @@ def drawing(spec):
     return f'<g transform="translate(0 -3)">{shadow}{edge}{body}{shine}</g>'
 
 
-def padded(spec):
+def padded(definition):
     """Picture size: the shape plus room for its outline and shadow."""
-    _, w, h = spec[:3]
+    _, w, h = definition[:3]
     return w + 2 * OUTLINE, h + 2 * OUTLINE + 6
 
 
 def build(out):
     entries = []
-    for k, spec in enumerate(SPECS):
-        w, h = padded(spec)
+    for k, definition in enumerate(SPECS):
+        w, h = padded(definition)
         code = catalogue.code("D", 2 * k)
         svgkit.reset_ids()
-        pic = f'<g transform="translate({OUTLINE} {OUTLINE + 3})">{drawing(spec)}</g>'
+        pic = f'<g transform="translate({OUTLINE} {OUTLINE + 3})">{drawing(definition)}</g>'
         svgkit.write(os.path.join(out, f"Images/Scene/D/{code}.svg"), svgkit.document(w, h, pic))
         x, y = catalogue.start_position(k)
-        entries.append(catalogue.entry(code, w, h, catalogue.even(spec[1] * 0.86), catalogue.even(spec[2] * 0.8),
-                                       0, catalogue.even(spec[2] * 0.06), x, y))
-        tx, ty, tw, th = text_box(spec)
-        entries.append(catalogue.entry(spec[5], tw, th, tw, th, 0, 0, tx, ty))
-        buttons.write(out, "D", k, lambda bx, by, bw, bh, s=spec: preview(s, bx, by, bw, bh))
+        entries.append(catalogue.entry(code, w, h, catalogue.even(definition[1] * 0.86), catalogue.even(definition[2] * 0.8),
+                                       0, catalogue.even(definition[2] * 0.06), x, y))
+        tx, ty, tw, th = text_box(definition)
+        entries.append(catalogue.entry(definition[5], tw, th, tw, th, 0, 0, tx, ty))
+        buttons.write(out, "D", k, lambda bx, by, bw, bh, s=definition: preview(s, bx, by, bw, bh))
     return entries
 
 
-def text_box(spec):
+def text_box(definition):
     """Text field (x, y, w, h) in scene units: centre relative to the picture's centre, y up."""
-    w, h = padded(spec)
-    _, (x, y, tw, th) = shapes(spec)
+    w, h = padded(definition)
+    _, (x, y, tw, th) = shapes(definition)
     x += OUTLINE
     y += OUTLINE  # shape drawn at (OUTLINE, OUTLINE + 3), raised by 3
     return round(x + tw / 2 - w / 2), round(h / 2 - (y + th / 2)), catalogue.even(tw), catalogue.even(th)
 
 
-def preview(spec, x, y, bw, bh):
-    w, h = padded(spec)
+def preview(definition, x, y, bw, bh):
+    w, h = padded(definition)
     k = min(bw / w, bh / h)
     lines = "".join(
-        f'<rect x="{_n(tx)}" y="{_n(ty)}" width="{_n(tw2)}" height="12" rx="6" fill="{spec[5]}" opacity="0.55"/>'
-        for tx, ty, tw2 in _sample_lines(spec))
+        f'<rect x="{_n(tx)}" y="{_n(ty)}" width="{_n(tw2)}" height="12" rx="6" fill="{definition[5]}" opacity="0.55"/>'
+        for tx, ty, tw2 in _sample_lines(definition))
     return (f'<g transform="translate({_n(x + (bw - w * k) / 2)} {_n(y + (bh - h * k) / 2)}) scale({_n(k)})">'
-            f'<g transform="translate({OUTLINE} {OUTLINE + 3})">{drawing(spec)}{lines}</g></g>')
+            f'<g transform="translate({OUTLINE} {OUTLINE + 3})">{drawing(definition)}{lines}</g></g>')
 
 
-def _sample_lines(spec):
+def _sample_lines(definition):
     """Two stripes hinting at text in the button preview (shape coordinates)."""
-    _, (x, y, tw, th) = shapes(spec)
+    _, (x, y, tw, th) = shapes(definition)
     cy = y + th / 2 - 3
     return [(x + tw * 0.1, cy - 14, tw * 0.8), (x + tw * 0.2, cy + 10, tw * 0.6)]

@@ -1,6 +1,6 @@
 """Lists whose entries are single emoji drawings: loose items (B) and pets (C).
 
-A spec is (drawing, size, motion, box):
+A definition is (drawing, size, motion, box):
 - size: the longer side of the placed picture in scene units;
 - motion: None for a still picture, else a motion name of anim.MOTIONS;
 - box: None, or (width share, height share, x offset share, y offset share)
@@ -20,8 +20,8 @@ STILL_ROOM = 0.03  # keeps antialiased edges off the picture border
 TOUCH_SHARE = 0.86  # touch box a little inside the visible shape
 
 
-def _rect(spec):
-    name, size, motion, _ = spec
+def _rect(definition):
+    name, size, motion, _ = definition
     a = emoji.aspect(name)
     w, h = (size, size / a) if a >= 1 else (size * a, size)
     return catalogue.even(w), catalogue.even(h)
@@ -36,9 +36,9 @@ def _drawing(name, w, h, motion, transform=None):
     return emoji.fit(name, w * p, h * p, w * (1 - 2 * p), h * (1 - 2 * p), transform=transform)
 
 
-def entry(letter, position, spec):
-    name, _, motion, box = spec
-    w, h = _rect(spec)
+def entry(letter, position, definition):
+    name, _, motion, box = definition
+    w, h = _rect(definition)
     p = _room(motion)
     dw, dh = w * (1 - 2 * p), h * (1 - 2 * p)
     fx, fy, ox, oy = box or (TOUCH_SHARE, TOUCH_SHARE, 0, 0)
@@ -50,9 +50,9 @@ def entry(letter, position, spec):
 def build(out, letter, specs):
     """Writes pictures, animations and buttons of the list; returns its entries."""
     entries = []
-    for position, spec in enumerate(specs):
-        name, _, motion, _ = spec
-        e = entry(letter, position, spec)
+    for position, definition in enumerate(specs):
+        name, _, motion, _ = definition
+        e = entry(letter, position, definition)
         w, h = e["iWidth"], e["iHeight"]
         code = e["sCode"]
         if motion:

@@ -102,8 +102,8 @@ def _layout(lines):
     return out, (min(xs), min(ys), max(xs), max(ys))
 
 
-def _accent_box(spec, ink):
-    accent = spec[3]
+def _accent_box(definition, ink):
+    accent = definition[3]
     if not accent:
         return None
     name, corner, share = accent
@@ -117,17 +117,17 @@ def _accent_box(spec, ink):
     return name, cx - w / 2, cy - h / 2, w, h
 
 
-def geometry(spec):
+def geometry(definition):
     """Picture size and the shift that puts the layout's origin inside it."""
-    letters_, ink = _layout(spec[0])
+    letters_, ink = _layout(definition[0])
     x0, y0, x1, y1 = ink
-    acc = _accent_box(spec, ink)
+    acc = _accent_box(definition, ink)
     if acc:
         _, ax, ay, aw, ah = acc
         x0, y0, x1, y1 = min(x0, ax), min(y0, ay), max(x1, ax + aw), max(y1, ay + ah)
     edge = RIM / 2 + SHADOW
     cw, ch = x1 - x0 + 2 * edge, y1 - y0 + 2 * edge
-    room = ROOM_ANIM if spec[2] else ROOM_STILL
+    room = ROOM_ANIM if definition[2] else ROOM_STILL
     w = catalogue.even(cw / (1 - 2 * room))
     h = catalogue.even(ch / (1 - 2 * room))
     shift = (w / 2 - (x0 + x1) / 2, h / 2 - (y0 + y1) / 2)
@@ -143,10 +143,10 @@ def _gradients(colours, count):
     return "<defs>" + "".join(defs) + "</defs>"
 
 
-def drawing(spec, phase=None):
+def drawing(definition, phase=None):
     """Markup of the sticker in its own picture coordinates; phase animates it."""
-    letters_, ink, acc, w, h, (sx, sy), _ = geometry(spec)
-    colours, motion = spec[1], spec[2]
+    letters_, ink, acc, w, h, (sx, sy), _ = geometry(definition)
+    colours, motion = definition[1], definition[2]
     n = len(letters_)
 
     def letter_move(k):
@@ -175,9 +175,9 @@ def drawing(spec, phase=None):
 
 def build(out):
     entries = []
-    for position, spec in enumerate(SPECS):
-        motion = spec[2]
-        _, _, _, w, h, _, (vw, vh) = geometry(spec)
+    for position, definition in enumerate(SPECS):
+        motion = definition[2]
+        _, _, _, w, h, _, (vw, vh) = geometry(definition)
         x, y = catalogue.start_position(position)
         code = catalogue.code("E", position, "1" if motion else "0")
         entries.append(catalogue.entry(code, w, h, catalogue.even(vw * 0.9), catalogue.even(vh * 0.86), 0, 0, x, y))
@@ -186,20 +186,20 @@ def build(out):
             frames = []
             for i in range(n):
                 svgkit.reset_ids()
-                g, _, _ = drawing(spec, i / n)
+                g, _, _ = drawing(definition, i / n)
                 frames.append(svgkit.document(w, h, g))
             anim.write(out, "E", code, frames)
         else:
             svgkit.reset_ids()
-            g, _, _ = drawing(spec)
+            g, _, _ = drawing(definition)
             svgkit.write(os.path.join(out, f"Atlas/E.atlas/{code}.svg"), svgkit.document(w, h, g))
-        buttons.write(out, "E", position, lambda bx, by, bw, bh, s=spec: button_preview(s, bx, by, bw, bh),
+        buttons.write(out, "E", position, lambda bx, by, bw, bh, s=definition: button_preview(s, bx, by, bw, bh),
                       inset=5)  # lettering is wide: use the whole tile
     return entries
 
 
-def button_preview(spec, x, y, w, h):
-    g, sw, sh = drawing(spec)
+def button_preview(definition, x, y, w, h):
+    g, sw, sh = drawing(definition)
     k = min(w / sw, h / sh)
     return (f'<g transform="translate({svgkit.num(x + (w - sw * k) / 2)} {svgkit.num(y + (h - sh * k) / 2)}) '
             f'scale({svgkit.num(k)})">{g}</g>')
