@@ -15,7 +15,7 @@ namespace pw {
 struct Texture {
     std::uint64_t id = 0;
     std::string path;   // resource path it came from
-    Image image;        // straight alpha; kept for read-back and checks
+    Image image;        // straight alpha; a window's renderer frees the pixels once they are on the GPU
 };
 
 /// A drawable region of a texture with its name and natural size in layout units.

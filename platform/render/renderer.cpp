@@ -88,6 +88,9 @@ SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
     SDL_Texture* tex = uploadImage(m_renderer, t->image);
     if (!tex) return nullptr;
     m_textures[t->id] = {t, tex};
+    // On a GPU the texture holds the pixels now; the CPU copy of a large atlas is tens of MB.
+    // Software rendering keeps it for the prepared copies.
+    if (!m_surface) std::vector<std::uint8_t>().swap(t->image.rgba);
     return tex;
 }
 
