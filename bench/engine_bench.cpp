@@ -48,3 +48,30 @@ void BM_FrameWith1000TintedSprites(benchmark::State& state) {
 BENCHMARK(BM_FrameWith1000TintedSprites)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// Building the avatar editor screen: 21 grids, the figure, every window (the loading screen's
+// async load spreads the picture reads; this is the activation that follows).
+void BM_OpenAvatarEditor(benchmark::State& state) {
+    pwtest::TempDir dir;
+    auto e = pwtest::startGame(dir.path());
+    if (!e) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    e->step();
+    for (auto _ : state) {
+        e->screens().load("05.Avatar");
+        e->screens().safePoint();
+        e->step();   // its first frame drawn
+        state.PauseTiming();
+        e->screens().load("02.Main");
+        e->screens().safePoint();
+        e->step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAvatarEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
