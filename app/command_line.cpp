@@ -73,17 +73,21 @@ bool hasDisplay() {
 }
 
 int runDemo(pw::Engine& e) {
-    // Without a display: intro, menu, Play, scene editor, with a picture of each.
+    // Without a display: intro, menu (entering an age at a first start), Play, scene editor,
+    // with a picture of each.
     std::filesystem::path out = std::filesystem::temp_directory_path() / "pomwick-demo";
     std::filesystem::create_directories(out);
+    auto shot = [&](const char* name) { return "screenshot " + (out / name).string(); };
     pw::ScriptRunner run(e, std::cout);
-    std::vector<std::string> script = {
-        "expect screen 01.Intro",  "screenshot " + (out / "1-intro.png").string(),
-        "expect screen 02.Main within 15", "wait 1", "screenshot " + (out / "2-menu.png").string(),
-        "tap OnClickPlay", "expect screen 03.Loading within 5", "wait 0.2", "screenshot " + (out / "3-loading.png").string(),
-        "expect screen 04.Scene within 15", "wait 1", "screenshot " + (out / "4-scene.png").string(),
-    };
-    int rc = run.runLines(script, "demo");
+    int rc = run.runLines({"expect screen 01.Intro", shot("1-intro.png"), "expect screen 02.Main within 15", "wait 1",
+                           shot("2-menu.png")}, "demo");
+    pw::Node* age = e.screens().root() ? e.screens().root()->find("GO_WindowAge") : nullptr;
+    if (rc == 0 && age && age->activeInHierarchy())
+        rc = run.runLines({"tap OnClickRight", "tap OnClickRight", "tap OnClickRight", "tap OnClickRight", "tap OnClickRight",
+                           "tap OnClickRight", "tap OnClickRight", shot("2-age.png"), "tap OnClickAccept", "wait 1"}, "demo");
+    if (rc == 0)
+        rc = run.runLines({"tap OnClickPlay", "expect screen 03.Loading within 5", "wait 0.2", shot("3-loading.png"),
+                           "expect screen 04.Scene within 15", "wait 1", shot("4-scene.png")}, "demo");
     std::cout << "No display found, so this was a headless run; its pictures are in " << out.string() << "\n";
     return rc;
 }
