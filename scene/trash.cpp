@@ -1,0 +1,60 @@
+#include "scene/trash.h"
+
+#include "catalogue/resource_paths.h"
+#include "platform/screen/binder_impl.h"
+#include "scene/scene_controller.h"
+
+void Trash::awake() {
+    if (pw::BoxCollider* c = node()->collider()) {
+        c->trigger = true;
+        c->onOverlapBegin = [this](pw::Node& other) { OnOverlapBegin(other); };
+        c->onOverlapEnd = [this](pw::Node& other) { OnOverlapEnd(other); };
+    }
+    Tint(kDisarmed);
+}
+
+void Trash::onShow() {
+    bAnimationPaused = false;
+    Tint(kDisarmed);
+    startRoutine(Pulse());
+}
+
+void Trash::teardown() {
+    SC_Controller = nullptr;
+    resources().unloadUnused();
+}
+
+void Trash::Tint(const char* sColor) {
+    C_Area = HtmlColorOr(sColor);
+    if (node()->picture()) node()->picture()->tint = C_Area;
+}
+
+void Trash::OnOverlapBegin(pw::Node& other) {
+    if (sObjectName.empty() || other.name() != sObjectName) return;
+    bAnimationPaused = true;
+    Tint(kArmed);
+    if (SC_Controller) SC_Controller->DeleteIcon(true);
+}
+
+void Trash::OnOverlapEnd(pw::Node&) {
+    Tint(kDisarmed);
+    if (SC_Controller) SC_Controller->DeleteIcon(false);
+}
+
+pw::Routine Trash::Pulse() {
+    // A slow breathing of the can while the area is shown; stops for good once armed.
+    float t = 0;
+    while (node()->activeInHierarchy() && !bAnimationPaused) {
+        co_await pw::NextFrame{};
+        t += 1.f / 60.f;
+        if (GO_TrashCan) {
+            float k = 1.f + 0.06f * float(t - int(t) < 0.5f ? (t - int(t)) * 2 : (1 - (t - int(t))) * 2);
+            GO_TrashCan->setLocalScale({k, k, 1});
+        }
+    }
+}
+
+void Trash::Bind(pw::Binder<Trash>& b) {
+    BIND_CONTROLLER(b, SC_Controller);
+    BIND_OPTIONAL_NODE(b, GO_TrashCan);
+}
