@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "catalogue/resource_paths.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace {
+
+namespace C = SceneCategory;
+using scenetest::SceneTest;
+
+class SceneDragTest : public SceneTest {
+protected:
+    pw::Vec2 TrashCentre() {
+        pw::Vec3 p = scene->GO_TrashArea->worldPosition();
+        return {p.x, p.y};
+    }
+    bool Tinted(const char* html) {
+        pw::Color want = HtmlColorOr(html);
+        pw::Color got = scene->GO_TrashArea->picture()->tint;
+        return got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a;
+    }
+};
+
+TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
+    Place(C::Etc, 1, 3);
+    pw::Node* first = scene->L_Etc[0];
+    // Move the other two away so that only the first lies under the finger.
+    scene->L_Etc[1]->setLocalPosition({-250, 300, 1351});
+    scene->L_Etc[2]->setLocalPosition({250, 300, 1352});
+    Frames(1);
+    pw::Vec3 before = first->localPosition();
+    pw::Vec2 at = TouchCentre(*first);
+    Press(at);
+    EXPECT_EQ(drag->icon, first);
+    EXPECT_EQ(first->siblingIndex(), 2) << "drawn over its category while pressed";
+    EXPECT_TRUE(scene->GO_TrashArea->activeSelf());
+    EXPECT_FALSE(scene->GO_MenuCategory->activeSelf());
+    EXPECT_FALSE(scene->GO_Buttons->activeSelf());
+    EXPECT_EQ(trash->sObjectName, "Image_Etc0");
+    // A move shorter than the drag threshold is still a tap.
+    MoveTo({at.x + 2, at.y});
+    Release({at.x + 2, at.y});
+    EXPECT_EQ(drag->icon, nullptr);
+    EXPECT_EQ(trash->sObjectName, "");
+    EXPECT_EQ(first->localPosition().x, before.x);
+    EXPECT_EQ(first->localPosition().y, before.y);
+    EXPECT_EQ(first->siblingIndex(), 0);
+    EXPECT_EQ(scene->iItemLayout, -1);
+    EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
+    EXPECT_TRUE(scene->GO_MenuCategory->activeSelf());
+    EXPECT_TRUE(scene->GO_Buttons->activeSelf());
+    EXPECT_EQ(scene->L_Etc.size(), 3u);
+}
+
+TEST_F(SceneDragTest, ADragMovesTheNodeByTheFingersMovementSinceTheDragBegan) {
+    pw::Node* pet = Place(C::Pet, 2);
+    pw::Vec3 start = pet->worldPosition();
+    pw::Vec2 at = TouchCentre(*pet);
+    // The travel up to the drag threshold only tells a drag from a tap.
+    DragTo(at, {at.x + 100, at.y + 60});
+    EXPECT_TRUE(drag->bSpeechBubbleMove);
+    pw::Vec3 before = pet->worldPosition();
+    EXPECT_GT(before.x, start.x);
+    MoveTo({at.x + 150, at.y + 90});
+    Release({at.x + 150, at.y + 90});
+    pw::Vec3 after = pet->worldPosition();
+    EXPECT_NEAR(after.x - before.x, 50, 0.5);
+    EXPECT_NEAR(after.y - before.y, 30, 0.5);
+    EXPECT_EQ(after.z, start.z);
+    EXPECT_FALSE(drag->bSpeechBubbleMove);
+    EXPECT_EQ(scene->L_Pet.size(), 1u);
+}
+
+TEST_F(SceneDragTest, PetOverTheTrashArmsItAndIsDeletedOnRelease) {
+    scene->bMirrorToggle = true;
+    Place(C::Pet, 2);
+    scene->bMirrorToggle = false;
+    Place(C::Pet, 3);
+    scene->L_Pet[1]->setLocalPosition({250, 300, 1201});
+    Frames(1);
+    pw::Node* pet = scene->L_Pet[0];
+    pw::Vec2 at = TouchCentre(*pet);
+    DragTo(at, TrashCentre());
+    EXPECT_TRUE(Tinted("#DC3232C8"));
+    EXPECT_TRUE(scene->bDelete);
+    EXPECT_TRUE(trash->bAnimationPaused);
+    // Off the trash again, then back on.
+    MoveTo({at.x, at.y});
+    EXPECT_TRUE(Tinted("#781919C8"));
+    EXPECT_FALSE(scene->bDelete);
+    MoveTo(TrashCentre());
+    MoveTo(TrashCentre());
+    EXPECT_TRUE(scene->bDelete);
+    scene->iCurrentCategory = C::Pet;
+    int deletes = EffectCount("Sounds/Delete");
+    Release(TrashCentre());
+    Frames(1);
+    EXPECT_EQ(EffectCount("Sounds/Delete"), deletes + 1);
+    ASSERT_EQ(scene->L_Pet.size(), 1u);
+    ASSERT_EQ(scene->L_MPet.size(), 1u);
+    EXPECT_FALSE(scene->L_MPet[0]) << "the deleted pet's mirror flag went with it";
+    EXPECT_EQ(scene->L_Pet[0]->name(), "Image_Pet0");
+    EXPECT_EQ(scene->L_Pet[0]->localPosition().z, 1200);
+    EXPECT_EQ(scene->GO_Pet->childCount(), 1u);
+    EXPECT_FALSE(scene->bDelete);
+    EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
+}
+
+TEST_F(SceneDragTest, OtherNodesOverTheTrashDoNotArmIt) {
+    pw::Node* etc = Place(C::Etc, 1);
+    pw::Node* pet = Place(C::Pet, 1);
+    pet->setLocalPosition({250, 300, 1200});
+    Frames(1);
+    // The Etc item lies on the trash area while the pet is grabbed.
+    pw::Vec2 at = TouchCentre(*pet);
+    Press(at);
+    etc->setWorldPosition({TrashCentre().x, TrashCentre().y, etc->worldPosition().z});
+    Frames(2);
+    EXPECT_FALSE(scene->bDelete);
+    Release(at);
+    EXPECT_EQ(scene->L_Etc.size(), 1u);
+    EXPECT_EQ(scene->L_Pet.size(), 1u);
+}
+
+TEST_F(SceneDragTest, TapOnABubbleOpensItsTextADragOnlyMovesIt) {
+    pw::Node* bubble = Place(C::SpeechBubble, 0);
+    pw::Node* field = bubble->find("IF_SpeechBubble");
+    pw::Vec2 at = TouchCentre(*bubble);
+    DragTo(at, {at.x + 120, at.y});
+    Release({at.x + 120, at.y});
+    EXPECT_FALSE(field->inputField()->interactable);
+    EXPECT_EQ(engine->input().focusedField(), nullptr);
+    EXPECT_GT(bubble->localPosition().x, scene->SD_Data[2].Llist[0].iXPosition);
+
+    at = TouchCentre(*bubble);
+    Press(at);
+    Release(at);
+    EXPECT_TRUE(field->inputField()->interactable);
+    EXPECT_EQ(engine->input().focusedField(), field);
+    engine->input().textInput("Hi!");
+    engine->input().enter();
+    Frames(1);
+    EXPECT_EQ(field->inputField()->text, "Hi!");
+    EXPECT_FALSE(field->inputField()->interactable) << "the end of typing closes the field";
+    EXPECT_EQ(engine->input().focusedField(), nullptr);
+}
+
+TEST_F(SceneDragTest, PressesDoNothingWhileAGuardedWindowIsOpen) {
+    pw::Node* pet = Place(C::Pet, 2);
+    pw::Vec2 at = TouchCentre(*pet);
+    struct Case { const char* name; bool* flag; };
+    Singleton& s = *Singleton::instance;
+    for (Case c : {Case{"settings", &s.bShowSettingPopup}, Case{"tutorial", &s.bShowTutorialPopup},
+                   Case{"message", &s.bShowInfoPopup}, Case{"save/load", &scene->bSaveLoad}}) {
+        *c.flag = true;
+        pw::Vec3 before = pet->worldPosition();
+        DragTo(at, {at.x + 100, at.y});
+        EXPECT_EQ(drag->icon, nullptr) << c.name;
+        EXPECT_FALSE(scene->GO_TrashArea->activeSelf()) << c.name;
+        Release({at.x + 100, at.y});
+        EXPECT_EQ(pet->worldPosition().x, before.x) << c.name;
+        *c.flag = false;
+    }
+}
+
+TEST_F(SceneDragTest, APressBesideEveryTouchBoxGrabsNothing) {
+    pw::Node* pet = Place(C::Pet, 2);
+    pw::Vec2 at = TouchCentre(*pet);
+    pw::Vec2 beside{at.x + pet->collider()->size.x, at.y};
+    Press(beside);
+    EXPECT_TRUE(drag->R_Hit.empty() || drag->icon == nullptr);
+    EXPECT_EQ(drag->icon, nullptr);
+    EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
+    Release(beside);
+}
+
+} // namespace
