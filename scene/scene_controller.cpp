@@ -40,6 +40,7 @@ void SceneController::start() {
         Img_Category.push_back(node()->find("Img_Category" + std::to_string(c)));
         GO_Category.push_back(node()->find("GO_Category" + std::to_string(c)));
     }
+    if (GO_TrashArea) GO_TrashArea->setActive(false);
     S_Singleton->SetInfoPopup(true);
 }
 
@@ -53,6 +54,7 @@ void SceneController::HideBanner() { Singleton::instance->HideBannerAD(); }
 
 void SceneController::OnClickCategory(int iCategory) {
     SC_Sounds->PlayClick();
+    if (iCategory == iCurrentCategory) return;
     iCurrentCategory = iCategory;
     for (int c = 0; c < int(Img_Category.size()); ++c) {
         if (pw::Node* tab = Img_Category[std::size_t(c)]; tab && tab->picture() && SA_UI)
@@ -65,8 +67,8 @@ void SceneController::OnClickCategory(int iCategory) {
 void SceneController::OnClickMirror() {
     SC_Sounds->PlayClick();
     bMirrorToggle = !bMirrorToggle;
-    if (GO_Mirror && GO_Mirror->picture() && SA_UI)
-        if (auto s = SA_UI->sprite(bMirrorToggle ? "067" : "066")) GO_Mirror->picture()->setSprite(s);
+    if (GO_ButtonMirror && GO_ButtonMirror->picture() && SA_UI)
+        if (auto s = SA_UI->sprite(bMirrorToggle ? "067" : "066")) GO_ButtonMirror->picture()->setSprite(s);
 }
 
 int SceneController::DepthBase(int iCategory, int iMax) {
@@ -286,7 +288,9 @@ void SceneController::SelectedItem() {
 }
 
 void SceneController::ShowButton(bool bShow) {
-    if (GO_Buttons) GO_Buttons->setActive(bShow);
+    // The tool buttons this screen has so far; the menu, delete, fold and full-screen buttons join them.
+    for (pw::Node* n : {GO_ButtonMirror})
+        if (n) n->setActive(bShow);
 }
 
 void SceneController::DragBegin(pw::Node* node) {
@@ -378,8 +382,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_Font);
     BIND_NODE(b, GO_TrashArea);
     BIND_NODE(b, GO_MenuCategory);
-    BIND_OPTIONAL_NODE(b, GO_Buttons);
-    BIND_OPTIONAL_NODE(b, GO_Mirror);
+    BIND_NODE(b, GO_ButtonMirror);
     BIND_HANDLER(b, OnClickCategory);
     BIND_HANDLER(b, OnClickMirror);
 }

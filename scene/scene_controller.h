@@ -68,8 +68,7 @@ public:
     bool bSaveLoad = false;       // the save/load window is open
     pw::Node* GO_TrashArea = nullptr;
     pw::Node* GO_MenuCategory = nullptr;
-    pw::Node* GO_Mirror = nullptr;               // the mirror toggle button
-    pw::Node* GO_Buttons = nullptr;              // the tool buttons hidden during a press
+    pw::Node* GO_ButtonMirror = nullptr;         // tool button: the mirror toggle
     std::vector<pw::Node*> Img_Category;         // "Img_Category0".."5": the category tabs
     std::vector<pw::Node*> GO_Category;          // "GO_Category1".."5": the item grids (index 0 unused)
 
@@ -80,7 +79,7 @@ public:
     void ShowBanner() override;
     void HideBanner();
 
-    /// Category tab: shows that category's grid.
+    /// Category tab: shows that category's grid (the avatar strip of tab 0 comes with the avatars).
     void OnClickCategory(int iCategory);
     /// Mirror toggle: later placements are flipped.
     void OnClickMirror();

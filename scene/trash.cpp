@@ -42,15 +42,14 @@ void Trash::OnOverlapEnd(pw::Node&) {
 }
 
 pw::Routine Trash::Pulse() {
-    // A slow breathing of the can while the area is shown; stops for good once armed.
+    // The can breathes (one second up and down) while the area is shown, until it is armed.
     float t = 0;
     while (node()->activeInHierarchy() && !bAnimationPaused) {
         co_await pw::NextFrame{};
         t += 1.f / 60.f;
-        if (GO_TrashCan) {
-            float k = 1.f + 0.06f * float(t - int(t) < 0.5f ? (t - int(t)) * 2 : (1 - (t - int(t))) * 2);
-            GO_TrashCan->setLocalScale({k, k, 1});
-        }
+        float phase = t - float(int(t));
+        float k = 1.f + 0.06f * (phase < 0.5f ? phase * 2 : (1 - phase) * 2);
+        if (GO_TrashCan) GO_TrashCan->setLocalScale({k, k, 1});
     }
 }
 

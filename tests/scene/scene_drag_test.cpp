@@ -35,7 +35,7 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     EXPECT_EQ(first->siblingIndex(), 2) << "drawn over its category while pressed";
     EXPECT_TRUE(scene->GO_TrashArea->activeSelf());
     EXPECT_FALSE(scene->GO_MenuCategory->activeSelf());
-    EXPECT_FALSE(scene->GO_Buttons->activeSelf());
+    EXPECT_FALSE(scene->GO_ButtonMirror->activeSelf());
     EXPECT_EQ(trash->sObjectName, "Image_Etc0");
     // A move shorter than the drag threshold is still a tap.
     MoveTo({at.x + 2, at.y});
@@ -48,7 +48,7 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     EXPECT_EQ(scene->iItemLayout, -1);
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
     EXPECT_TRUE(scene->GO_MenuCategory->activeSelf());
-    EXPECT_TRUE(scene->GO_Buttons->activeSelf());
+    EXPECT_TRUE(scene->GO_ButtonMirror->activeSelf());
     EXPECT_EQ(scene->L_Etc.size(), 3u);
 }
 

@@ -19,6 +19,30 @@ TEST_F(ScenePlacementTest, CreationLeavesEverythingEmptyAndSetsTheDragThreshold)
     EXPECT_EQ(engine->recordedAudio()->currentMusic(), "Music/Scene");
     EXPECT_TRUE(Singleton::instance->GetInfoPopup());
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
+    EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
+}
+
+TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlacements) {
+    for (int c : {3, 5, 1}) {
+        scene->OnClickCategory(c);
+        Frames(1);
+        EXPECT_EQ(scene->iCurrentCategory, c);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(scene->GO_Category[std::size_t(k)]->activeSelf(), k == c) << c << " " << k;
+            EXPECT_EQ(scene->Img_Category[std::size_t(k)]->picture()->name(), ThreeDigits(42 + 2 * k + (k == c))) << c;
+        }
+        EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "042");
+    }
+    pw::Node* plain = Place(C::Etc, 1);
+    scene->OnClickMirror();
+    EXPECT_EQ(scene->GO_ButtonMirror->picture()->name(), "067");
+    pw::Node* flipped = Place(C::Etc, 1);
+    EXPECT_EQ(plain->localScale().x, 1);
+    EXPECT_EQ(flipped->localScale().x, -1);
+    EXPECT_FALSE(scene->GetListMEtc(0));
+    EXPECT_TRUE(scene->GetListMEtc(1));
+    scene->OnClickMirror();
+    EXPECT_EQ(scene->GO_ButtonMirror->picture()->name(), "066");
 }
 
 TEST_F(ScenePlacementTest, EachItemCategoryHasItsOwnLimitOf150) {
