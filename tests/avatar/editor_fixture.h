@@ -9,49 +9,25 @@
 
 #include "avatar/a_info_controller.h"
 #include "avatar/avatar_controller.h"
-#include "catalogue/register_catalogue.h"
 #include "catalogue/scroller_controller.h"
-#include "core/register_controllers.h"
 #include "core/singleton.h"
-#include "help/register_help.h"
-#include "platform/screen/controller_registry.h"
 #include "scene/scene_controller.h"
 #include "tests/support/game_fixture.h"
 
 namespace edtest {
 
-inline const pw::ControllerRegistry& Registry() {
-    static pw::ControllerRegistry r = [] {
-        pw::ControllerRegistry reg;
-        RegisterCoreControllers(reg);
-        RegisterCatalogueControllers(reg);
-        RegisterSceneControllers(reg);
-        RegisterAvatarControllers(reg);
-        RegisterHelpControllers(reg);
-        return reg;
-    }();
-    return r;
-}
-
 class EditorTest : public ::testing::Test {
 public:
     /// Opens the editor on `slot`; `firstVisit` false marks the tutorial as already seen.
     void Open(int slot = 0, bool firstVisit = false) {
-        pw::EngineOptions o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.resourceRoot = pwtest::resourceRoot();
-        o.locale = "en_US.UTF-8";
-        auto e = pw::Engine::create(o, Registry());
-        ASSERT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
-        engine = std::move(*e);
+        engine = pwtest::startGame(data.path());
+        ASSERT_TRUE(engine);
         engine->step();
         ASSERT_TRUE(Singleton::instance);
         if (!firstVisit) Singleton::instance->SetATutorial(false);
         Singleton::instance->SetAvatarEdit(slot);
         Singleton::instance->SetLoadState(2);
-        engine->screens().load("05.Avatar");
-        engine->screens().safePoint();
+        ASSERT_TRUE(pwtest::openScreen(*engine, "05.Avatar")) << engine->screens().lastError();
         Frames(2);
         ASSERT_EQ(engine->screens().lastError(), "");
         ASSERT_EQ(engine->screens().activeName(), "05.Avatar");
@@ -59,11 +35,7 @@ public:
         info = Find<AInfoController>();
         ASSERT_TRUE(editor && info);
     }
-    template <typename T> T* Find() {
-        T* found = nullptr;
-        engine->screens().root()->visit([&](pw::Node& n) { if (!found) found = n.behaviour<T>(); });
-        return found;
-    }
+    template <typename T> T* Find() { return pwtest::findController<T>(*engine); }
     void Frames(int n) { for (int i = 0; i < n; ++i) engine->step(); }
     void Seconds(float s) { pwtest::runSeconds(*engine, s); }
     ScrollerController& Grid(int k) { return *editor->GO_Category[std::size_t(k)]->behaviour<ScrollerController>(); }

@@ -7,14 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/register_catalogue.h"
-#include "core/register_controllers.h"
 #include "core/singleton.h"
-#include "help/register_help.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
-#include "platform/screen/controller_registry.h"
 #include "platform/screen/screen_manager.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"
@@ -26,35 +22,15 @@
 
 namespace scenetest {
 
-inline const pw::ControllerRegistry& Registry() {
-    static pw::ControllerRegistry r = [] {
-        pw::ControllerRegistry reg;
-        RegisterCoreControllers(reg);
-        RegisterCatalogueControllers(reg);
-        RegisterSceneControllers(reg);
-        RegisterAvatarControllers(reg);
-        RegisterHelpControllers(reg);
-        return reg;
-    }();
-    return r;
-}
-
 class SceneTest : public ::testing::Test {
 public:
     void SetUp() override {
-        pw::EngineOptions o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.resourceRoot = pwtest::resourceRoot();
-        o.locale = "en_US.UTF-8";
-        auto e = pw::Engine::create(o, Registry());
-        ASSERT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
-        engine = std::move(*e);
+        engine = pwtest::startGame(data.path());
+        ASSERT_TRUE(engine);
         engine->step();
         ASSERT_TRUE(Singleton::instance);
         Singleton::instance->SetLoadState(1);
-        engine->screens().load("04.Scene");
-        engine->screens().safePoint();
+        ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene")) << engine->screens().lastError();
         Frames(2);
         ASSERT_EQ(engine->screens().lastError(), "");
         ASSERT_EQ(engine->screens().activeName(), "04.Scene");
@@ -64,14 +40,7 @@ public:
         trash = Find<Trash>();
         ASSERT_TRUE(scene && info && drag && trash);
     }
-    template <typename T> T* Find() {
-        T* found = nullptr;
-        engine->screens().root()->visit([&](pw::Node& n) {
-            for (auto& b : n.behaviours())
-                if (!found) found = dynamic_cast<T*>(b.get());
-        });
-        return found;
-    }
+    template <typename T> T* Find() { return pwtest::findController<T>(*engine); }
     void Frames(int n) { for (int i = 0; i < n; ++i) engine->step(); }
     void Seconds(float s) { pwtest::runSeconds(*engine, s); }
     /// Places `count` nodes of entry `index` in a category.

@@ -50,6 +50,12 @@ bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds) {
     return e.screens().activeName() == name;
 }
 
+bool openScreen(pw::Engine& e, const std::string& name) {
+    e.screens().load(name);
+    e.screens().safePoint();
+    return e.screens().lastError().empty() && e.screens().activeName() == name;
+}
+
 void runSeconds(pw::Engine& e, float seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) e.step();
 }

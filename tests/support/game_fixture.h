@@ -31,6 +31,18 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
 
 /// Steps until the active screen is `name`, at most `seconds` of frames; true when reached.
 bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds);
+/// Replaces the active screen at once, as the loading screen's activation does; false on a layout error.
+bool openScreen(pw::Engine& e, const std::string& name);
+/// The first controller of type T in the active screen, or null.
+template <typename T>
+T* findController(pw::Engine& e) {
+    T* found = nullptr;
+    e.screens().root()->visit([&](pw::Node& n) {
+        for (auto& b : n.behaviours())
+            if (!found) found = dynamic_cast<T*>(b.get());
+    });
+    return found;
+}
 void runSeconds(pw::Engine& e, float seconds);
 
 } // namespace pwtest
