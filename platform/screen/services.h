@@ -14,6 +14,8 @@ class PrefStore;
 class Device;
 class PhysicsWorld;
 class Renderer;
+class Gallery;
+class GifRecorder;
 class Services;
 
 class Services {
@@ -29,6 +31,8 @@ public:
     Device* device = nullptr;
     PhysicsWorld* physics = nullptr;
     Renderer* renderer = nullptr;
+    Gallery* gallery = nullptr;          // null until a gallery is wired in
+    GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
 };
 
 } // namespace pw

@@ -1,0 +1,29 @@
+#pragma once
+// The device gallery as the game sees it: the write permission and saving a media file where the
+// player finds it. The desktop implementation writes into the user's pictures folder.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/base/result.h"
+
+namespace pw {
+
+enum class GalleryPermission { Denied, Granted, Ask, Limited };
+
+class Gallery {
+public:
+    virtual ~Gallery() = default;
+    /// addOnly asks only for the right to add files (what the capture needs).
+    virtual GalleryPermission checkPermission(bool addOnly) = 0;
+    /// Shows the system's request; the answer is not awaited (the player taps again).
+    virtual void requestPermission(bool addOnly) = 0;
+    /// Saves bytes as <folder>/<fileName><extension> (extension with its dot) and returns the
+    /// saved file's full path; a failure leaves no partial file behind.
+    virtual Result<std::string> saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,
+                                          const std::string& fileName, const std::string& extension,
+                                          bool isImage) = 0;
+};
+
+} // namespace pw
