@@ -19,8 +19,9 @@ def _sky(d, top, bottom, w=720, h=1280):
     return rect(0, 0, w, h, fill=d.lin([(0, top), (1, bottom)]))
 
 
-def _stars(w, h, n, seed, colour=WHITE):
-    # A fixed pseudo-random scatter keeps the sources identical between runs.
+def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
+    # A fixed pseudo-random scatter keeps the sources identical between runs; sparkles that
+    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out.
     pts, x = [], seed
     for _ in range(n):
         x = (x * 1103515245 + 12345) % 2 ** 31
@@ -28,7 +29,8 @@ def _stars(w, h, n, seed, colour=WHITE):
         x = (x * 1103515245 + 12345) % 2 ** 31
         py = x % h
         x = (x * 1103515245 + 12345) % 2 ** 31
-        pts.append((px, py, 6 + x % 10))
+        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear):
+            pts.append((px, py, 6 + x % 10))
     return sparkles(pts, colour, 0.85)
 
 
@@ -85,6 +87,13 @@ def _loading_menu(d):
         + icons.sparkle_shape(60, 380, 14, BASE["Pink"])
 
 
+# Where the main menu layout puts things (picture coordinates, y down): sparkles and flowers
+# keep off them.
+MENU_PLAY = (150, 545, 570, 735)
+MENU_TITLE = (60, 200, 660, 470)
+MENU_BUTTONS = [(10, 1150, 280, 1260), (294, 1134, 426, 1266), (564, 1134, 696, 1266)]
+
+
 def _menu_background(d):
     w, h = SCREEN
     bunting = []
@@ -93,14 +102,23 @@ def _menu_background(d):
         x = 8 + i * 72
         y = 40 + 26 * (1 - ((i - 4.5) / 4.5) ** 2)
         bunting.append(path(f"M{x} {y} L{x+64} {y+4} L{x+34} {y+62} Z", fill=cols[i % 5], **ink(3)))
+    # The lower third shows what the game is: the girl on a meadow with a few scene things.
+    stage = (scenery.emoji_at("deciduous-tree", 606, 905, 230)
+             + scenery.emoji_at("house", 470, 930, 150)
+             + scenery.emoji_at("balloon", 92, 850, 120, -8)
+             + at(150, 780, 1.12, scenery.girl(d, "Pink"))
+             + scenery.emoji_at("cat-face", 400, 1060, 96)
+             + scenery.emoji_at("teddy-bear", 520, 1075, 92))
+    flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
+               (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
     return (_sky(d, "#FFE6F1", "#E4F4FF")
-            + _stars(w, 900, 18, 5)
-            + cloud(130, 520, 1.4) + cloud(600, 640, 1.1) + cloud(420, 300, 0.8, opacity=0.8)
+            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, (40, 760, 700, 1280)])
+            + cloud(110, 520, 1.3) + cloud(620, 500, 1.0) + cloud(420, 800, 0.8, opacity=0.8)
             + path(f"M0 44 Q360 112 720 44", fill="none", **ink(3)) + "".join(bunting)
-            + hills(w, 1060, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
-            + "".join(icons.flower_shape(x, y, 16, c) for x, y, c in
-                      [(70, 1150, BASE["Pink"]), (200, 1230, BASE["Yellow"]), (640, 1130, BASE["Lavender"]),
-                       (520, 1220, BASE["Pink"]), (360, 1190, WHITE)]))
+            + hills(w, 960, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
+            + stage
+            + "".join(icons.flower_shape(x, y, 16, c) for x, y, c in flowers
+                      if not any(x0 - 20 <= x <= x1 + 20 and y0 - 20 <= y <= y1 + 20 for x0, y0, x1, y1 in MENU_BUTTONS)))
 
 
 def _intro_background(d):
@@ -139,7 +157,7 @@ def entries():
     out = [
         Entry("UI/Background", 64, 64, "plain white; the scene editor tints it with a background colour and "
               "draws it filled", "scene editor background (colour entries)", _white, P),
-        Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills)",
+        Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills; the girl and scene things on the meadow)",
               "main menu", _menu_background, P),
         Entry("UI/IntroBackground", *SCREEN, "intro full-screen background (soft glow, pink sparkles)", "intro",
               _intro_background, P),
