@@ -294,7 +294,9 @@ def bag(kind):
                     fill(ellipse(x, y + 6, 4, 3), '#FF8FB8'), fill(ellipse(x - 18, y + 8, 6, 4), '#FFB3C8', 0.8),
                     fill(ellipse(x + 18, y + 8, 6, 4), '#FFB3C8', 0.8)]
     if kind == 'star':
-        return strap(LEMON) + gem(star(x, y, 38, 0.55, round_=0.35), LEMON, LW) + [fill(circle(x - 8, y - 8, 5), '#FFFFFF', 0.7)]
+        # A soft streak of light along the upper arm of the star, not a loose dot.
+        return strap(LEMON) + gem(star(x, y, 38, 0.55, round_=0.35), LEMON, LW) + [
+            line(Path().M(x - 6, y - 22).Q(x - 4, y - 12, x - 12, y - 6), '#FFFFFF', 4, 0.75)]
     if kind == 'satchel':
         b = rrect(x - 34, y - 26, 68, 54, 10)
         flap = Path().M(x - 34, y - 16).L(x - 34, y - 20).Q(x - 34, y - 26, x - 28, y - 26).L(x + 28, y - 26).Q(x + 34, y - 26, x + 34, y - 20).L(x + 34, y - 4).Q(x, y + 10, x - 34, y - 4).Z()

@@ -50,8 +50,10 @@ def _loading_bg_avatar(d):
     return (_sky(d, "#FFE3EF", "#FFF6FA")
             + dots_pattern(d, w, h, "#FFFFFF", step=64, r=10, opacity=0.9)
             + g(*[icons.heart_shape(x, y, 20, BASE["Pink"]) for x, y in
-                  [(90, 160), (630, 260), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
-            + _stars(w, h, 12, 11))
+                  [(90, 160), (676, 700), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
+            # The avatar editor lays its tool buttons down the left and right edges: no sparkle
+            # may peek out from behind one.
+            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320)]))
 
 
 def _loading_bg_menu(d):
@@ -121,6 +123,23 @@ def _menu_background(d):
                       if not any(x0 - 20 <= x <= x1 + 20 and y0 - 20 <= y <= y1 + 20 for x0, y0, x1, y1 in MENU_BUTTONS)))
 
 
+def _scene_backdrop(d):
+    """The scene area before a background is chosen: a soft morning sky over a pale meadow,
+    light enough that every item placed on it stands out."""
+    w, h = 720, 810
+    return (_sky(d, "#D6EEFF", "#FFF6FA", w, 560)
+            + rect(0, 540, w, h - 540, fill="#E4F7EC")
+            + cloud(140, 150, 1.1, opacity=0.9) + cloud(560, 230, 0.8, opacity=0.85)
+            + path(f"M0 560 Q180 500 360 548 Q540 596 720 540 L720 {h} L0 {h} Z", fill=LIGHT["Mint"],
+                   stroke="#A8DCC4", stroke_width=3.4)
+            + path(f"M0 680 Q200 640 400 676 Q600 712 720 668 L720 {h} L0 {h} Z", fill="#C9F0DC",
+                   stroke="#9CD6BA", stroke_width=3.4)
+            + "".join(icons.flower_shape(x, y, 12, c) for x, y, c in
+                      [(70, 620, BASE["Pink"]), (250, 600, BASE["Yellow"]), (470, 640, BASE["Lavender"]),
+                       (650, 610, WHITE), (140, 750, BASE["Yellow"]), (560, 760, BASE["Pink"]),
+                       (360, 740, WHITE)]))
+
+
 def _intro_background(d):
     w, h = SCREEN
     glow = d.rad([(0, WHITE), (1, "#FFE3EF", 0)], cx=0.5, cy=0.45, r=0.6)
@@ -157,6 +176,8 @@ def entries():
     out = [
         Entry("UI/Background", 64, 64, "plain white; the scene editor tints it with a background colour and "
               "draws it filled", "scene editor background (colour entries)", _white, P),
+        Entry("UI/SceneBackdrop", 720, 810, "the scene area's own picture until a background is chosen (soft sky, "
+              "pale meadow)", "scene editor (GO_Background)", _scene_backdrop, P),
         Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills; the girl and scene things on the meadow)",
               "main menu", _menu_background, P),
         Entry("UI/IntroBackground", *SCREEN, "intro full-screen background (soft glow, pink sparkles)", "intro",
