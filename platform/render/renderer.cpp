@@ -301,8 +301,50 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
     SDL_RenderClear(m_renderer);
     m_hits.clear();
     Camera cam = mainCamera();
+    fillLetterboxBars(roots, cam);
     for (Node* r : roots)
         if (r) drawTree(*r, cam, true);
+}
+
+namespace {
+
+/// The first shown picture, in drawing order, that covers the whole reference screen: the
+/// screen's own background.
+Node* screenBackground(Node& n, Rect world) {
+    if (!n.activeSelf() || n.pendingDestroy()) return nullptr;
+    const Picture* p = n.picture();
+    if (p && p->sprite && p->tint.a > 0.99f) {
+        Rect r = n.worldRect();
+        if (r.x <= world.x + 1 && r.y <= world.y + 1 && r.x + r.w >= world.x + world.w - 1 &&
+            r.y + r.h >= world.y + world.h - 1)
+            return &n;
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i)
+        if (Node* b = screenBackground(*n.child(i), world)) return b;
+    return nullptr;
+}
+
+} // namespace
+
+void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam) {
+    // On a window of another shape the screen sits between bars; rather than black, they show the
+    // screen's own background enlarged to cover the window, veiled so the screen stands out.
+    Rect target{0, 0, float(m_width), float(m_height)};
+    if (cam.viewport.w >= target.w - 0.5f && cam.viewport.h >= target.h - 0.5f) return;
+    Rect world{cam.centre.x - cam.worldSize.x / 2, cam.centre.y - cam.worldSize.y / 2, cam.worldSize.x, cam.worldSize.y};
+    Node* bg = nullptr;
+    for (Node* r : roots)
+        if (r && (bg = screenBackground(*r, world))) break;
+    if (!bg) return;
+    float f = std::max(target.w / cam.viewport.w, target.h / cam.viewport.h);
+    Camera cover = cam;
+    cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
+                      cam.viewport.w * f, cam.viewport.h * f};
+    drawItem({bg, 0, target, false}, cover);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 150);
+    SDL_RenderFillRect(m_renderer, nullptr);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_renderer); }

@@ -91,8 +91,8 @@ def _loading_menu(d):
 
 # Where the main menu layout puts things (picture coordinates, y down): sparkles and flowers
 # keep off them.
-MENU_PLAY = (150, 545, 570, 735)
-MENU_TITLE = (60, 200, 660, 470)
+MENU_PLAY = (150, 610, 570, 790)
+MENU_TITLE = (60, 160, 660, 470)
 MENU_BUTTONS = [(10, 1150, 280, 1260), (294, 1134, 426, 1266), (564, 1134, 696, 1266)]
 
 
