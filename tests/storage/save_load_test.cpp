@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include "storage/base64.h"
 #include "storage/nrbf_reader.h"
 #include "storage/record_layout.h"
@@ -283,6 +285,42 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     EXPECT_FALSE(scene->bSaveLoad);
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
     EXPECT_EQ(engine->clock().timeScale(), 1);
+}
+
+// Another program holds the store's file: the save cannot be written, the player is told, and the
+// slot (in the window and on disk) keeps what it had.
+TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
+    Place(SceneCategory::Pet, 1);
+    OpenWindow();
+    slots->OnClickSave(0);
+    const std::string first = Stored(SceneDataKey(0));
+    ASSERT_NE(first, "empty");
+    Place(SceneCategory::Pet, 2);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Prefs().file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    slots->OnClickSave(1);
+    ASSERT_TRUE(MessageShown());
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->sSaveScene[1], "empty");
+    EXPECT_FALSE(slots->GO_ScreenShot[1]->activeSelf());
+    Dismiss();
+    slots->OnClickSave(0);
+    Accept(&SInfoController::OnClickOverwrite);
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->sSaveScene[0], first);
+    Dismiss();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_TRUE(Prefs().flush());
+    EXPECT_EQ(Stored(SceneDataKey(1)), "empty");
+    EXPECT_EQ(Stored(SceneDataKey(0)), first);
+    // Once the file is free again, saving works.
+    slots->OnClickSave(1);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_NE(Stored(SceneDataKey(1)), "empty");
 }
 
 // --- damaged slots ---------------------------------------------------------------------------
