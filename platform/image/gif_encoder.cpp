@@ -146,8 +146,10 @@ Status GifStreamEncoder::addFrame(Image frame) {
     {
         std::lock_guard lock(m_mutex);
         if (m_finished || m_cancelled) return fail("encodeGif: the encoder was finished");
-        m_jobs.push_back({int(m_blocks.size()), image, m_last});
+        m_jobs.push_back({Job::Reduce, int(m_blocks.size()), image, m_last});
         m_blocks.emplace_back();
+        m_reduced.emplace_back();
+        m_toPack.emplace_back();
     }
     m_last = std::move(image);
     m_wake.notify_one();
@@ -174,26 +176,50 @@ void GifStreamEncoder::cancel() {
 }
 
 void GifStreamEncoder::work() {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping) return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        GifFrameIndices indices = quantiseGifFrame(*job.frame, job.previous.get(), m_options.quality);
-        job.frame.reset();
-        job.previous.reset();
-        auto block = encodeGifFrameBlock(indices, m_width, m_height, m_options.delayCentiseconds);
-        {
-            std::lock_guard lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+        if (m_stopping) return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        if (job.kind == Job::Reduce) {
+            lock.unlock();
+            Reduced r{reduceGifFrame(*job.frame, job.previous.get(), m_options.quality), std::move(job.frame)};
+            job.previous.reset();
+            lock.lock();
+            m_reduced[std::size_t(job.index)] = std::move(r);
+            if (!m_finishing) finishInOrder(lock);
+        } else {
+            GifFrameIndices indices = std::move(m_toPack[std::size_t(job.index)]);
+            lock.unlock();
+            auto block = encodeGifFrameBlock(indices, m_width, m_height, m_options.delayCentiseconds);
+            lock.lock();
             m_blocks[std::size_t(job.index)] = std::move(block);
             ++m_encoded;
+            m_done.notify_all();
         }
-        m_done.notify_all();
     }
+}
+
+// Finishes reduced frames in frame order, one worker at a time (the canvas is shared), and queues
+// each for packing. Called and returns with the lock held.
+void GifStreamEncoder::finishInOrder(std::unique_lock<std::mutex>& lock) {
+    m_finishing = true;
+    while (!m_stopping && m_nextToFinish < int(m_reduced.size()) && m_reduced[std::size_t(m_nextToFinish)]) {
+        const int index = m_nextToFinish;
+        Reduced r = std::move(*m_reduced[std::size_t(index)]);
+        m_reduced[std::size_t(index)].reset();
+        lock.unlock();
+        finishGifFrame(r.indices, *r.frame, m_canvas, m_options.quality, index);
+        r.frame.reset();
+        lock.lock();
+        m_toPack[std::size_t(index)] = std::move(r.indices);
+        // Packing goes first: it frees memory, and finish() waits for it.
+        m_jobs.push_front({Job::Pack, index, nullptr, nullptr});
+        m_wake.notify_one();
+        ++m_nextToFinish;
+    }
+    m_finishing = false;
 }
 
 Result<std::vector<std::uint8_t>> GifStreamEncoder::finish(const std::function<void(int, int)>& onFrame) {

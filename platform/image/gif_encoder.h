@@ -1,8 +1,9 @@
 #pragma once
-// Animated GIF89a encoding for the GIF recorder and `pomwick gif encode`. Every frame is colour-
-// reduced on its own (see gif_quantiser.h) and LZW-packed by giflib into a block of its own, on
-// worker threads; the blocks are then joined in order. The output depends only on the frames and
-// the options, never on the number of threads. Frames are taken as opaque; alpha is ignored.
+// Animated GIF89a encoding for the GIF recorder and `pomwick gif encode`. On worker threads every
+// frame is colour-reduced on its own (see gif_quantiser.h), finished in frame order against what
+// the viewer shows, and LZW-packed by giflib into a block of its own; the blocks are then joined
+// in order. The output depends only on the frames and the options, never on the number of
+// threads. Frames are taken as opaque; alpha is ignored.
 
 #include <condition_variable>
 #include <cstdint>
@@ -50,10 +51,16 @@ public:
 
 private:
     struct Job {
+        enum Kind { Reduce, Pack } kind;
         int index;
         std::shared_ptr<const Image> frame, previous;
     };
+    struct Reduced {
+        GifFrameIndices indices;
+        std::shared_ptr<const Image> frame;
+    };
     void work();
+    void finishInOrder(std::unique_lock<std::mutex>& lock);
 
     int m_width, m_height;
     GifOptions m_options;
@@ -61,7 +68,12 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     std::deque<Job> m_jobs;
+    std::vector<std::optional<Reduced>> m_reduced;
+    std::vector<GifFrameIndices> m_toPack;     // by frame, between finishing and packing
     std::vector<std::optional<Result<std::vector<std::uint8_t>>>> m_blocks;
+    int m_nextToFinish = 0;
+    bool m_finishing = false;   // a worker is finishing frames in order
+    Image m_canvas;             // what the viewer shows after the last finished frame
     int m_encoded = 0;
     bool m_cancelled = false, m_finished = false, m_stopping = false;
     std::vector<std::jthread> m_workers;

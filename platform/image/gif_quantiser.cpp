@@ -264,7 +264,7 @@ PixelRegion changedRegion(const Image& frame, const Image* previous) {
 
 // A palette of the frame's own colours: exact when they are few, else median cut and k-means in
 // Oklab. Fills slotIndex (ColourCounts slot -> palette index) and returns the mean squared error.
-double choosePalette(ColourCounts& counts, const GifQuality& q, std::vector<Rgb>& palette,
+double choosePalette(ColourCounts& counts, const GifQuality& q, int maxColors, std::vector<Rgb>& palette,
                      std::vector<std::uint8_t>& slotIndex) {
     std::vector<Colour> cs;
     for (std::size_t s = 0; s < counts.slots(); ++s)
@@ -276,7 +276,6 @@ double choosePalette(ColourCounts& counts, const GifQuality& q, std::vector<Rgb>
     // Hash order depends only on the colours, but sort anyway so the result reads as defined.
     std::sort(cs.begin(), cs.end(), [](const Colour& a, const Colour& b) { return a.key < b.key; });
     slotIndex.assign(counts.slots(), 0);
-    const int maxColors = std::clamp(q.maxColors, 2, 255);
     if (int(cs.size()) <= maxColors) {
         for (const Colour& c : cs) {
             slotIndex[c.slot] = std::uint8_t(palette.size());
@@ -344,6 +343,8 @@ double choosePalette(ColourCounts& counts, const GifQuality& q, std::vector<Rgb>
     return total > 0 ? err / total : 0;
 }
 
+constexpr int kUnchanged = 255;   // stage one's mark for a pixel that did not change
+
 constexpr int kBayer8[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
                                {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
                                {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
@@ -356,22 +357,16 @@ GifQuality gifQualityForSetting(int setting) {
     GifQuality q;
     q.refinePasses = setting <= 20 ? 4 : setting <= 50 ? 2 : setting <= 80 ? 1 : 0;
     q.runTolerance = setting <= 20 ? 3 : 3 * setting / 10;
+    q.refineAboveError = setting <= 20 ? 3 : 3 * setting / 5;
     return q;
 }
 
-GifFrameIndices quantiseGifFrame(const Image& frame, const Image* previous, const GifQuality& quality) {
+GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const GifQuality& quality) {
     GifFrameIndices out;
     if (frame.empty()) return out;
     if (previous && (previous->width != frame.width || previous->height != frame.height)) previous = nullptr;
     PixelRegion region = changedRegion(frame, previous);
-    if (region.empty()) {
-        // Nothing moved: one transparent pixel keeps the frame (and its delay) in the file.
-        out.width = out.height = 1;
-        out.palette = {Rgb{0, 0, 0}};
-        out.transparent = 0;
-        out.indices = {0};
-        return out;
-    }
+    if (region.empty()) return out;   // nothing moved
     out.left = region.x0;
     out.top = region.y0;
     out.width = region.x1 - region.x0;
@@ -398,19 +393,18 @@ GifFrameIndices quantiseGifFrame(const Image& frame, const Image* previous, cons
         if (run) counts.add(runKey, run);
     }
     std::vector<std::uint8_t> slotIndex;
-    double meanError = choosePalette(counts, quality, out.palette, slotIndex);
+    // After the first frame some colours stay free for mending what earlier frames left.
+    const int colours = std::clamp(quality.maxColors - (previous ? quality.refineReserve : 0), 2, 255);
+    double meanError = choosePalette(counts, quality, colours, out.palette, slotIndex);
     const int opaque = int(out.palette.size());
-    if (anyUnchanged) {
-        out.transparent = opaque;
-        out.palette.push_back(Rgb{0, 0, 0});
-    }
+    if (anyUnchanged) out.transparent = kUnchanged;
 
     GifDither dither = quality.dither;
     if (dither == GifDither::Automatic)
         dither = meanError > quality.diffuseAboveError ? GifDither::Diffusion : GifDither::None;
     if (meanError == 0) dither = GifDither::None;   // every colour is exact
 
-    out.indices.assign(std::size_t(w) * h, 0);
+    out.indices.assign(std::size_t(w) * h, kUnchanged);
     RgbSearch search(out.palette, opaque);
     // Diffusion errors of this row and the next, with a guard cell at each end; in 1/16 steps.
     std::vector<int> errCur, errNext;
@@ -422,20 +416,11 @@ GifFrameIndices quantiseGifFrame(const Image& frame, const Image* previous, cons
         const int fy = region.y0 + y;
         std::uint8_t* row = out.indices.data() + std::size_t(y) * w;
         const bool reverse = dither == GifDither::Diffusion && (y & 1);
-        int last = -1;   // index stored for the pixel before, in scan order
         for (int i = 0; i < w; ++i) {
             const int x = reverse ? w - 1 - i : i;
             const int fx = region.x0 + x;
             const std::uint8_t* p = frame.pixel(fx, fy);
-            if (!changed(p, fx, fy)) {
-                // Keep the run going when its colour shows this pixel well enough; else let the
-                // pixel on screen stay.
-                bool keepRun = last >= 0 && last != out.transparent &&
-                               rgbDistance2(p, out.palette[std::size_t(last)]) <= quality.runTolerance;
-                row[x] = std::uint8_t(keepRun ? last : out.transparent);
-                last = row[x];
-                continue;
-            }
+            if (!changed(p, fx, fy)) continue;
             int index;
             if (dither == GifDither::None) {
                 index = slotIndex[counts.find(rgbKey(p))];
@@ -463,7 +448,6 @@ GifFrameIndices quantiseGifFrame(const Image& frame, const Image* previous, cons
                 }
             }
             row[x] = std::uint8_t(index);
-            last = index;
         }
         if (dither == GifDither::Diffusion) {
             errCur.swap(errNext);
@@ -471,6 +455,119 @@ GifFrameIndices quantiseGifFrame(const Image& frame, const Image* previous, cons
         }
     }
     return out;
+}
+
+void finishGifFrame(GifFrameIndices& f, const Image& frame, Image& canvas, const GifQuality& q, int frameIndex) {
+    const int W = frame.width, H = frame.height;
+    if (canvas.width != W || canvas.height != H) canvas = Image(W, H);
+    const bool first = frameIndex == 0;
+    const int opaque = int(f.palette.size());
+
+    // Mending: in a band of rows that moves down a step each frame, pixels that still show a
+    // colour off by more than refineAboveError get the spare palette entries, chosen for them.
+    PixelRegion band{0, 0, 0, 0};
+    PixelRegion mend{W, H, 0, 0};
+    std::vector<std::uint8_t> mendIndex;   // per band pixel: entry that shows it better, or kUnchanged
+    const int spare = 255 - opaque;
+    const int bands = std::max(1, q.refineBands);
+    if (!first && spare > 0 && q.refineAboveError >= 0 && bands > 0) {
+        int b = (frameIndex - 1) % bands;
+        band = {0, b * H / bands, W, (b + 1) * H / bands};
+        auto inChanged = [&](int x, int y) {
+            int lx = x - f.left, ly = y - f.top;
+            return f.width > 0 && lx >= 0 && ly >= 0 && lx < f.width && ly < f.height &&
+                   f.indices[std::size_t(ly) * f.width + lx] != kUnchanged;
+        };
+        ColourCounts counts;
+        bool any = false;
+        for (int y = band.y0; y < band.y1; ++y)
+            for (int x = 0; x < W; ++x) {
+                const std::uint8_t* p = frame.pixel(x, y);
+                const std::uint8_t* c = canvas.pixel(x, y);
+                Rgb shown{c[0], c[1], c[2]};
+                if (rgbDistance2(p, shown) > q.refineAboveError && !inChanged(x, y)) {
+                    counts.add(rgbKey(p), 1);
+                    any = true;
+                }
+            }
+        if (any) {
+            std::vector<std::uint8_t> slotIndex;
+            GifQuality fast = q;
+            fast.refinePasses = std::min(q.refinePasses, 2);
+            choosePalette(counts, fast, spare, f.palette, slotIndex);
+            RgbSearch search(f.palette, int(f.palette.size()));
+            mendIndex.assign(std::size_t(W) * (band.y1 - band.y0), kUnchanged);
+            for (int y = band.y0; y < band.y1; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const std::uint8_t* p = frame.pixel(x, y);
+                    const std::uint8_t* c = canvas.pixel(x, y);
+                    Rgb shown{c[0], c[1], c[2]};
+                    int before = rgbDistance2(p, shown);
+                    if (before <= q.refineAboveError || inChanged(x, y)) continue;
+                    int m = search.nearest(p[0], p[1], p[2]);
+                    if (rgbDistance2(p, f.palette[std::size_t(m)]) >= before) continue;
+                    mendIndex[std::size_t(y - band.y0) * W + x] = std::uint8_t(m);
+                    mend = {std::min(mend.x0, x), std::min(mend.y0, y), std::max(mend.x1, x + 1), std::max(mend.y1, y + 1)};
+                }
+        }
+    }
+
+    // The stored rectangle: what changed and what is mended.
+    PixelRegion rect = f.width > 0 ? PixelRegion{f.left, f.top, f.left + f.width, f.top + f.height} : mend;
+    if (f.width > 0 && !mend.empty())
+        rect = {std::min(rect.x0, mend.x0), std::min(rect.y0, mend.y0), std::max(rect.x1, mend.x1), std::max(rect.y1, mend.y1)};
+    if (rect.empty()) rect = {0, 0, 1, 1};   // nothing to store: one transparent pixel keeps the frame's delay
+    const int rw = rect.x1 - rect.x0, rh = rect.y1 - rect.y0;
+    const int transparent = int(f.palette.size());
+    std::vector<std::uint8_t> indices(std::size_t(rw) * rh);
+    bool usedTransparent = false;
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        int last = -1;
+        std::uint8_t* row = indices.data() + std::size_t(y - rect.y0) * rw;
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            const std::uint8_t* p = frame.pixel(x, y);
+            std::uint8_t* c = canvas.pixel(x, y);
+            int lx = x - f.left, ly = y - f.top;
+            int want = kUnchanged;   // entry this pixel needs, or kUnchanged: the screen may stay
+            if (f.width > 0 && lx >= 0 && ly >= 0 && lx < f.width && ly < f.height)
+                want = f.indices[std::size_t(ly) * f.width + lx];
+            if (want == kUnchanged && !mendIndex.empty() && y >= band.y0 && y < band.y1)
+                want = mendIndex[std::size_t(y - band.y0) * W + x];
+            int choice;
+            Rgb shown{c[0], c[1], c[2]};
+            int keepError = want == kUnchanged ? rgbDistance2(p, shown)
+                                               : rgbDistance2(p, f.palette[std::size_t(want)]);
+            // Carry on with the run before when that shows the pixel about as well: long runs pack.
+            if (last >= 0 && last != transparent && last != want &&
+                rgbDistance2(p, f.palette[std::size_t(last)]) <= keepError + q.runTolerance)
+                choice = last;
+            else if (want == kUnchanged)
+                choice = transparent;
+            else if (last == transparent && !first && rgbDistance2(p, shown) <= keepError + q.runTolerance)
+                choice = transparent;
+            else
+                choice = want;
+            if (first && choice == transparent) choice = 0;   // cannot happen: the first frame changes everywhere
+            row[x - rect.x0] = std::uint8_t(choice);
+            if (choice == transparent) {
+                usedTransparent = true;
+            } else {
+                const Rgb& col = f.palette[std::size_t(choice)];
+                c[0] = col[0];
+                c[1] = col[1];
+                c[2] = col[2];
+                c[3] = 255;
+            }
+            last = choice;
+        }
+    }
+    if (usedTransparent || f.palette.empty()) f.palette.push_back(Rgb{0, 0, 0});
+    f.transparent = usedTransparent ? transparent : -1;
+    f.left = rect.x0;
+    f.top = rect.y0;
+    f.width = rw;
+    f.height = rh;
+    f.indices = std::move(indices);
 }
 
 void composeGifFrame(const GifFrameIndices& frame, Image& canvas) {

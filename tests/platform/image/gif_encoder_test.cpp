@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -142,27 +143,41 @@ TEST(GifEncoderTest, LoopSettingControlsTheNetscapeExtension) {
     EXPECT_FALSE(decodeWithGiflib(*once).hasLoopExtension);
 }
 
-TEST(GifEncoderTest, RichPicturesStayRecognisable) {
-    // Far more colours than a palette holds: the median cut must still spread over them.
-    std::vector<Image> frames{test::gradientImage(96, 64), test::gradientImage(96, 64)};
+double meanSquaredError(const Image& a, const Image& b) {
+    double total = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        if (i % 4 != 3) total += std::pow(int(a.rgba[i]) - int(b.rgba[i]), 2);
+    return total / double(a.width * a.height * 3);
+}
+
+TEST(GifEncoderTest, RichPicturesStayRecognisableAndStillFramesMendThem) {
+    // Far more colours than a palette holds: the first frame is close, and the still frames after
+    // it spend their free palette entries on what it left off-colour, a band of rows at a time.
+    std::vector<Image> frames(9, test::gradientImage(96, 64));
     auto bytes = encodeGif(frames, 10, true);
     ASSERT_TRUE(bytes);
     DecodedGif gif = decodeWithGiflib(*bytes);
-    ASSERT_EQ(gif.frameCount, 2);
+    ASSERT_EQ(gif.frameCount, 9);
     long total = 0;
     for (std::size_t i = 0; i < frames[0].rgba.size(); ++i)
-        if (i % 4 != 3) total += std::abs(int(gif.composited[1].rgba[i]) - int(frames[0].rgba[i]));
+        if (i % 4 != 3) total += std::abs(int(gif.composited[0].rgba[i]) - int(frames[0].rgba[i]));
     EXPECT_LT(double(total) / double(96 * 64 * 3), 4.0);
-    EXPECT_LE(maxRgbDiff(gif.composited[1], frames[0]), 24);
+    double first = meanSquaredError(gif.composited[0], frames[0]);
+    double mended = meanSquaredError(gif.composited[8], frames[0]);
+    EXPECT_LT(mended, first / 4) << first << " -> " << mended;
+    EXPECT_LE(maxRgbDiff(gif.composited[8], frames[0]), 12);
+    for (int i = 1; i < 9; ++i)
+        EXPECT_LE(meanSquaredError(gif.composited[std::size_t(i)], frames[0]),
+                  meanSquaredError(gif.composited[std::size_t(i - 1)], frames[0])) << "frame " << i;
 }
 
 TEST(GifEncoderTest, StillFramesCostLittle) {
-    std::vector<Image> one{test::gradientImage(120, 90)};
+    // A picture the palette holds exactly: nothing to mend, so a still frame is one transparent pixel.
+    std::vector<Image> one{movingSquareFrames(1).front()};
     std::vector<Image> many(10, one.front());
     auto a = encodeGif(one, 10, true), b = encodeGif(many, 10, true);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(decodeWithGiflib(*b).frameCount, 10);
-    // An unchanged frame is stored as one transparent pixel, not a whole picture again.
     EXPECT_LT(b->size(), a->size() + 9 * 40);
 }
 
