@@ -14,6 +14,7 @@
 #include "scene/scene_controller.h"
 #include "storage/s_save_load_controller.h"
 #include "storage/scene_slots.h"
+#include "storage/thumbnail.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -169,5 +170,22 @@ void BM_ShowOneWindowPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowOneWindowPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The pure steps of a thumbnail, from a screen-sized picture.
+void BM_ThumbnailShrinkAndEncode(benchmark::State& state) {
+    pw::Image screen(720, 1280);
+    for (std::size_t i = 0; i < screen.rgba.size(); ++i) screen.rgba[i] = uint8_t(i * 2654435761u >> 24);
+    for (auto _ : state) {
+        RgbPicture small = ResampleAndCrop(RgbFromImage(screen), 320, 360);
+        if (state.range(0)) benchmark::DoNotOptimize(EncodeThumbnail(small));
+        else benchmark::DoNotOptimize(small);
+    }
+}
+// Arg 0: converting and shrinking; arg 1: also the JPEG and Base64.
+BENCHMARK(BM_ThumbnailShrinkAndEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
