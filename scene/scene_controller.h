@@ -279,6 +279,7 @@ private:
         AvatarFigureView view;
     };
     std::array<Preview, AvatarStrip::iSlotMax> m_preview;
+    bool bPageFieldFocused = false;
 };
 
 /// Registers the scene editor's controllers (and its script commands).
