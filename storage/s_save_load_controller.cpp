@@ -444,7 +444,10 @@ void SSaveLoadController::ShowSlot(int iPosition, int n) {
     }
     shot->setActive(true);
     pw::Picture& pic = shot->picture() ? *shot->picture() : shot->addPicture();
-    auto image = DecodeThumbnail(prefs().getString(SceneImageKey(n), ""));
+    // A text far beyond any thumbnail is refused unread.
+    std::optional<std::size_t> length = prefs().stringSize(SceneImageKey(n));
+    auto image = length && *length <= SceneSlots::kImageTextLimit ? DecodeThumbnail(prefs().getString(SceneImageKey(n), ""))
+                                                                  : pw::Result<pw::Image>(pw::fail("thumbnail text too long"));
     if (!image) {
         pic.setSprite(resources().picture("Atlas/UI:White"));
         pic.tint = kPlaceholderTint;

@@ -374,6 +374,7 @@ public:
         for (std::size_t i = 0; i < DamagedCases().size(); ++i)
             engine->prefs().setString(SceneDataKey(int(i)), DamagedCases()[i].text);
         engine->prefs().setString(SceneImageKey(0), "not a picture");
+        engine->prefs().setString(SceneImageKey(1), std::string(3u << 20, 'A'));
     }
 };
 
@@ -384,6 +385,7 @@ TEST_F(DamagedSlotTest, AnUndecodableSceneIsRefusedAndTheSceneAndSlotStay) {
     OpenWindow();
     EXPECT_TRUE(slots->GO_ScreenShot[0]->activeSelf()) << "a used slot shows a placeholder";
     EXPECT_EQ(slots->GO_ScreenShot[0]->picture()->name(), "White");
+    EXPECT_EQ(slots->GO_ScreenShot[1]->picture()->name(), "White");
     for (std::size_t i = 0; i < DamagedCases().size(); ++i) {
         const DamagedCase& c = DamagedCases()[i];
         GoToPage(int(i) / 3 + 1);
