@@ -52,6 +52,16 @@ void Clear(V& v, int count, typename V::value_type value) {
 
 } // namespace
 
+std::string TitleAsShown(std::string stored) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if ((static_cast<unsigned char>(stored[i]) & 0xC0) != 0x80 && ++chars > std::size_t(SceneSlots::kTitleMaxLength)) {
+            stored.resize(i);
+            break;
+        }
+    return stored;
+}
+
 std::string StoredNameOf(const pw::Node& node) {
     pw::Node& n = const_cast<pw::Node&>(node);
     std::string sprite = n.picture() ? n.picture()->name() : std::string();
@@ -114,6 +124,8 @@ void SSaveLoadController::start() {
     }
     SSD_Data.InitAvatars(kMaxAvatars);
     SSD_Data.InitItems(kMaxItems);
+    for (pw::Node* title : IF_Title)
+        if (title && title->inputField()) title->inputField()->maxLength = SceneSlots::kTitleMaxLength;
 }
 
 // --- storage ---------------------------------------------------------------------------------
@@ -343,9 +355,10 @@ void SSaveLoadController::RefreshPage() {
         pw::refreshField(*IF_Page);
     }
     for (int p = 0; p < iSlotMax; ++p) {
-        // Shown exactly as stored: no length cut, no character dropped.
+        // Shown exactly as stored, no character dropped; only a stored text longer than any title
+        // could be typed (a damaged or foreign store) is cut to the title length.
         if (pw::Node* title = IF_Title[std::size_t(p)]; title && title->inputField()) {
-            title->inputField()->text = prefs().getString(SceneTitleKey(SlotAt(p)), "");
+            title->inputField()->text = TitleAsShown(prefs().getString(SceneTitleKey(SlotAt(p)), ""));
             pw::refreshField(*title);
         }
     }

@@ -106,5 +106,8 @@ private:
 /// The stored name of a placed object: its picture's name, or for an animated object (a fifth
 /// character other than '0') the name of its animation.
 std::string StoredNameOf(const pw::Node& node);
+/// A stored title as the field shows it: whole, unless it is longer than a title can be typed
+/// (kTitleMaxLength characters), then its first kTitleMaxLength characters.
+std::string TitleAsShown(std::string stored);
 /// A local coordinate as stored: truncated toward zero, clamped to the int range.
 int32_t StoredCoordinate(float v);

@@ -222,6 +222,14 @@ TEST_F(SaveLoadTest, TitlesAreStoredAndShownAsTyped) {
     GoToPage(2);
     GoToPage(1);
     EXPECT_EQ(slots->IF_Title[2]->inputField()->text, "two\nlines <b>not bold</b>");
+    // One that no field could have typed (a damaged store) shows its first 200 characters only.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "é";
+    Prefs().setString(SceneTitleKey(2), huge);
+    GoToPage(2);
+    GoToPage(1);
+    EXPECT_EQ(slots->IF_Title[2]->inputField()->text, huge.substr(0, 400));
+    EXPECT_EQ(Stored(SceneTitleKey(2)), huge) << "nothing is rewritten by showing it";
 }
 
 TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
