@@ -276,6 +276,7 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     pw::Node* layer = engine->screens().root()->find("GO_ObjectLayer");
     ASSERT_TRUE(layer);
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
+    scene->HideBanner();   // as the menu does before its entries are tapped
     OpenWindow();
     EXPECT_TRUE(scene->bSaveLoad);
     EXPECT_FALSE(scene->bMenu);
@@ -287,10 +288,13 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     Seconds(0.5f);
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "closing a message over the window keeps the banner away";
     engine->input().backKey();
     Seconds(0.5f);
     EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
     EXPECT_FALSE(scene->bSaveLoad);
+    EXPECT_FALSE(MessageShown()) << "the editor's own Back did nothing meanwhile";
+    EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
     EXPECT_EQ(engine->clock().timeScale(), 1);
 }
