@@ -16,26 +16,13 @@
 #include "platform/screen/screen_manager.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/scene_controller.h"
+#include "tests/scene/scene_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 
 namespace C = SceneCategory;
 
-ASaveData Girl() {
-    ASaveData r;
-    for (auto m : kASaveDataParts) r.*m = std::string("none");
-    r.sEyebrow = std::string("A001");
-    r.sEye = std::string("B001");
-    r.sMouth = std::string("C001");
-    r.sFace = std::string("D000");
-    r.sHairFront = std::string("F001");
-    r.sHairBack = std::string("G001");
-    r.sShirt = std::string("I002");
-    r.sPants = std::string("K001");
-    r.sShoes = std::string("N001");
-    return r;
-}
 
 struct FullScene {
     pwtest::TempDir dir;
@@ -64,7 +51,7 @@ struct FullScene {
         if (!engine) return false;
         engine->step();
         Singleton::instance->SetSTutorial(false);
-        engine->prefs().setString("AvatarData0", ASaveDataToBase64(Girl()));
+        engine->prefs().setString("AvatarData0", ASaveDataToBase64(scenetest::SavedGirl()));
         Singleton::instance->SetLoadState(1);
         if (!pwtest::openScreen(*engine, "04.Scene")) return false;
         engine->step();

@@ -273,6 +273,11 @@ void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPosi
     PostMultiItem(made, c, iIndex, iPositionX, iPositionY);
 }
 
+int SceneController::FindSceneEntry(int c, std::string_view sCode) const {
+    if (c < SceneCategory::Etc || c > SceneCategory::Background || std::size_t(c) > SD_Data.size()) return 0;
+    return std::max(FindEntryByCode(SD_Data[std::size_t(c - 1)].Llist, sCode), 0);
+}
+
 void SceneController::PostMultiItem(pw::Node* node, int c, int iIndex, int iPositionX, int iPositionY) {
     const SceneData::Contents& e = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(iIndex));
     node->setSize({float(e.iWidth), float(e.iHeight)});

@@ -205,6 +205,9 @@ public:
     void AddListMPet(bool b) { AddListM(SceneCategory::Pet, b); }
     void AddListMSpeechBubble(bool b) { AddListM(SceneCategory::SpeechBubble, b); }
     void AddListMFont(bool b) { AddListM(SceneCategory::Font, b); }
+    /// The catalogue entry of category 1..5 whose code is sCode; 0 when none has it (a stored
+    /// scene's lost code is rebuilt from the first entry). Bubbles answer their even entry 2k.
+    int FindSceneEntry(int iCategory, std::string_view sCode) const;
     /// Rebuilds one stored item of category 1..4 at its stored position, flipped as AddListM said.
     void LoadMultiItem(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText);
     void PostMultiItem(pw::Node* node, int iCategory, int iIndex, int iPositionX, int iPositionY);

@@ -57,18 +57,7 @@ TEST(SceneRules, TutorialLastPageNamesWhereCapturesGo) {
     EXPECT_STREQ(STutorialController::StorageText(1, 0), "STutorial8Text2Folders");
 }
 
-ASaveData Girl(const char* shirt) {
-    ASaveData r;
-    for (auto m : kASaveDataParts) r.*m = std::string("none");
-    r.sEyebrow = std::string("A000");
-    r.sEye = std::string("B000");
-    r.sMouth = std::string("C000");
-    r.sFace = std::string("D000");
-    r.sHairFront = std::string("F000");
-    r.sShirt = std::string(shirt);
-    r.sPants = std::string("J000");
-    return r;
-}
+using scenetest::SavedGirl;
 
 class SceneAvatarTest : public SceneTest {
 protected:
@@ -76,7 +65,7 @@ protected:
     void Reopen(std::vector<const char*> slots) {
         for (std::size_t n = 0; n < slots.size(); ++n)
             engine->prefs().setString("AvatarData" + std::to_string(n),
-                                      slots[n] ? ASaveDataToBase64(Girl(slots[n])) : std::string("not base64 at all!"));
+                                      slots[n] ? ASaveDataToBase64(SavedGirl(slots[n])) : std::string("not base64 at all!"));
         ASSERT_TRUE(engine->prefs().flush());
         ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
         Frames(2);
@@ -192,8 +181,8 @@ TEST_F(SceneAvatarTest, DeletingASlotFreesItButKeepsThePlacedCopy) {
 
 TEST_F(SceneAvatarTest, StoredAvatarsAreDrawnAtTheirPlaceWithTheirFlip) {
     scene->AddListMAvatar(true);
-    scene->LoadAvatar(Girl("I002"), 120, -40);
-    scene->LoadAvatar(Girl("I003"), -100, 10);
+    scene->LoadAvatar(SavedGirl("I002"), 120, -40);
+    scene->LoadAvatar(SavedGirl("I003"), -100, 10);
     scene->ChangeAvatarName();
     Frames(1);
     const PlacedList& list = scene->GetListAvatar();
@@ -250,6 +239,16 @@ TEST_F(SceneAvatarTest, DeleteAllClearsOnlyTheCurrentCategoryAfterTheWindowIsHid
     EXPECT_EQ(scene->GO_ButtonDelete->picture()->name(), "069");
     scene->OnClickDelete();
     EXPECT_EQ(info->Txt_Info->label()->text, "You can't delete this category.");
+}
+
+TEST_F(SceneAvatarTest, StoredCodesFindTheirEntryAndALostCodeTheFirst) {
+    const auto& etc = scene->SD_Data[C::Etc - 1].Llist;
+    ASSERT_GT(etc.size(), 7u);
+    EXPECT_EQ(scene->FindSceneEntry(C::Etc, etc[7].sCode), 7);
+    EXPECT_EQ(scene->FindSceneEntry(C::Etc, "B9990"), 0);
+    EXPECT_EQ(scene->FindSceneEntry(C::Avatar, "anything"), 0);
+    const auto& bubbles = scene->SD_Data[C::SpeechBubble - 1].Llist;
+    EXPECT_EQ(scene->FindSceneEntry(C::SpeechBubble, bubbles[2].sCode), 2);
 }
 
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
