@@ -30,7 +30,8 @@ struct FullScene {
     SceneController* scene = nullptr;
 
     /// windowed: a real window (needs a display); otherwise headless.
-    bool Open(bool windowed) {
+    /// perCategory objects in each of the four object categories, and five avatars.
+    bool Open(bool windowed, int perCategory = 150) {
         if (windowed) {
             static pw::ControllerRegistry registry = [] {
                 pw::ControllerRegistry r;
@@ -58,7 +59,7 @@ struct FullScene {
         scene = pwtest::findController<SceneController>(*engine);
         if (!scene) return false;
         for (int i = 0; i < 5; ++i) scene->OnClickAvatarSlot(0);
-        for (int c = C::Etc; c <= C::Font; ++c) Fill(c, 150);
+        for (int c = C::Etc; c <= C::Font; ++c) Fill(c, perCategory);
         for (int i = 0; i < 5; ++i) engine->step();
         return true;
     }
@@ -70,19 +71,19 @@ struct FullScene {
 
 void BM_SceneFrameHeadless(benchmark::State& state) {
     FullScene s;
-    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    if (!s.Open(false, int(state.range(0)))) return state.SkipWithError("the scene editor did not open");
     for (auto _ : state) s.engine->step();
-    state.counters["nodes"] = double(5 + 600);
 }
-BENCHMARK(BM_SceneFrameHeadless)->Unit(benchmark::kMillisecond);
+// 150 objects per category is the full scene; 0 is the editor with its five avatars only.
+BENCHMARK(BM_SceneFrameHeadless)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrameWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
     FullScene s;
-    if (!s.Open(true)) return state.SkipWithError("the scene editor did not open in a window");
+    if (!s.Open(true, int(state.range(0)))) return state.SkipWithError("the scene editor did not open in a window");
     for (auto _ : state) s.engine->step();
 }
-BENCHMARK(BM_SceneFrameWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrameWindow)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceThe150thObject(benchmark::State& state) {
     FullScene s;

@@ -251,6 +251,47 @@ TEST_F(SceneAvatarTest, StoredCodesFindTheirEntryAndALostCodeTheFirst) {
     EXPECT_EQ(scene->FindSceneEntry(C::SpeechBubble, bubbles[2].sCode), 2);
 }
 
+TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
+    scene->OnClickCategory(C::Pet);
+    Frames(1);
+    pw::Node* grid = scene->GO_Category[C::Pet - 1];
+    pw::setScrollNormalized(*grid, {0.6f, 0});
+    scene->OnClickCategory(C::Pet);
+    Seconds(0.1f);
+    float mid = pw::scrollNormalized(*grid).x;
+    EXPECT_GT(mid, 0.f);
+    EXPECT_LT(mid, 0.6f);
+    Seconds(0.2f);
+    EXPECT_EQ(pw::scrollNormalized(*grid).x, 0.f);
+    EXPECT_EQ(scene->iCurrentCategory, C::Pet);
+    // The Avatar tab a second time changes nothing.
+    scene->OnClickCategory(C::Avatar);
+    scene->OnClickCategory(C::Avatar);
+    EXPECT_TRUE(scene->GO_Category_Avatar->activeSelf());
+}
+
+TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
+    struct Case { void (SceneController::*open)(); pw::Node* SceneController::*window; } cases[] = {
+        {&SceneController::OnClickSetting, &SceneController::GO_WindowSetting},
+        {&SceneController::OnClickTutorial, &SceneController::GO_WindowTutorial},
+        {&SceneController::OnClickMoreApps, &SceneController::GO_WindowMoreApps},
+    };
+    for (const Case& c : cases) {
+        scene->OnClickMenu();
+        EXPECT_FALSE(scene->GO_BannerAds->activeSelf());
+        (scene->*c.open)();
+        Seconds(0.4f);
+        EXPECT_TRUE((scene->*c.window)->activeSelf());
+        EXPECT_FALSE(scene->bMenu);
+        EXPECT_EQ(engine->clock().timeScale(), 0.f);
+        engine->input().backKey();
+        Seconds(0.6f);
+        EXPECT_FALSE((scene->*c.window)->activeSelf());
+        EXPECT_EQ(engine->clock().timeScale(), 1.f);
+        EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
+    }
+}
+
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
     scene->ShowButton(false);
     EXPECT_FALSE(scene->GO_ButtonMenu->activeSelf());
