@@ -126,9 +126,9 @@ void SceneController::start() {
 }
 
 void SceneController::onFrame(const pw::FrameTime&) {
-    // The windows close themselves on Back; here it only closes the menu. The full-screen view
-    // handles its own Back key.
+    // The windows close themselves on Back; here it closes the menu or leaves the full-screen view.
     if (bMenu && input().backPressed()) OnClickMenu();
+    if (bFullScreen && !bTakingPicture && input().backPressed() && CancelFullScreen) CancelFullScreen();
     // The page field starts empty when it takes the finger, so a new number is typed, not added.
     bool focused = GO_InputField && input().focusedField() == GO_InputField;
     if (focused && !bPageFieldFocused) pw::setFieldText(*GO_InputField, "");
@@ -137,6 +137,7 @@ void SceneController::onFrame(const pw::FrameTime&) {
 
 void SceneController::teardown() {
     device().keepScreenOn(false);
+    CancelFullScreen = nullptr;
     for (PlacedList& l : L_Placed) l.clear();
     for (Preview& p : m_preview) {
         p.view = AvatarFigureView();

@@ -6,6 +6,7 @@
 // with its windows, the banner and the Back key.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,9 @@ public:
     int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
     bool bFullScreen = false;              // the full-screen view is on
     bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
+    /// Leaves the full-screen view; the view sets it. The Back key calls it while the view is on
+    /// and nothing is being taken.
+    std::function<void()> CancelFullScreen;
     int iLocalMoveY = 268;
 
     // Press state.

@@ -303,6 +303,18 @@ TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
     scene->HideBanner();
     scene->ShowBanner();
     EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "no banner over the full-screen view";
+    // Back leaves the full-screen view, except while a picture or movie is being taken.
+    int cancelled = 0;
+    scene->CancelFullScreen = [&] { ++cancelled; };
+    scene->bTakingPicture = true;
+    engine->input().backKey();
+    Frames(1);
+    EXPECT_EQ(cancelled, 0);
+    scene->bTakingPicture = false;
+    engine->input().backKey();
+    Frames(1);
+    EXPECT_EQ(cancelled, 1);
+    scene->CancelFullScreen = nullptr;
     scene->bFullScreen = false;
     scene->ShowButton(true);
     EXPECT_TRUE(scene->GO_InputField->activeSelf());
