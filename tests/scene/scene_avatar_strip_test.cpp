@@ -271,25 +271,23 @@ TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
 }
 
 TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
-    struct Case { void (SceneController::*open)(); pw::Node* SceneController::*window; } cases[] = {
-        {&SceneController::OnClickSetting, &SceneController::GO_WindowSetting},
-        {&SceneController::OnClickTutorial, &SceneController::GO_WindowTutorial},
-        {&SceneController::OnClickMoreApps, &SceneController::GO_WindowMoreApps},
-    };
-    for (const Case& c : cases) {
+    auto check = [this](const char* name, pw::Node* window, void (*open)(SceneController&)) {
         scene->OnClickMenu();
-        EXPECT_FALSE(scene->GO_BannerAds->activeSelf());
-        (scene->*c.open)();
+        EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << name;
+        open(*scene);
         Seconds(0.4f);
-        EXPECT_TRUE((scene->*c.window)->activeSelf());
-        EXPECT_FALSE(scene->bMenu);
-        EXPECT_EQ(engine->clock().timeScale(), 0.f);
+        EXPECT_TRUE(window->activeSelf()) << name;
+        EXPECT_FALSE(scene->bMenu) << name;
+        EXPECT_EQ(engine->clock().timeScale(), 0.f) << name;
         engine->input().backKey();
         Seconds(0.6f);
-        EXPECT_FALSE((scene->*c.window)->activeSelf());
-        EXPECT_EQ(engine->clock().timeScale(), 1.f);
-        EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
-    }
+        EXPECT_FALSE(window->activeSelf()) << name;
+        EXPECT_EQ(engine->clock().timeScale(), 1.f) << name;
+        EXPECT_TRUE(scene->GO_BannerAds->activeSelf()) << name;
+    };
+    check("settings", scene->GO_WindowSetting, [](SceneController& s) { s.OnClickSetting(); });
+    check("tutorial", scene->GO_WindowTutorial, [](SceneController& s) { s.OnClickTutorial(); });
+    check("more games", scene->GO_WindowMoreApps, [](SceneController& s) { s.OnClickMoreApps(); });
 }
 
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
