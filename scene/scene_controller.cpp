@@ -18,6 +18,7 @@
 #include "platform/services/gif_recorder.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"
+#include "storage/s_save_load_controller.h"
 
 namespace {
 
@@ -474,6 +475,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_WindowMoreApps);
     BIND_NODE(b, GO_WindowInfo);
     BIND_OPTIONAL_NODE(b, GO_SaveLoad);
+    BIND_OPTIONAL_CONTROLLER(b, SL_Controller);
     BIND_NODE(b, Txt_Init);
     BIND_NODE(b, Txt_SaveLoad);
     BIND_NODE(b, Txt_Settings);
