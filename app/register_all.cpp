@@ -44,7 +44,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterSceneControllers(r);
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
-    pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
+    r.scripts().addCommand("open-screen", OpenScreenCommand);
 }
 
 void OpenScreenDirectly(pw::Engine& e, const std::string& screen, int avatarSlot) {

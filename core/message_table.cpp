@@ -83,8 +83,8 @@ pw::Result<MessageTable> MessageTable::Parse(std::string_view json) {
     return t;
 }
 
-const MessageTable& MessageTable::Shared(pw::Resources& res) {
-    static const MessageTable table = [&] {
+const MessageTable& MessageTable::Shared(pw::Resources& resources) {
+    return resources.parsed<MessageTable>("Data/Messages", [](pw::Resources& res) {
         auto text = res.text("Data/Messages");
         if (!text) {
             pw::logError("message table: " + text.error());
@@ -96,8 +96,7 @@ const MessageTable& MessageTable::Shared(pw::Resources& res) {
             return MessageTable{};
         }
         return std::move(*parsed);
-    }();
-    return table;
+    });
 }
 
 std::string MessageTable::Text(pw::Resources& res, std::string_view id, int language) {

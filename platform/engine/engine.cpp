@@ -168,7 +168,7 @@ void Engine::pollEvents() {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Only the first finger counts: the game is played with one touch at a time.
-            static SDL_FingerID first = -1;
+            std::int64_t& first = m_firstFinger;
             if (ev.type == SDL_FINGERDOWN && first == -1) first = ev.tfinger.fingerId;
             if (ev.tfinger.fingerId != first) break;
             Vec2 p{ev.tfinger.x * m_renderer->width(), ev.tfinger.y * m_renderer->height()};
@@ -248,8 +248,7 @@ void Engine::syncPhysics() {
         if (cb && other) cb(*other);
         else if (cb && e.kind == OverlapEvent::Kind::End) {
             // The other node is gone; an end still tells the trigger it is clear.
-            static Node gone("");
-            cb(gone);
+            cb(*m_goneNode);
         }
     }
 }

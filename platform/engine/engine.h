@@ -66,6 +66,8 @@ public:
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
+    /// The controller types and script commands this engine was made with.
+    const ControllerRegistry& registry() const { return *m_registry; }
     /// Roots drawn each frame: the screen, then what survives screen changes.
     std::vector<Node*> roots();
 
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     Services m_services;
     std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
+    std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
+    std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     std::uint64_t m_lastTicks = 0;
     bool m_closed = false;
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -46,6 +47,16 @@ public:
     /// The file of a layout or template ("02.Main", "Prefab/Image_Etc").
     std::filesystem::path layoutFile(std::string_view name) const;
 
+    /// A document parsed from a data resource once and kept for the life of these resources
+    /// (the message table): `parse` runs on the first request for that path and type only.
+    template <typename T, typename Parse>
+    const T& parsed(std::string_view path, Parse&& parse) {
+        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
+        auto it = m_parsed.find(key);
+        if (it == m_parsed.end()) it = m_parsed.emplace(std::move(key), std::make_shared<const T>(parse(*this))).first;
+        return *static_cast<const T*>(it->second.get());
+    }
+
     /// Drops every cached resource that nothing outside the cache holds any more.
     std::size_t unloadUnused();
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
@@ -59,6 +70,7 @@ private:
     std::map<std::string, SpriteRef, std::less<>> m_pictures;
     std::map<std::string, AtlasRef, std::less<>> m_atlases;
     std::map<std::string, AnimationRef, std::less<>> m_animations;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_parsed;
     std::uint64_t m_nextTextureId = 1;
 };
 
