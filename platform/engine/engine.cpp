@@ -215,7 +215,9 @@ void Engine::advanceAnimations(const FrameTime& t) {
 }
 
 void Engine::syncPhysics() {
-    std::map<std::uint64_t, std::uint64_t> seen;
+    // The kept NodeRefs hold each owner's key, so an overlap reported below names no other node.
+    std::map<std::uint64_t, NodeRef> seen;
+    std::map<std::uint64_t, NodeRef> owners;
     auto walk = [&](Node* root) {
         if (!root) return;
         root->visit([&](Node& n) {
@@ -231,18 +233,27 @@ void Engine::syncPhysics() {
             WorldTransform w = n.world();
             m_physics->setPose(toId(c->physicsId), w.position.x, w.position.y, w.scale.x, w.scale.y);
             m_physics->setEnabled(toId(c->physicsId), n.activeInHierarchy());
-            seen[c->physicsId] = n.ref().key();
+            NodeRef r = n.ref();
+            owners[r.key()] = r;
+            seen[c->physicsId] = std::move(r);
         });
     };
     walk(m_screens->root());
     walk(&m_screens->persistentRoot());
-    for (auto& [id, key] : m_colliders)
-        if (!seen.count(id)) m_physics->remove(toId(id));
-    m_colliders.swap(seen);
+    for (auto& [id, owner] : m_colliders) {
+        if (!seen.count(id)) {
+            m_physics->remove(toId(id));
+            owners.emplace(owner.key(), owner);   // a pair that ends now may name it
+        }
+    }
     m_physics->step();
+    auto ownerNode = [&](std::uint64_t key) -> Node* {
+        auto it = owners.find(key);
+        return it == owners.end() ? nullptr : it->second.get();
+    };
     for (const OverlapEvent& e : m_physics->takeOverlapEvents()) {
-        Node* trigger = NodeRef::fromKey(e.triggerOwner).get();
-        Node* other = NodeRef::fromKey(e.otherOwner).get();
+        Node* trigger = ownerNode(e.triggerOwner);
+        Node* other = ownerNode(e.otherOwner);
         if (!trigger || !trigger->collider()) continue;
         auto& cb = e.kind == OverlapEvent::Kind::Begin ? trigger->collider()->onOverlapBegin : trigger->collider()->onOverlapEnd;
         if (cb && other) cb(*other);
@@ -251,6 +262,7 @@ void Engine::syncPhysics() {
             cb(*m_goneNode);
         }
     }
+    m_colliders.swap(seen);
 }
 
 void Engine::step() {

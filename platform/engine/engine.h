@@ -94,7 +94,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
     Services m_services;
-    std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
+    std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     std::uint64_t m_lastTicks = 0;

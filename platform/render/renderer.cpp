@@ -101,6 +101,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     if (k <= 0.01f) return nullptr;
     std::uint64_t key = n.ref().key();
     LabelEntry& e = m_labels[key];
+    if (!e.node) e.node = n.ref();   // holds the key: no other node gets it while the entry lives
     e.lastFrame = m_frame;
     if (e.texture && e.revision == l.revision && std::abs(e.pixelScale - k) < 1e-3f) {
         w = e.w;

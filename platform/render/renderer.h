@@ -86,8 +86,9 @@ private:
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;
         std::uint64_t lastFrame = 0;
+        NodeRef node;   // the label's node; keeps its key from being reused while cached
     };
-    std::map<std::uint64_t, LabelEntry> m_labels;
+    std::map<std::uint64_t, LabelEntry> m_labels;   // by node key
     // Software rendering only: sprites pre-scaled and pre-tinted as they are drawn, since the
     // software renderer's scaled or tinted blits are about ten times slower than plain ones.
     struct ScaledEntry {
