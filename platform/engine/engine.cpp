@@ -24,7 +24,7 @@ Engine::~Engine() {
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
+    m_window.reset();
     SDL_Quit();
 }
 
@@ -59,10 +59,10 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
         e->m_recording = rec.get();
         e->m_audio = std::move(rec);
     } else {
-        e->m_window = SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        e->m_window.reset(SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!e->m_window) return fail("cannot open a window: ", SDL_GetError());
-        auto r = Renderer::forWindow(e->m_window);
+        auto r = Renderer::forWindow(e->m_window.get());
         if (!r) return fail(r.error());
         e->m_renderer = std::move(*r);
         float ddpi = 0;

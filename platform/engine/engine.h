@@ -14,14 +14,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sdl_handles.h"
 #include "platform/screen/controller_registry.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 #include "platform/text/text_renderer.h"
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
-
-struct SDL_Window;
 
 namespace pw {
 
@@ -79,7 +78,7 @@ private:
 
     EngineOptions m_options;
     const ControllerRegistry* m_registry = nullptr;
-    SDL_Window* m_window = nullptr;
+    SdlWindow m_window;
     FrameClock m_clock;
     RoutineRunner m_routines;
     Tweens m_tweens;
