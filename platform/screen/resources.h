@@ -57,6 +57,10 @@ public:
         return *static_cast<const T*>(it->second.get());
     }
 
+    /// A sprite over a picture made at run time (a slot thumbnail, say): a new texture of its own,
+    /// showing the region (x, y, w, h) of `image` (rows from the top), not cached.
+    SpriteRef spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit);
+
     /// Drops every cached resource that nothing outside the cache holds any more.
     std::size_t unloadUnused();
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
