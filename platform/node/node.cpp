@@ -7,8 +7,6 @@
 
 namespace pw {
 
-int Label::s_currentLanguage = 0;
-
 const std::string& Picture::name() const {
     static const std::string empty;
     if (nameOverride) return *nameOverride;

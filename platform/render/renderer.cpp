@@ -96,7 +96,8 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     LabelEntry& e = m_labels[key];
     if (!e.node) e.node = n.ref();   // holds the key: no other node gets it while the entry lives
     e.lastFrame = m_frame;
-    if (e.texture && e.revision == l.revision && std::abs(e.pixelScale - k) < 1e-3f) {
+    if (l.language == Label::kLanguageOnDraw) l.language = m_textLanguage;
+    if (e.texture && e.revision == l.revision && e.language == l.language && std::abs(e.pixelScale - k) < 1e-3f) {
         w = e.w;
         h = e.h;
         return e.texture.get();
@@ -118,6 +119,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     e.texture = uploadImage(m_renderer.get(), *img);
     if (!e.texture) return nullptr;
     e.revision = l.revision;
+    e.language = l.language;
     e.pixelScale = k;
     e.w = img->width;
     e.h = img->height;

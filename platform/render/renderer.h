@@ -34,6 +34,9 @@ public:
     ~Renderer();
 
     void setTextRenderer(TextRenderer* text) { m_text = text; }
+    /// The language whose glyph forms texts set from now on are drawn in (a language index).
+    void setTextLanguage(int language) { m_textLanguage = language; }
+    int textLanguage() const { return m_textLanguage; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     /// Follows a resized window.
@@ -71,6 +74,7 @@ private:
     SdlRenderer m_renderer;
     int m_width = 0, m_height = 0;
     TextRenderer* m_text = nullptr;
+    int m_textLanguage = 0;
     std::vector<HitItem> m_hits;
     struct GpuTexture {
         std::weak_ptr<Texture> source;
@@ -79,6 +83,7 @@ private:
     std::map<std::uint64_t, GpuTexture> m_textures;
     struct LabelEntry {
         std::uint64_t revision = 0;
+        int language = 0;
         float pixelScale = 0;
         int w = 0, h = 0;
         SdlTexture texture;
