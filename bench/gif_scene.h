@@ -1,0 +1,15 @@
+#pragma once
+// A real scene for the GIF and PNG benchmarks: the scene editor, headless, with an animated
+// background, animated and still items, pets and a text sticker spread over it.
+
+#include <vector>
+
+#include "platform/image/image.h"
+
+namespace pwbench {
+
+/// `count` frames of the scene at 10 frames per second of game time, at width x height pixels.
+/// Empty when the game or its resources could not be started.
+std::vector<pw::Image> recordSceneFrames(int width, int height, int count);
+
+} // namespace pwbench
