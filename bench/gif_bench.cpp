@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 
@@ -100,5 +101,46 @@ void BM_GifRecorderSaveAfterFourSeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_GifRecorderSaveAfterFourSeconds)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)
     ->UseManualTime()->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// The same in a real window (run under Xvfb): the engine's recorder on the scene editor, the frame
+// loop paced at 60 frames per second as the game runs it.
+void BM_GifRecorderSaveInWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("needs a display (run under Xvfb)");
+    pwtest::TempDir dir;
+    auto engine = pwbench::startScene(dir.path(), 720, 1280, true);
+    if (!engine) return state.SkipWithError("the game did not start in a window");
+    pw::GifRecorder* recorder = engine->services().gifRecorder;
+    pw::GifRecordSettings settings;
+    settings.width = engine->renderer().width();
+    settings.height = engine->renderer().height();
+    recorder->setRecordSettings(settings);
+    recorder->setOutputFolder(dir.path() / "Movies");
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point ended{}, saved{};
+        bool done = false;
+        std::string error;
+        recorder->startRecording({}, [&](int) {
+            ended = Clock::now();
+            pw::GifSaveCallbacks cb;
+            cb.onFileSaved = [&](int, const std::string&) { saved = Clock::now(); done = true; };
+            cb.onFailed = [&](int, const std::string& e) { error = e; done = true; };
+            recorder->stopAndSave(cb);
+        });
+        while (!done) {
+            Clock::time_point start = Clock::now();
+            engine->step();
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        }
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        state.SetIterationTime(std::chrono::duration<double>(saved - ended).count());
+        recorder->clear();
+    }
+}
+BENCHMARK(BM_GifRecorderSaveInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

@@ -34,33 +34,42 @@ const std::vector<std::string> kScene = {
 
 } // namespace
 
-std::vector<pw::Image> recordSceneFrames(int width, int height, int count) {
+std::unique_ptr<pw::Engine> startScene(const std::filesystem::path& dataDir, int width, int height, bool window) {
     static pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
         RegisterAllControllers(r);
         return r;
     }();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    pwtest::TempDir dir;
     pw::EngineOptions o;
-    o.headless = true;
+    o.headless = !window;
     o.width = width;
     o.height = height;
-    o.dataDir = dir.path();
+    o.dataDir = dataDir;
     o.resourceRoot = pwtest::resourceRoot();
     auto engine = pw::Engine::create(o, registry);
-    if (!engine) return {};
+    if (!engine) {
+        std::cerr << engine.error() << "\n";
+        return nullptr;
+    }
     std::ostringstream log;
     pw::ScriptRunner run(**engine, log);
     if (run.runLines(kScene, "bench scene") != 0) {
         std::cerr << log.str();
-        return {};
+        return nullptr;
     }
+    return std::move(*engine);
+}
+
+std::vector<pw::Image> recordSceneFrames(int width, int height, int count) {
+    pwtest::TempDir dir;
+    auto engine = startScene(dir.path(), width, height, false);
+    if (!engine) return {};
     std::vector<pw::Image> frames;
     for (int i = 0; i < count; ++i) {
-        frames.push_back((*engine)->renderer().readPixels());
-        for (int f = 0; f < 6; ++f) (*engine)->step();
+        frames.push_back(engine->renderer().readPixels());
+        for (int f = 0; f < 6; ++f) engine->step();
     }
     // The side-by-side script runs ffmpeg and gifski on the very same frames.
     if (const char* out = std::getenv("POMWICK_BENCH_FRAMES_OUT")) {
