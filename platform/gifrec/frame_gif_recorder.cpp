@@ -92,7 +92,7 @@ int FrameGifRecorder::startRecording(std::function<void(int, float)> onRecordPro
 }
 
 void FrameGifRecorder::captureFrame() {
-    Image frame = m_options.grabFrame ? m_options.grabFrame() : Image{};
+    Image frame = m_source ? m_source() : m_options.grabFrame ? m_options.grabFrame() : Image{};
     if (frame.empty()) {
         m_captureError = fail("the screen could not be read");
         return;

@@ -214,6 +214,22 @@ TEST_F(RecorderTest, PausedGameTimeHoldsTheRecordingHeadless) {
     EXPECT_EQ(durationIds.size(), 1u);
 }
 
+TEST_F(RecorderTest, AFrameSourceReplacesTheScreenAndAnEmptyFrameFailsTheRecording) {
+    recorder->keepRecordedFrames(true);
+    recorder->setFrameSource([] { return sceneFrame(7); });
+    recordToTheEnd();
+    ASSERT_EQ(recorder->recordedFrames().size(), 40u);
+    for (const Image& f : recorder->recordedFrames()) EXPECT_EQ(f.rgba, sceneFrame(7).rgba);
+    saveAndWait();
+    EXPECT_EQ(saved.size(), 1u);
+
+    recorder->setFrameSource([] { return Image{}; });
+    recordToTheEnd();
+    saveAndWait();
+    EXPECT_EQ(saved.size(), 1u);
+    ASSERT_EQ(failures.size(), 1u);
+}
+
 TEST(GifRecorderQualityTest, SettingIsClampedAndFinerAtLowValues) {
     GifQuality fine = gifQualityForSetting(15), coarse = gifQualityForSetting(100);
     EXPECT_EQ(gifQualityForSetting(-5).refinePasses, gifQualityForSetting(1).refinePasses);
