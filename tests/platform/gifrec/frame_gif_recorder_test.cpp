@@ -163,6 +163,29 @@ TEST_F(RecorderTest, AFolderThatCannotBeWrittenIsAFailureAndLeavesNoFile) {
     EXPECT_TRUE(saved.empty());
 }
 
+TEST_F(RecorderTest, SizeSettingsScaleTheFramesAndAutomaticAspectFollowsTheScreen) {
+    struct Case {
+        int width, height;
+        bool autoAspect;
+        int gifWidth, gifHeight;
+    } cases[] = {{45, 999, true, 45, 80}, {45, 60, false, 45, 60}, {0, 0, true, kW, kH}};
+    for (const Case& c : cases) {
+        GifRecordSettings s;
+        s.width = c.width;
+        s.height = c.height;
+        s.autoAspect = c.autoAspect;
+        recorder->setRecordSettings(s);
+        recordToTheEnd();
+        saveAndWait();
+        ASSERT_FALSE(saved.empty());
+        auto bytes = readFileBytes(saved.back());
+        ASSERT_TRUE(bytes);
+        test::DecodedGif gif = test::decodeWithGiflib(*bytes);
+        EXPECT_EQ(gif.width, c.gifWidth);
+        EXPECT_EQ(gif.height, c.gifHeight);
+    }
+}
+
 TEST_F(RecorderTest, SavingWithNothingRecordedFails) {
     saveAndWait();
     EXPECT_EQ(failures.size(), 1u);
