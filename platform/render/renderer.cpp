@@ -359,7 +359,7 @@ void Renderer::extendOverlaysIntoBars(const std::vector<Node*>& roots, const Cam
     for (Node* n : overlays)
         for (const Rect& bar : bars)
             if (!bar.empty()) drawItem({n, 0, bar, false}, cover);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
 }
 
 void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam) {
@@ -377,10 +377,10 @@ void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& 
     cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
                       cam.viewport.w * f, cam.viewport.h * f};
     drawItem({bg, 0, target, false}, cover);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 150);
-    SDL_RenderFillRect(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 150);
+    SDL_RenderFillRect(m_renderer.get(), nullptr);
 }
 
 void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
