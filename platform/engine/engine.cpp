@@ -7,6 +7,7 @@
 #include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/services/desktop_capture.h"
 
 namespace pw {
 namespace {
@@ -103,6 +104,9 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
+    e->m_capture = std::make_unique<DesktopCapture>(*e->m_renderer, *e->m_device, e->m_routines, e->m_clock, !o.headless);
+    s.gallery = &e->m_capture->gallery;
+    s.shareKit = &e->m_capture->shareKit;
     e->m_registry = &registry;
     e->m_screens = std::make_unique<ScreenManager>(s, registry);
     s.screens = e->m_screens.get();
@@ -113,7 +117,9 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     return e;
 }
 
-std::vector<Node*> Engine::roots() { return {m_screens->root(), &m_screens->persistentRoot()}; }
+std::vector<Node*> Engine::roots() {
+    return {m_screens->root(), &m_screens->persistentRoot(), &m_capture->shareKit.overlay()};
+}
 
 bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(); }
 

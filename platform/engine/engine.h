@@ -25,6 +25,8 @@ struct SDL_Window;
 
 namespace pw {
 
+struct DesktopCapture;
+
 struct EngineOptions {
     bool headless = false;
     int width = 720, height = 1280;     // window or headless target, pixels
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
+    std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     Services m_services;
     std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
     std::uint64_t m_lastTicks = 0;

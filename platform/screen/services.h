@@ -16,6 +16,7 @@ class PhysicsWorld;
 class Renderer;
 class Gallery;
 class GifRecorder;
+class ShareKit;
 class Services;
 
 class Services {
@@ -33,6 +34,7 @@ public:
     Renderer* renderer = nullptr;
     Gallery* gallery = nullptr;          // null until a gallery is wired in
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
+    ShareKit* shareKit = nullptr;        // screenshot and share sheet
 };
 
 } // namespace pw

@@ -1,0 +1,90 @@
+// Pictures of the full-screen view: a white flash and the camera sound, the whole screen as a PNG
+// named by the local time, stored where the completion message says.
+#include "capture/full_screen_controller.h"
+
+#include <system_error>
+
+#include "capture/permission_check.h"
+#include "core/sounds_controller.h"
+#include "platform/base/log.h"
+#include "platform/device/timestamp.h"
+#include "platform/image/file_bytes.h"
+#include "platform/image/png_codec.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/services.h"
+#include "platform/services/gallery.h"
+#include "scene/s_info_controller.h"
+#include "scene/scene_controller.h"
+
+void FullScreenController::OnClickPicture() {
+    if (CaptureRunning()) return;
+    if (CaptureAllowed()) ProcessPicture();
+}
+
+void FullScreenController::ProcessPicture() {
+    if (CaptureRunning() || !SC_Controller->bFullScreen) return;
+    bPicture = true;
+    SC_Controller->bTakingPicture = true;
+    SC_Sounds->PlayCamera();
+    if (GO_Flash) GO_Flash->setActive(true);
+    ShowCaptureButtons(false);
+    // The picture is the scene alone.
+    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    startRoutine(TakePicture(PictureSavePlan(Env())));
+}
+
+std::string FullScreenController::Store(const SavePlan& plan, const std::string& sName, const std::string& sExtension,
+                                        const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    auto note = [&error](const std::string& why) {
+        pw::logWarning("capture: " + why);
+        if (error.empty()) error = why;
+    };
+    if (!plan.sFileFolder.empty()) {
+        std::filesystem::path folder = plan.sFileFolder;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        std::filesystem::path path = folder / (sName + sExtension);
+        if (pw::Status s = pw::writeFileBytes(path, bytes); !s) note(s.error());
+        else if (plan.bMediaScan && PC_Android) PC_Android->AnnounceMediaFile(path.string());
+    }
+    if (plan.bNativeBridge) {
+        if (PC_Android) PC_Android->SaveImageAndroid(sName + sExtension, bytes);
+        else note("no native bridge on this screen");
+    }
+    if (plan.bGallery) {
+        pw::Gallery* g = services().gallery;
+        if (!g) note("no gallery");
+        else if (auto saved = g->saveBytes(bytes, plan.sGalleryFolder, sName, sExtension, true); !saved) note(saved.error());
+    }
+    return error;
+}
+
+pw::Routine FullScreenController::TakePicture(SavePlan plan) {
+    if (GO_Flash && GO_Flash->picture()) GO_Flash->picture()->tint = {1, 1, 1, 1};
+    co_await pw::WaitSeconds{0.05f};
+    if (GO_Flash) GO_Flash->setActive(false);
+    co_await pw::EndOfFrame{};
+
+    std::string sName = pw::timestampName(device().now());
+    std::string sError;
+    {
+        // The whole screen at its own size; the pixels go as soon as they are encoded.
+        pw::Image screen = renderer().readPixels();
+        auto png = screen.empty() ? pw::Result<std::vector<std::uint8_t>>(pw::fail("nothing was drawn"))
+                                  : pw::encodePng(screen, pw::PngCompression::Fast);
+        if (!png) sError = png.error();
+        else sError = Store(plan, sName, ".png", *png);
+    }
+    co_await pw::WaitSeconds{1.0f};
+    FinishPicture(sError);
+}
+
+void FullScreenController::FinishPicture(std::string sError) {
+    bPicture = false;
+    SC_Controller->bTakingPicture = bMovie;
+    ShowCaptureButtons(true);
+    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(true);
+    if (sError.empty()) SI_Controller->CompletePicture();
+    else SI_Controller->FailedPicture();
+}
