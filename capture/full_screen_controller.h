@@ -82,6 +82,8 @@ public:
     /// A capture in progress keeps the view (cancel button and Back key).
     bool CaptureRunning() const { return bPicture || bMovie; }
     void ShowCaptureButtons(bool bShow);
+    /// The cancel button, while the view is on.
+    void ShowCancel();
 
     static void Bind(pw::Binder<FullScreenController>& b);
 

@@ -54,6 +54,8 @@ std::string FullScreenController::Store(const SavePlan& plan, const std::string&
     }
     if (plan.bGallery) {
         pw::Gallery* g = services().gallery;
+        std::error_code ec;
+        if (std::filesystem::path(plan.sGalleryFolder).is_absolute()) std::filesystem::create_directories(plan.sGalleryFolder, ec);
         if (!g) note("no gallery");
         else if (auto saved = g->saveBytes(bytes, plan.sGalleryFolder, sName, sExtension, true); !saved) note(saved.error());
     }
@@ -70,7 +72,7 @@ pw::Routine FullScreenController::TakePicture(SavePlan plan) {
     std::string sError;
     {
         // The whole screen at its own size; the pixels go as soon as they are encoded.
-        pw::Image screen = renderer().readPixels();
+        pw::Image screen = services().renderer->readPixels();
         auto png = screen.empty() ? pw::Result<std::vector<std::uint8_t>>(pw::fail("nothing was drawn"))
                                   : pw::encodePng(screen, pw::PngCompression::Fast);
         if (!png) sError = png.error();
@@ -84,7 +86,7 @@ void FullScreenController::FinishPicture(std::string sError) {
     bPicture = false;
     SC_Controller->bTakingPicture = bMovie;
     ShowCaptureButtons(true);
-    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(true);
+    ShowCancel();
     if (sError.empty()) SI_Controller->CompletePicture();
     else SI_Controller->FailedPicture();
 }

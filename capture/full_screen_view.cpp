@@ -109,8 +109,10 @@ void FullScreenController::OnClickFullScreen() {
     else MoveLayers(kLayerYFullScreen, true);
 }
 
-void FullScreenController::CallbackFullScreen() {
-    // The view may have been left while the layers moved.
+void FullScreenController::CallbackFullScreen() { ShowCancel(); }
+
+void FullScreenController::ShowCancel() {
+    // Not once the view was left (while the layers moved, say).
     if (SC_Controller->bFullScreen && SC_Controller->GO_ButtonFullScreenCancel)
         SC_Controller->GO_ButtonFullScreenCancel->setActive(true);
 }

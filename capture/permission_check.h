@@ -30,6 +30,10 @@ public:
     void CheckPermission(int iFlag);
     void SendShare(const std::string& sImagePath, const std::string& sText);
     void CheckAndroidSDK();
+    /// Tells the media scanner about a file written directly (Android 9 and earlier): a broadcast
+    /// "android.intent.action.MEDIA_SCANNER_SCAN_FILE" with "file://" + path, sent by the current
+    /// activity. Any failure is ignored: the file is there either way.
+    void AnnounceMediaFile(const std::string& sPath);
 
     // The plug-in's answers: back into the scene editor's capture.
     void CallbackPicture(const std::string& sFlag);

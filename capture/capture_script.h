@@ -1,0 +1,4 @@
+#pragma once
+
+/// Script expectation `expect gallery-file PATH`: a file at PATH below the gallery's folder.
+void RegisterCaptureScriptCommands();
