@@ -45,7 +45,7 @@ DesktopShareKit::DesktopShareKit(Renderer& renderer, Gallery& gallery, Device& d
       m_systemClipboard(systemClipboard), m_overlay(std::make_unique<Node>("ShareKitOverlay")) {
     m_overlay->setSize({720, 1280});
     auto notice = std::make_unique<Node>("ShareNotice");
-    notice->setLocalPosition({0, 470, 0});
+    notice->setLocalPosition({0, -480, 0});
     notice->setSize({660, 220});
     Picture& back = notice->addPicture();
     back.setSprite(whitePixel());
