@@ -6,11 +6,6 @@
 #include "core/build_settings.h"
 #include "core/message_table.h"
 
-bool RequestPermissionAtStart(const CaptureEnv& env, pw::GalleryPermission permission) {
-    if (env.bInEditor || permission == pw::GalleryPermission::Granted) return false;
-    return env.iMarket == 2 || (env.ePlatform == DevicePlatform::Android && env.iAndroidSDK <= 32);
-}
-
 CaptureGate CaptureButtonGate(const CaptureEnv& env, const std::function<pw::GalleryPermission()>& checkPermission) {
     if (env.bInEditor) return CaptureGate::Nothing;
     // Google Play on Android 13 and later: adding media needs no permission.

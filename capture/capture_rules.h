@@ -22,9 +22,6 @@ struct CaptureEnv {
     std::string sPersistentDataPath;  // the application's persistent data folder
 };
 
-/// When the scene editor opens: ask for the gallery permission now?
-bool RequestPermissionAtStart(const CaptureEnv& env, pw::GalleryPermission permission);
-
 /// What the picture and GIF buttons do before capturing.
 enum class CaptureGate {
     Nothing,   // inside the authoring tool

@@ -37,6 +37,9 @@ void FullScreenController::OnScreenshotTakenDelegate() {
     if (!kit) return;
     int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
     std::string sText = ShareText(lang, Env().iMarket, MessageTable::Shared(resources()));
+    // In the language chosen now, which may have changed since the editor opened.
+    kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
+                         MessageTable::Text(resources(), "InfoShareFailed", lang)});
     kit->removeScreenshotHandler(iScreenshotHandler);
     iScreenshotHandler = 0;
     // Taken without it; from the next frame on it shows again.

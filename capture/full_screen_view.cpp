@@ -4,7 +4,6 @@
 
 #include "capture/permission_check.h"
 #include "core/build_settings.h"
-#include "core/message_table.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/device/device.h"
@@ -39,25 +38,7 @@ CaptureEnv FullScreenController::Env() const {
 void FullScreenController::start() {
     for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare, GO_Flash, GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(false);
-    CaptureEnv env = Env();
-    if (pw::Gallery* g = services().gallery; g && RequestPermissionAtStart(env, g->checkPermission(true)))
-        g->requestPermission(false);
-    if (pw::GifRecorder* rec = services().gifRecorder) {
-        pw::GifRecordSettings s;
-        s.autoAspect = true;
-        s.width = device().screenWidth();
-        s.height = device().screenHeight();
-        s.durationSeconds = 4.0f;
-        s.framesPerSecond = 10;
-        s.loop = 1;
-        s.quality = 15;
-        rec->setRecordSettings(s);
-    }
-    if (pw::ShareKit* kit = services().shareKit) {
-        int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
-        kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
-                             MessageTable::Text(resources(), "InfoShareFailed", lang)});
-    }
+    // The editor asks for the gallery permission and sets the recorder up when it opens.
 }
 
 void FullScreenController::teardown() {

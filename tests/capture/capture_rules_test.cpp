@@ -15,19 +15,6 @@ CaptureEnv Android(int sdk, int market = 0) {
 
 using pw::GalleryPermission;
 
-TEST(CaptureRulesTest, PermissionRequestedAtStartOnlyWhereTheSystemAsks) {
-    struct Case { CaptureEnv env; GalleryPermission perm; bool ask; };
-    const Case cases[] = {
-        {Android(32), GalleryPermission::Denied, true},
-        {Android(33), GalleryPermission::Denied, false},
-        {Android(28), GalleryPermission::Granted, false},
-        {{DevicePlatform::IOS, 2, 0, false, "/var/app"}, GalleryPermission::Ask, true},
-        {{DevicePlatform::Desktop, 0, 0, false, "/home/x"}, GalleryPermission::Denied, false},
-        {{DevicePlatform::Android, 0, 28, true, ""}, GalleryPermission::Denied, false},   // authoring tool
-    };
-    for (const Case& c : cases) EXPECT_EQ(RequestPermissionAtStart(c.env, c.perm), c.ask) << c.env.iAndroidSDK;
-}
-
 TEST(CaptureRulesTest, ButtonGateAsksThePermissionOnlyWhenTheRuleNeedsIt) {
     int checks = 0;
     auto denied = [&] { ++checks; return GalleryPermission::Denied; };
