@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gif_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
 #include "catalogue/content_check.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage = R"(usage:
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
+  pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
 )";
 
 struct Options {
@@ -111,6 +113,8 @@ int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "gif")
+        return runGifCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

@@ -65,7 +65,7 @@ public:
     /// time, "yyyyMMddHHmmss" (with "-2", "-3" ... when that file exists). A fileName with a folder
     /// part (absolute path) is used as it is, plus ".gif" when it has no extension. With nothing
     /// recorded, or when encoding or writing fails (disk full, folder not writable), onFailed
-    /// runs and no file is left behind.
+    /// runs and no file is left behind. Ignored while a save is running.
     virtual void stopAndSave(GifSaveCallbacks callbacks, const std::string& fileName = {}) = 0;
 
     /// Stops any recording, abandons a save in progress (no callback follows) and releases the frames.
