@@ -109,6 +109,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     e->m_capture = std::make_unique<DesktopCapture>(*e->m_renderer, *e->m_device, e->m_routines, e->m_clock, !o.headless);
     s.gallery = &e->m_capture->gallery;
     s.shareKit = &e->m_capture->shareKit;
+    s.overlay = &e->m_capture->shareKit.overlay();
     e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
     s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
@@ -281,8 +282,10 @@ void Engine::step() {
     advanceAnimations(t);
     syncPhysics();
     m_audio->update(t.realDelta);
-    m_renderer->drawFrame(roots());
+    m_renderer->drawFrame({m_screens->root(), &m_screens->persistentRoot()});
     m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
+    // Drawn after the GIF's frame was taken: what is shown about a recording is not in it.
+    m_renderer->drawOver(m_capture->shareKit.overlay());
     if (!m_options.headless) m_renderer->present();
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();

@@ -17,6 +17,7 @@ class Renderer;
 class Gallery;
 class GifRecorder;
 class ShareKit;
+class Node;
 class Services;
 
 class Services {
@@ -35,6 +36,7 @@ public:
     Gallery* gallery = nullptr;          // null until a gallery is wired in
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
     ShareKit* shareKit = nullptr;        // screenshot and share sheet
+    Node* overlay = nullptr;             // drawn over the screen, after a GIF's frame is taken
 };
 
 } // namespace pw

@@ -2,6 +2,10 @@
 // store rules, and sharing.
 #include <fstream>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/image/file_bytes.h"
 #include "platform/screen/services.h"
 #include "tests/capture/capture_fixture.h"
@@ -284,6 +288,46 @@ TEST_F(ShareUnwritableTest, APictureThatCannotBeSavedIsSaidSoButTheTextIsCopied)
     EXPECT_TRUE(Kit().lastSavedPath().empty());
     EXPECT_EQ(Kit().noticeText(), "The picture could not be saved. The text is copied.");
     EXPECT_EQ(Kit().clipboardText(), "#Pomwick\n" + BuildSettings::ShareLinkPlay());
+}
+
+} // namespace
+} // namespace capturetest
+
+namespace capturetest {
+namespace {
+
+using RealRecorderTest = CaptureTest;
+
+// The engine's own recorder: the GIF holds the scene, and the waiting overlay is not in it.
+TEST_F(RealRecorderTest, TheGifIsTheSceneWithoutTheOverlay) {
+    auto* rec = dynamic_cast<pw::FrameGifRecorder*>(engine->services().gifRecorder);
+    ASSERT_TRUE(rec);
+    rec->keepRecordedFrames(true);
+    scene->OnClickCategory(SceneCategory::Pet);
+    scene->OnClickItem(2);
+    fs->OnClickFullScreen();
+    Seconds(0.5f);
+    pw::Image before = engine->renderer().readPixels();
+    fs->OnClickMovie();
+    Seconds(3.5f);
+    // Recording, with the overlay shown.
+    EXPECT_TRUE(Shown(fs->GO_Recording));
+    ASSERT_FALSE(rec->recordedFrames().empty());
+    const pw::Image frame = rec->recordedFrames().front();
+    for (int i = 0; i < 600 && fs->bMovie; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(fs->bMovie);
+    EXPECT_EQ(InfoText(), "The video file is saved in the following folder.\n\nPomwick/Movies");
+    EXPECT_TRUE(std::filesystem::exists(gallery / "Pomwick/Movies/20260601100000.gif"));
+    ASSERT_EQ(frame.width, before.width);
+    // Where the waiting panel and the dimmed backdrop are drawn, the recorded frame is the scene.
+    for (auto [x, y] : {std::pair{100, 1240}, {360, 300}, {40, 40}}) {
+        const std::uint8_t* a = frame.pixel(x, y);
+        const std::uint8_t* b = before.pixel(x, y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 2) << x << "," << y;
+    }
 }
 
 } // namespace
