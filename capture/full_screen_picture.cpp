@@ -2,6 +2,8 @@
 // named by the local time, stored where the completion message says.
 #include "capture/full_screen_controller.h"
 
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "capture/permission_check.h"
@@ -10,7 +12,7 @@
 #include "platform/device/timestamp.h"
 #include "platform/image/file_bytes.h"
 #include "platform/image/png_codec.h"
-#include "platform/render/renderer.h"
+#include "platform/services/frame_grabber.h"
 #include "platform/screen/services.h"
 #include "platform/services/gallery.h"
 #include "scene/s_info_controller.h"
@@ -66,15 +68,21 @@ pw::Routine FullScreenController::TakePicture(SavePlan plan) {
     if (GO_Flash && GO_Flash->picture()) GO_Flash->picture()->tint = {1, 1, 1, 1};
     co_await pw::WaitSeconds{0.05f};
     if (GO_Flash) GO_Flash->setActive(false);
-    co_await pw::EndOfFrame{};
+    // This frame, once drawn: the flash is gone from it.
+    auto screen = std::make_shared<std::optional<pw::Image>>();
+    pw::FrameGrabber* grabber = services().frameGrabber;
+    if (grabber) grabber->grab([screen](const pw::Image& i) { *screen = i; });
+    // The wait's test holds plain pointers: GCC 12 destroys a co_await operand's captured
+    // shared_ptr twice.
+    std::optional<pw::Image>* slot = screen.get();
+    co_await pw::WaitUntil{[slot, grabber] { return !grabber || slot->has_value(); }};
 
     std::string sName = pw::timestampName(device().now());
     std::string sError;
     {
-        // The whole screen at its own size; the pixels go as soon as they are encoded.
-        pw::Image screen = services().renderer->readPixels();
-        auto png = screen.empty() ? pw::Result<std::vector<std::uint8_t>>(pw::fail("nothing was drawn"))
-                                  : pw::encodePng(screen, pw::PngCompression::Fast);
+        auto png = !*screen || (*screen)->empty() ? pw::Result<std::vector<std::uint8_t>>(pw::fail("nothing was drawn"))
+                                                  : pw::encodePng(**screen, pw::PngCompression::Fast);
+        screen->reset();   // the pixels go as soon as they are encoded
         if (!png) sError = png.error();
         else sError = Store(plan, sName, ".png", *png);
     }

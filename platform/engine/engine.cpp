@@ -106,10 +106,11 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
-    e->m_capture = std::make_unique<DesktopCapture>(*e->m_renderer, *e->m_device, e->m_routines, e->m_clock, !o.headless);
+    e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, !o.headless);
     s.gallery = &e->m_capture->gallery;
     s.shareKit = &e->m_capture->shareKit;
     s.overlay = &e->m_capture->shareKit.overlay();
+    s.frameGrabber = &e->m_capture->grabber;
     e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
     s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
@@ -284,7 +285,8 @@ void Engine::step() {
     m_audio->update(t.realDelta);
     m_renderer->drawFrame({m_screens->root(), &m_screens->persistentRoot()});
     m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
-    // Drawn after the GIF's frame was taken: what is shown about a recording is not in it.
+    m_capture->grabber.frameDrawn(*m_renderer);
+    // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
     if (!m_options.headless) m_renderer->present();
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);

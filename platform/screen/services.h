@@ -18,6 +18,7 @@ class Gallery;
 class GifRecorder;
 class ShareKit;
 class Node;
+class FrameGrabber;
 class Services;
 
 class Services {
@@ -37,6 +38,7 @@ public:
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
     ShareKit* shareKit = nullptr;        // screenshot and share sheet
     Node* overlay = nullptr;             // drawn over the screen, after a GIF's frame is taken
+    FrameGrabber* frameGrabber = nullptr;  // the screen as drawn, before it is shown
 };
 
 } // namespace pw

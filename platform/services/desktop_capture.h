@@ -3,12 +3,14 @@
 
 #include "platform/services/desktop_gallery.h"
 #include "platform/services/desktop_share_kit.h"
+#include "platform/services/frame_grabber.h"
 
 namespace pw {
 
 struct DesktopCapture {
-    DesktopCapture(Renderer& renderer, Device& device, RoutineRunner& routines, const FrameClock& clock, bool window)
-        : gallery(desktopPicturesFolder()), shareKit(renderer, gallery, device, routines, clock, window) {}
+    DesktopCapture(Device& device, RoutineRunner& routines, const FrameClock& clock, bool window)
+        : gallery(desktopPicturesFolder()), shareKit(grabber, gallery, device, routines, clock, window) {}
+    FrameGrabber grabber;
     DesktopGallery gallery;
     DesktopShareKit shareKit;
 };

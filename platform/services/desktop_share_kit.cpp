@@ -5,7 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/device/timestamp.h"
 #include "platform/image/png_codec.h"
-#include "platform/render/renderer.h"
+#include "platform/services/frame_grabber.h"
 #include "platform/services/gallery.h"
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
@@ -27,11 +27,6 @@ SpriteRef whitePixel() {
     return s;
 }
 
-Routine afterDraw(std::function<void()> fn) {
-    co_await EndOfFrame{};
-    fn();
-}
-
 Routine hideAfter(Node* notice, float seconds) {
     co_await WaitRealSeconds{seconds};
     notice->setActive(false);
@@ -39,9 +34,9 @@ Routine hideAfter(Node* notice, float seconds) {
 
 } // namespace
 
-DesktopShareKit::DesktopShareKit(Renderer& renderer, Gallery& gallery, Device& device, RoutineRunner& routines,
+DesktopShareKit::DesktopShareKit(FrameGrabber& grabber, Gallery& gallery, Device& device, RoutineRunner& routines,
                                  const FrameClock& clock, bool systemClipboard)
-    : m_renderer(renderer), m_gallery(gallery), m_device(device), m_routines(routines), m_clock(clock),
+    : m_grabber(grabber), m_gallery(gallery), m_device(device), m_routines(routines), m_clock(clock),
       m_systemClipboard(systemClipboard), m_overlay(std::make_unique<Node>("ShareKitOverlay")) {
     m_overlay->setSize({720, 1280});
     auto notice = std::make_unique<Node>("ShareNotice");
@@ -73,13 +68,13 @@ void DesktopShareKit::removeScreenshotHandler(int id) {
 }
 
 void DesktopShareKit::takeScreenshot() {
-    m_routines.start(this, afterDraw([this] {
-        m_screenshot = m_renderer.readPixels();
+    m_grabber.grab([this](const Image& screen) {
+        m_screenshot = screen;
         // A handler may remove itself (or others) while it runs.
         std::vector<Handler> handlers = m_handlers;
         for (const Handler& h : handlers)
             if (h.fn) h.fn(m_screenshot);
-    }), m_clock.now().frame);
+    });
 }
 
 void DesktopShareKit::shareScreenshot(const std::string& text, ShareType) {

@@ -15,7 +15,7 @@ namespace pw {
 class Device;
 class FrameClock;
 class Gallery;
-class Renderer;
+class FrameGrabber;
 class RoutineRunner;
 
 class DesktopShareKit final : public ShareKit {
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kFolder = "Pomwick/Shared";
     static constexpr float kNoticeSeconds = 5.0f;
 
-    DesktopShareKit(Renderer& renderer, Gallery& gallery, Device& device, RoutineRunner& routines,
+    DesktopShareKit(FrameGrabber& grabber, Gallery& gallery, Device& device, RoutineRunner& routines,
                     const FrameClock& clock, bool systemClipboard);
     ~DesktopShareKit() override;
 
@@ -43,7 +43,7 @@ public:
 private:
     void showNotice(const std::string& text);
 
-    Renderer& m_renderer;
+    FrameGrabber& m_grabber;
     Gallery& m_gallery;
     Device& m_device;
     RoutineRunner& m_routines;
