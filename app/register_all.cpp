@@ -11,6 +11,7 @@
 #include "platform/script/script_extensions.h"
 #include "platform/script/script_runner.h"
 #include "scene/scene_controller.h"
+#include "storage/register_storage.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
     RegisterCaptureControllers(r);
+    RegisterStorageControllers(r);
     pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
 }
 

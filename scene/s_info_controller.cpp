@@ -86,6 +86,8 @@ void SInfoController::AvatarDamaged(const std::string& sTitle) {
 }
 
 void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay}, Sound::None, true); }
+void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
+void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
 std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
                                             int iMarket, int iAndroidSDK, bool bMovie) {

@@ -54,6 +54,10 @@ public:
     /// A strip position whose saved avatar cannot be read: it is not placed.
     void AvatarDamaged(const std::string& sTitle);
     void LoadEmpty();
+    /// A saved scene that cannot be decoded: refused, the scene on screen stays.
+    void LoadFailed();
+    /// The store could not be written: the slot keeps what it had.
+    void SaveFailed();
     void CompletePicture();
     void CompleteMovie();
     void MovieFail();

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/screen_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/services/gif_recorder.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"
+#include "storage/s_save_load_controller.h"
 
 namespace {
 
@@ -128,6 +130,10 @@ void SceneController::onFrame(const pw::FrameTime&) {
     // The windows close themselves on Back; here it only closes the menu. The full-screen view
     // handles its own Back key.
     if (bMenu && input().backPressed()) OnClickMenu();
+    // The page field starts empty when it takes the finger, so a new number is typed, not added.
+    bool focused = GO_InputField && input().focusedField() == GO_InputField;
+    if (focused && !bPageFieldFocused) pw::setFieldText(*GO_InputField, "");
+    bPageFieldFocused = focused;
 }
 
 void SceneController::teardown() {
@@ -463,6 +469,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_WindowMoreApps);
     BIND_NODE(b, GO_WindowInfo);
     BIND_OPTIONAL_NODE(b, GO_SaveLoad);
+    BIND_OPTIONAL_CONTROLLER(b, SL_Controller);
     BIND_NODE(b, Txt_Init);
     BIND_NODE(b, Txt_SaveLoad);
     BIND_NODE(b, Txt_Settings);

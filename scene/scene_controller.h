@@ -33,6 +33,7 @@ class DragDropController;
 class Singleton;
 class SInfoController;
 class SoundsController;
+class SSaveLoadController;
 
 /// One placed node of the scene and the flip it was placed with; avatars also carry their own
 /// copy of the record they were drawn from. Node and flag live in one entry, so the lists of
@@ -105,6 +106,7 @@ public:
     pw::Node* GO_WindowMoreApps = nullptr;
     pw::Node* GO_WindowInfo = nullptr;
     pw::Node* GO_SaveLoad = nullptr;     // the save/load window, once the screen has one
+    SSaveLoadController* SL_Controller = nullptr;
     // Menu labels.
     pw::Node* Txt_Init = nullptr;
     pw::Node* Txt_SaveLoad = nullptr;
@@ -169,6 +171,12 @@ public:
     void AvatarAddEdit() override;
     void AvatarDelete() override;
     bool IsSaveLoadOpen() const override { return bSaveLoad; }
+    // The save/load window (scene_save_load.cpp).
+    /// The scene's layers at the folded height (1) or back at the unfolded one (0), at once,
+    /// while the item menu is unfolded, so thumbnails show the scene as the window sees it.
+    void CapturePosition(int iFlag);
+    void ExitSaveLoad();
+    bool GetSaveLoad() const { return bSaveLoad; }
 
     // Banner and tool buttons (the windows and the full-screen view call these).
     void ShowBanner() override;
@@ -271,6 +279,7 @@ private:
         AvatarFigureView view;
     };
     std::array<Preview, AvatarStrip::iSlotMax> m_preview;
+    bool bPageFieldFocused = false;
 };
 
 /// Registers the scene editor's controllers (and its script commands).

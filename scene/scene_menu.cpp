@@ -71,13 +71,6 @@ void SceneController::OnClickInit() {
     SI_Controller->Warning(0);
 }
 
-void SceneController::OnClickSaveLoad() {
-    // The save/load window opens itself when it is shown; without one the entry does nothing.
-    if (!GO_SaveLoad) return;
-    ShowMenu(false);
-    GO_SaveLoad->setActive(true);
-}
-
 void SceneController::OpenWindow(pw::Node* window, bool* flag) {
     // Game time stops first, then the click, as the windows of this editor open.
     clock().setTimeScale(0);
