@@ -49,7 +49,6 @@ public:
     CaptureEnv Env() const;
 
     void start() override;
-    void onFrame(const pw::FrameTime& t) override;
     void teardown() override;
 
     // The view.

@@ -7,7 +7,6 @@
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/device/device.h"
-#include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/services.h"
@@ -38,7 +37,11 @@ CaptureEnv FullScreenController::Env() const {
 void FullScreenController::start() {
     for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare, GO_Flash, GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(false);
-    // The editor asks for the gallery permission and sets the recorder up when it opens.
+    // The editor asks for the gallery permission and sets the recorder up when it opens; its
+    // Back key leaves the view while nothing is being taken, unless a message takes the key.
+    SC_Controller->CancelFullScreen = [this] {
+        if (!Singleton::instance || !Singleton::instance->GetShowInfoPopup()) OnClickFullScreenCancel();
+    };
     // The recording overlay is drawn over the screen after the GIF's frame is taken, so the GIF
     // shows the scene, not the waiting text.
     if (pw::Node* over = services().overlay)
@@ -55,13 +58,6 @@ void FullScreenController::teardown() {
     for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
         if (n && services().overlay && n->parent() == services().overlay) n->detach().reset();
     GO_RecordingBackground = GO_Recording = Txt_Recording = Txt_Progress = nullptr;
-}
-
-void FullScreenController::onFrame(const pw::FrameTime&) {
-    // Back leaves the view unless a capture runs or a message window takes the key itself.
-    if (!SC_Controller || !SC_Controller->bFullScreen || CaptureRunning()) return;
-    if (Singleton::instance && Singleton::instance->GetShowInfoPopup()) return;
-    if (input().backPressed()) OnClickFullScreenCancel();
 }
 
 void FullScreenController::ShowCaptureButtons(bool bShow) {

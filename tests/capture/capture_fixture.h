@@ -49,6 +49,7 @@ public:
         save = std::move(callbacks);
     }
     void clear() override { ++clears; }
+    void setFrameSource(std::function<pw::Image()>) override {}
     bool recording() const override { return bool(onDuration); }
     bool saving() const override { return bool(save.onFileSaved); }
 };
