@@ -71,6 +71,8 @@ public:
     void CallbackFileSaved(int iId, const std::string& sPath);
     /// A GIF that could not be made or stored: the player is told, the view comes back.
     void MovieFailed(const std::string& sWhy);
+    /// Either way: the overlay goes and the view's buttons come back.
+    void EndMovie();
 
     // Sharing.
     void OnClickShare();

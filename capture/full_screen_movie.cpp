@@ -61,23 +61,22 @@ void FullScreenController::CallbackFileSaved(int, const std::string& sPath) {
     std::error_code ignored;
     std::filesystem::remove(sPath, ignored);
     if (!sError.empty()) return MovieFailed(sError);
-    bMovie = false;
-    SC_Controller->bTakingPicture = bPicture;
-    ShowCaptureButtons(true);
-    ShowCancel();
-    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
-        if (n) n->setActive(false);
+    EndMovie();
     SI_Controller->CompleteMovie();
 }
 
 void FullScreenController::MovieFailed(const std::string& sWhy) {
     pw::logWarning("GIF: " + sWhy);
     if (pw::GifRecorder* rec = services().gifRecorder) rec->clear();
+    EndMovie();
+    SI_Controller->MovieFail();
+}
+
+void FullScreenController::EndMovie() {
     bMovie = false;
     SC_Controller->bTakingPicture = bPicture;
     ShowCaptureButtons(true);
     ShowCancel();
     for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(false);
-    SI_Controller->MovieFail();
 }

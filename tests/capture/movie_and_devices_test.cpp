@@ -137,6 +137,17 @@ TEST_F(MovieTest, ABusyOrMissingRecorderShowsMovieFail) {
     EXPECT_EQ(InfoText(), kMovieFailed);
 }
 
+// Counts permission checks and answers as told.
+class AskingGallery final : public pw::Gallery {
+public:
+    pw::GalleryPermission answer = pw::GalleryPermission::Denied;
+    int checks = 0, requests = 0;
+    pw::GalleryPermission checkPermission(bool) override { ++checks; return answer; }
+    void requestPermission(bool) override { ++requests; }
+    pw::Result<std::string> saveBytes(std::span<const std::uint8_t>, const std::string&, const std::string&,
+                                      const std::string&, bool) override { return pw::fail("not here"); }
+};
+
 // A simulated Android device with the plug-in.
 class AndroidTest : public CaptureTest {
 public:
@@ -160,9 +171,16 @@ public:
         fs->OnClickFullScreen();
         Seconds(0.5f);
     }
+    /// A gallery that counts its permission checks, on a device of that SDK level and store.
+    void StartAsking(int sdk, int market) {
+        engine->services().gallery = &asking;
+        Simulate(sdk, market);
+        StartView(sdk);
+    }
     int Calls(const std::string& method) { return int(std::count(calls.methods.begin(), calls.methods.end(), method)); }
     NativeCalls calls;
     std::vector<std::string> classes;
+    AskingGallery asking;   // outlives the engine, which TearDown ends
 };
 
 TEST_F(AndroidTest, Sdk29HandsThePictureToThePluginByName) {
@@ -197,36 +215,20 @@ TEST_F(AndroidTest, Sdk28WritesUnderTheExternalRootAndTellsTheScanner) {
     EXPECT_EQ(InfoText(), "The captured image is saved in the following folder.\n\nPomwick/Pictures");
 }
 
-// Counts permission checks and answers as told.
-class AskingGallery final : public pw::Gallery {
-public:
-    pw::GalleryPermission answer = pw::GalleryPermission::Denied;
-    int checks = 0, requests = 0;
-    pw::GalleryPermission checkPermission(bool) override { ++checks; return answer; }
-    void requestPermission(bool) override { ++requests; }
-    pw::Result<std::string> saveBytes(std::span<const std::uint8_t>, const std::string&, const std::string&,
-                                      const std::string&, bool) override { return pw::fail("not here"); }
-};
-
 TEST_F(AndroidTest, Sdk33GooglePlayTakesThePictureWithoutAnyCheck) {
-    AskingGallery g;
-    engine->services().gallery = &g;
-    Simulate(33, 0);
-    StartView(33);
+    StartAsking(33, 0);
+    AskingGallery& g = asking;
     g.checks = g.requests = 0;
     fs->OnClickPicture();
     EXPECT_TRUE(fs->bPicture);
     EXPECT_EQ(g.checks, 0);
     Seconds(1.5f);
     EXPECT_EQ(Calls("SaveImageAndroid"), 1);
-    engine->services().gallery = nullptr;
 }
 
 TEST_F(AndroidTest, Sdk33OneStoreWithoutPermissionAsksAndCapturesNothing) {
-    AskingGallery g;
-    engine->services().gallery = &g;
-    Simulate(33, 1);
-    StartView(33);
+    StartAsking(33, 1);
+    AskingGallery& g = asking;
     g.checks = g.requests = 0;
     fs->OnClickPicture();
     fs->OnClickMovie();
@@ -237,20 +239,16 @@ TEST_F(AndroidTest, Sdk33OneStoreWithoutPermissionAsksAndCapturesNothing) {
     EXPECT_EQ(InfoText(), "Failed to create the image.\n\nPlease check permissions of the app and try again.");
     Seconds(1.5f);
     EXPECT_EQ(Calls("SaveImageAndroid"), 0);
-    engine->services().gallery = nullptr;
 }
 
 TEST_F(AndroidTest, OpeningTheEditorAsksForThePermissionUpToSdk32) {
-    AskingGallery g;
-    engine->services().gallery = &g;
-    Simulate(32, 0);
-    StartView(32);
+    StartAsking(32, 0);
+    AskingGallery& g = asking;
     EXPECT_EQ(g.requests, 1);
     g.requests = 0;
     Simulate(33, 0);
     StartView(33);
     EXPECT_EQ(g.requests, 0);
-    engine->services().gallery = nullptr;
 }
 
 using ShareTest = CaptureTest;
