@@ -48,7 +48,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterHelpControllers(r);
     RegisterCaptureControllers(r);
     RegisterStorageControllers(r);
-    pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
+    r.scripts().addCommand("open-screen", OpenScreenCommand);
 }
 
 void OpenScreenDirectly(pw::Engine& e, const std::string& screen, int avatarSlot) {

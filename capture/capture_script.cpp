@@ -22,4 +22,4 @@ std::string ExpectGalleryFile(pw::ScriptRunner& run, const std::vector<std::stri
 
 } // namespace
 
-void RegisterCaptureScriptCommands() { pw::scriptExtensions().addExpectation("gallery-file", ExpectGalleryFile); }
+void RegisterCaptureScriptCommands(pw::ScriptExtensions& x) { x.addExpectation("gallery-file", ExpectGalleryFile); }

@@ -8,5 +8,5 @@
 void RegisterCaptureControllers(pw::ControllerRegistry& r) {
     r.add<FullScreenController>("FullScreenController");
     r.add<PermissionCheck>("PermissionCheck");
-    RegisterCaptureScriptCommands();
+    RegisterCaptureScriptCommands(r.scripts());
 }
