@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/message_table.h"
 #include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/image/file_bytes.h"
 #include "platform/screen/services.h"
@@ -271,6 +272,18 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
     // The notice goes by itself.
     Seconds(pw::DesktopShareKit::kNoticeSeconds + 0.5f);
     EXPECT_FALSE(Kit().overlay().find("ShareNotice")->activeSelf());
+}
+
+TEST_F(ShareTest, JapaneseOnOneStoreSharesTheJapaneseHashtagAndItsStorefront) {
+    Singleton::instance->SetLanguage(1);
+    BuildSettings::iMarket = 1;
+    fs->OnClickFullScreen();
+    Seconds(0.5f);
+    fs->OnClickShare();
+    Seconds(0.3f);
+    const MessageTable& m = MessageTable::Shared(engine->resources());
+    EXPECT_EQ(Kit().clipboardText(), m.Hashtag(1) + "\n" + BuildSettings::ShareLinkAppStore("jp"));
+    EXPECT_EQ(Kit().noticeText(), "写真を Pomwick/Shared に保存して、文をコピーしたよ。\n\n写真をシェアするところに はりつけてね。");
 }
 
 class ShareUnwritableTest : public CaptureTest {
