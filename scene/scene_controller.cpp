@@ -52,7 +52,7 @@ void SceneController::start() {
     // 1. The display stays awake while the editor is open; half a centimetre of movement starts a
     //    drag. The engine routes one pointer only, so a second touch is never used.
     device().keepScreenOn(true);
-    input().setDragThreshold(int(device().dpi() * 0.5f / 2.54f));
+    input().setDragThreshold(pw::Input::touchDragThreshold(device().dpi()));
     // 2.
     S_Singleton = Singleton::instance;
     S_Singleton->PlayMusic();
