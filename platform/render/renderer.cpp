@@ -383,6 +383,8 @@ void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& 
     SDL_RenderFillRect(m_renderer.get(), nullptr);
 }
 
+void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true); }
+
 void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
 
 Image Renderer::readPixels() {
