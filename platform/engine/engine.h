@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/audio/recording_audio.h"
+#include "platform/base/random.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
+#include "platform/gate/parental_gate.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/physics/physics_world.h"
@@ -23,17 +25,21 @@
 
 struct SDL_Window;
 
+namespace pw { class DesktopWindow; }
+
 namespace pw {
 
 struct EngineOptions {
     bool headless = false;
     int width = 720, height = 1280;     // window or headless target, pixels
+    bool sizeGiven = false;             // asked for on the command line: wins over the remembered size
     std::filesystem::path dataDir;      // where the preference store lives
     std::filesystem::path resourceRoot; // the baked resource tree
     std::filesystem::path cacheDir;     // font index; default dataDir/cache
     std::string firstScreen = "01.Intro";
     std::string locale;                 // system language override (headless runs default to en_US)
     float dpi = 0;                      // 0: the display's (headless: 320)
+    std::uint64_t seed = 0;             // of the random source; 0: fixed headless, from the system in a window
     std::vector<std::string> allowedAddresses;
 };
 
@@ -63,10 +69,12 @@ public:
     Device& device() { return *m_device; }
     FrameClock& clock() { return m_clock; }
     Tweens& tweens() { return m_tweens; }
+    RandomSource& random() { return m_random; }
+    ParentalGate& gate() { return *m_gate; }
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
-    /// Roots drawn each frame: the screen, then what survives screen changes.
+    /// Roots drawn each frame: the screen, then what survives screen changes, then the gate.
     std::vector<Node*> roots();
 
 private:
@@ -77,6 +85,7 @@ private:
 
     EngineOptions m_options;
     const ControllerRegistry* m_registry = nullptr;
+    std::unique_ptr<DesktopWindow> m_desktop;   // null headless
     SDL_Window* m_window = nullptr;
     FrameClock m_clock;
     RoutineRunner m_routines;
@@ -91,6 +100,8 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
+    RandomSource m_random{1};
+    std::unique_ptr<ParentalGate> m_gate;
     Services m_services;
     std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
     std::uint64_t m_lastTicks = 0;

@@ -17,6 +17,8 @@ class Renderer;
 class Gallery;
 class GifRecorder;
 class Services;
+class RandomSource;
+class ParentalGate;
 
 class Services {
 public:
@@ -31,6 +33,8 @@ public:
     Device* device = nullptr;
     PhysicsWorld* physics = nullptr;
     Renderer* renderer = nullptr;
+    RandomSource* random = nullptr;      // the engine's seeded source of chance
+    ParentalGate* parentalGate = nullptr;   // asks a grown-up before an address opens
     Gallery* gallery = nullptr;          // null until a gallery is wired in
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
 };

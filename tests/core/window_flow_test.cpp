@@ -11,6 +11,7 @@
 #include "platform/node/tween.h"
 #include "platform/prefs/data_dir.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/gate_answer.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
     pwtest::runSeconds(*e, 0.2f);
     EXPECT_EQ(Opened(), 0u);
     pwtest::runSeconds(*e, 0.3f);
+    ASSERT_TRUE(e->gate().shown());   // the window has finished closing; a grown-up answers
+    EXPECT_FALSE(review->node()->activeInHierarchy());
+    EXPECT_EQ(Opened(), 0u);
+    pwtest::answerGate(*e);
     ASSERT_EQ(Opened(), 1u);
     EXPECT_EQ(e->device().openedAddresses()[0], BuildSettings::StorePage(0));
     EXPECT_FALSE(review->bReview);
@@ -104,11 +109,15 @@ TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
 }
 
 TEST_F(MenuWindowTest, MenuLinks) {
-    menu->OnClickPrivacy();
-    menu->OnClickOtherGames();
-    menu->OnClickAd(3);
+    for (auto click : {+[](MenuController& m) { m.OnClickPrivacy(); }, +[](MenuController& m) { m.OnClickOtherGames(); },
+                       +[](MenuController& m) { m.OnClickAd(3); }}) {
+        click(*menu);
+        ASSERT_TRUE(e->gate().shown());
+        pwtest::answerGate(*e);
+    }
     menu->OnClickAd(0);
     menu->OnClickAd(6);
+    EXPECT_FALSE(e->gate().shown());   // no page, no question
     const std::vector<std::string> want = {BuildSettings::PrivacyPolicy(), BuildSettings::DeveloperPage(0),
                                            BuildSettings::OtherGamePage(3, 0)};
     EXPECT_EQ(e->device().openedAddresses(), want);
@@ -159,6 +168,7 @@ TEST_F(MoreAppsTest, TitlesInTheLanguageAndNoCoastingWhileOpening) {
     EXPECT_TRUE(more->SR_Contents->scrollView()->inertia);
 
     more->OnClickAd(2);
+    pwtest::answerGate(*e);
     EXPECT_EQ(e->device().openedAddresses().back(), BuildSettings::OtherGamePage(2, 0));
 
     more->OnClickClose();
