@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
+#include "platform/engine/window_manager_state.h"
 #include "platform/image/png_codec.h"
 
 namespace pw {
@@ -97,6 +98,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 bool DesktopWindow::fullscreen() const {
+    if (std::optional<bool> wm = managerFullscreen(m_window)) return *wm;
     return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
@@ -115,6 +117,9 @@ void DesktopWindow::holdScreenSaver(bool on) {
 
 void DesktopWindow::toggleFullscreen() {
     bool to = !fullscreen();
+    // First tell SDL the state the window is really in (the manager may have changed it), so
+    // the change below is not taken for one already made.
+    SDL_SetWindowFullscreen(m_window, to ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!to) {
         SDL_SetWindowFullscreen(m_window, 0);
         SDL_SetWindowSize(m_window, m_placement.width, m_placement.height);
