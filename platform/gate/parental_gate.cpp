@@ -58,9 +58,9 @@ void ParentalGate::build() {
     picture(*close, res, "Atlas/UI:Close");
     close->addButton().onClick = [this] { cancel(); };
 
-    m_why = add(*m_window, "Txt_GateWhy", {0, 238}, {540, 84});
-    label(*m_why, 24, kPlum, false, true);
-    m_question = add(*m_window, "Txt_GateQuestion", {0, 152}, {560, 96});
+    m_why = add(*m_window, "Txt_GateWhy", {0, 240}, {560, 88});
+    label(*m_why, 22, kPlum, false, true);
+    m_question = add(*m_window, "Txt_GateQuestion", {0, 150}, {560, 84});
     label(*m_question, 32, kPlum, true, true);
 
     Node* box = add(*m_window, "GO_GateEntry", {0, 60}, {300, 88});
