@@ -14,6 +14,7 @@
 #include "core/singleton.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/prefs/data_dir.h"
+#include "tests/core/menu_window_fixture.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/gate_answer.h"
 
@@ -63,24 +64,8 @@ const Place kPlaces[] = {
 
 enum class Answer { Right, ThreeWrong, Back, CloseButton, TapOutside };
 
-class GateTest : public testing::TestWithParam<std::tuple<int, Answer>> {
+class GateTest : public MenuWindowTest, public testing::WithParamInterface<std::tuple<int, Answer>> {
 protected:
-    void SetUp() override {
-        {
-            auto store = pw::PrefStore::open(dir.path() / pw::kPrefsFileName);
-            ASSERT_TRUE(store);
-            store->setString("Age", "30");   // a grown-up's device: adverts may link out
-            store->setString("AgeCheckYear", "2026");
-            ASSERT_TRUE(store->flush());
-        }
-        e = pwtest::startGame(dir.path());
-        ASSERT_TRUE(e);
-        for (const std::string& a : BuildSettings::AllAddresses()) e->device().allowAddress(a);
-        ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
-        pwtest::runSeconds(*e, 0.5f);
-        menu = e->screens().root()->behaviour<MenuController>();
-        ASSERT_NE(menu, nullptr);
-    }
     void TapPixel(pw::Vec2 px) {
         e->input().pointerDown(px);
         e->step();
@@ -92,10 +77,6 @@ protected:
         pw::Rect r = n->worldRect();
         return e->renderer().mainCamera().toScreen({r.x + r.w / 2, r.y + r.h / 2});
     }
-
-    pwtest::TempDir dir;
-    std::unique_ptr<pw::Engine> e;
-    MenuController* menu = nullptr;
 };
 
 TEST_P(GateTest, OnlyARightAnswerOpens) {
