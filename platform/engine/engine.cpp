@@ -98,7 +98,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     e->m_resources = std::make_unique<Resources>(o.resourceRoot);
     e->m_physics = std::make_unique<PhysicsWorld>();
     e->m_random = RandomSource(o.seed ? o.seed : o.headless ? 1 : RandomSource::systemSeed());
-    e->m_gate = std::make_unique<ParentalGate>(e->m_input, e->m_clock, *e->m_resources, e->m_random);
+    e->m_gate = std::make_unique<ParentalGate>(e->m_input, e->m_clock, e->m_tweens, *e->m_resources, e->m_random);
     e->m_device->setAddressGate([gate = e->m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
 
     Services& s = e->m_services;

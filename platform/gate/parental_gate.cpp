@@ -2,6 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/input/widgets.h"
+#include "platform/node/tween.h"
 #include "platform/screen/resources.h"
 #include "platform/time/frame_time.h"
 
@@ -31,8 +32,8 @@ Label& label(Node& n, float size, Color color, bool bold, bool wrap) {
 
 } // namespace
 
-ParentalGate::ParentalGate(Input& input, FrameClock& clock, Resources& resources, RandomSource& random)
-    : m_input(input), m_clock(clock), m_resources(resources), m_random(random), m_root(std::make_unique<Node>("ParentalGate")) {
+ParentalGate::ParentalGate(Input& input, FrameClock& clock, Tweens& tweens, Resources& resources, RandomSource& random)
+    : m_input(input), m_clock(clock), m_tweens(tweens), m_resources(resources), m_random(random), m_root(std::make_unique<Node>("ParentalGate")) {
     build();
     m_root->setActive(false);
 }
@@ -107,6 +108,10 @@ bool ParentalGate::ask(std::function<void()> pass) {
     newQuestion();
     m_focusBefore = m_input.focusedField() ? m_input.focusedField()->ref() : NodeRef();
     m_root->setActive(true);
+    // It grows in like the game's windows do.
+    m_tweens.kill(*m_window);
+    m_window->setLocalScale({0.8f, 0.8f, 1});
+    m_tweens.scale(*m_window, {1, 1, 1}, kOpenSeconds, Ease::OutBack, Clock::Real);
     m_input.setModalRoot(m_root.get());
     m_input.focus(m_field);
     m_clock.holdGameTime(true);
@@ -189,6 +194,8 @@ void ParentalGate::close() {
     setFieldText(*m_field, "");
     m_input.unfocus();
     m_input.setModalRoot(nullptr);
+    m_tweens.kill(*m_window);
+    m_window->setLocalScale({1, 1, 1});
     m_root->setActive(false);
     m_clock.holdGameTime(false);
     if (Node* f = m_focusBefore.get()) m_input.focus(f);

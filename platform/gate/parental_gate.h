@@ -20,13 +20,17 @@ namespace pw {
 class Input;
 class FrameClock;
 class Resources;
+class Tweens;
 
 class ParentalGate {
 public:
     static constexpr int kDigits = 3;
     static constexpr int kTries = 3;
 
-    ParentalGate(Input& input, FrameClock& clock, Resources& resources, RandomSource& random);
+    /// Seconds the card takes to grow in, on real time (game time is held while it shows).
+    static constexpr float kOpenSeconds = 0.2f;
+
+    ParentalGate(Input& input, FrameClock& clock, Tweens& tweens, Resources& resources, RandomSource& random);
     ~ParentalGate();
 
     /// The game's texts for the current language, asked each time the gate opens.
@@ -57,6 +61,7 @@ private:
 
     Input& m_input;
     FrameClock& m_clock;
+    Tweens& m_tweens;
     Resources& m_resources;
     RandomSource& m_random;
     std::function<GateTexts()> m_texts;

@@ -66,6 +66,7 @@ enum class Answer { Right, ThreeWrong, Back, CloseButton, TapOutside };
 
 class GateTest : public MenuWindowTest, public testing::WithParamInterface<std::tuple<int, Answer>> {
 protected:
+    /// Lets the card finish growing in, then taps where a node is drawn.
     void TapPixel(pw::Vec2 px) {
         e->input().pointerDown(px);
         e->step();
@@ -73,6 +74,7 @@ protected:
         e->step();
     }
     pw::Vec2 CentreOf(const char* name) {
+        pwtest::runSeconds(*e, pw::ParentalGate::kOpenSeconds + 0.05f);
         pw::Node* n = e->gate().root().find(name);
         pw::Rect r = n->worldRect();
         return e->renderer().mainCamera().toScreen({r.x + r.w / 2, r.y + r.h / 2});
