@@ -26,6 +26,11 @@ grep -qx 'Categories=Game;KidsGame;' "$desktop" || fail "not in the games menu"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 data=$home/.local/share/pomwick
+
+step "start headless (no display): the demo plays to the scene editor"
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME=$home $exec_cmd 2>&1 | grep -v '^ALSA' | tail -1) | tee "$home/headless.log"
+grep -q 'headless run' "$home/headless.log" || fail "the installed game did not run headless"
+rm -rf "$data"
 cat > "$home/run.sh" <<RUN
 #!/bin/bash
 # Inside the virtual display, with a window manager: start from the menu entry, F11, the window
