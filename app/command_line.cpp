@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gif_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
 #include "catalogue/content_check.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage = R"(usage:
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
+  pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
   pomwick --version | --help
 )";
 
@@ -45,6 +47,7 @@ Test and tools:
   --avatar-slot N         with --screen 05.Avatar: the avatar slot to edit
   prefs ...               read and change the saved data (see usage below)
   content check           check the game's pictures and catalogues
+  gif encode ...          make an animated GIF from frames
   --version               print the version
   --help                  print this help
 
@@ -141,6 +144,8 @@ int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "gif")
+        return runGifCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

@@ -7,6 +7,7 @@
 #include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/desktop_window.h"
+#include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
 
 namespace pw {
@@ -23,6 +24,7 @@ Engine::~Engine() {
     // Controllers go before the systems they use.
     m_screens.reset();
     m_gate.reset();
+    m_gifRecorder.reset();
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
@@ -114,6 +116,8 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.renderer = e->m_renderer.get();
     s.random = &e->m_random;
     s.parentalGate = e->m_gate.get();
+    e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
+    s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
     e->m_screens = std::make_unique<ScreenManager>(s, registry);
     s.screens = e->m_screens.get();
@@ -138,6 +142,7 @@ Status Engine::restart(const std::string& locale) {
     // The old tree goes first: its controllers tear down before the new ones are made.
     m_services.screens = nullptr;
     m_screens.reset();
+    m_gifRecorder->clear();
     m_clock.setTimeScale(1);
     if (!locale.empty()) m_device->setLocale(locale);
     m_device->clearQuit();
@@ -286,6 +291,7 @@ void Engine::step() {
     syncPhysics();
     m_audio->update(t.realDelta);
     m_renderer->drawFrame(roots());
+    m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
     if (!m_options.headless) m_renderer->present();
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();

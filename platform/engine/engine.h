@@ -11,6 +11,7 @@
 #include "platform/base/result.h"
 #include "platform/device/device.h"
 #include "platform/gate/parental_gate.h"
+#include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/physics/physics_world.h"
@@ -71,6 +72,7 @@ public:
     Tweens& tweens() { return m_tweens; }
     RandomSource& random() { return m_random; }
     ParentalGate& gate() { return *m_gate; }
+    FrameGifRecorder& gifRecorder() { return *m_gifRecorder; }
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     RandomSource m_random{1};
     std::unique_ptr<ParentalGate> m_gate;
+    std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
     std::uint64_t m_lastTicks = 0;
