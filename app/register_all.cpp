@@ -46,7 +46,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
     RegisterStorageControllers(r);
-    pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
+    r.scripts().addCommand("open-screen", OpenScreenCommand);
 }
 
 void OpenScreenDirectly(pw::Engine& e, const std::string& screen, int avatarSlot) {

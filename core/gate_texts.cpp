@@ -6,7 +6,6 @@
 
 pw::GateTexts GateTextsFor(const MessageTable& t, int language) {
     pw::GateTexts g;
-    g.language = language;
     g.title = t.Get("GateTitle", language);
     g.why = t.Get("GateWhy", language);
     g.prompt = t.Get("GatePrompt", language);

@@ -6,6 +6,7 @@
 #include "core/message_table.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 
@@ -81,7 +82,7 @@ void Singleton::fInit() {
     bSTutorial = p.getInt(kSTutorial, 1) != 0;
     bATutorial = p.getInt(kATutorial, 1) != 0;
     bEyeColorBugFix = p.getInt(kEyeColorBugFix, 0) != 0;
-    pw::Label::s_currentLanguage = iLanguage;
+    if (services().renderer) services().renderer->setTextLanguage(iLanguage);
 
     bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
 
@@ -109,7 +110,7 @@ void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value
 
 void Singleton::SetLanguage(int i) {
     iLanguage = i;
-    pw::Label::s_currentLanguage = i;
+    if (services().renderer) services().renderer->setTextLanguage(i);
     prefs().setInt(kLanguage, i);
 }
 

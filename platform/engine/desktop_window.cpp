@@ -84,28 +84,27 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(DesktopWindowOptions 
     // The game draws its own cursor-free pictures; the system cursor stays visible.
     SDL_ShowCursor(SDL_ENABLE);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (p.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    d->m_window = SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width, p.height, flags);
+    d->m_window.reset(SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width, p.height, flags));
     if (!d->m_window) return fail("cannot open a window: ", SDL_GetError());
-    SDL_SetWindowMinimumSize(d->m_window, 180, 320);
-    setIcon(d->m_window, o.iconFile);
+    SDL_SetWindowMinimumSize(d->sdl(), 180, 320);
+    setIcon(d->sdl(), o.iconFile);
     return d;
 }
 
 DesktopWindow::~DesktopWindow() {
     if (!m_window) return;
     remember();
-    SDL_DestroyWindow(m_window);
 }
 
 bool DesktopWindow::fullscreen() const {
-    if (std::optional<bool> wm = managerFullscreen(m_window)) return *wm;
-    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    if (std::optional<bool> wm = managerFullscreen(sdl())) return *wm;
+    return (SDL_GetWindowFlags(sdl()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 float DesktopWindow::pixelScale() const {
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &pw, &ph);
+    SDL_GetWindowSize(sdl(), &w, &h);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(sdl()), &pw, &ph);
     return w > 0 && pw > 0 ? float(pw) / float(w) : 1.f;
 }
 
@@ -119,21 +118,21 @@ void DesktopWindow::toggleFullscreen() {
     bool to = !fullscreen();
     // First tell SDL the state the window is really in (the manager may have changed it), so
     // the change below is not taken for one already made.
-    SDL_SetWindowFullscreen(m_window, to ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(sdl(), to ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!to) {
-        SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowSize(m_window, m_placement.width, m_placement.height);
+        SDL_SetWindowFullscreen(sdl(), 0);
+        SDL_SetWindowSize(sdl(), m_placement.width, m_placement.height);
     } else {
         noteWindowedSize();
-        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(sdl(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     remember();
 }
 
 void DesktopWindow::noteWindowedSize() {
-    if (fullscreen() || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED)) return;
+    if (fullscreen() || (SDL_GetWindowFlags(sdl()) & SDL_WINDOW_MAXIMIZED)) return;
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    SDL_GetWindowSize(sdl(), &w, &h);
     if (sane(w, h)) {
         m_placement.width = w;
         m_placement.height = h;
@@ -154,7 +153,7 @@ bool DesktopWindow::handle(const SDL_Event& ev) {
         toggleFullscreen();
         return true;
     }
-    if (ev.type == SDL_WINDOWEVENT && ev.window.windowID == SDL_GetWindowID(m_window)) {
+    if (ev.type == SDL_WINDOWEVENT && ev.window.windowID == SDL_GetWindowID(sdl())) {
         // The window manager may have changed the size or full-screen state itself.
         bool fs = fullscreen();
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fs) noteWindowedSize();

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/base/result.h"
+#include "platform/render/sdl_handles.h"
 
-struct SDL_Window;
 union SDL_Event;
 
 namespace pw {
@@ -42,7 +42,7 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    SDL_Window* sdl() const { return m_window; }
+    SDL_Window* sdl() const { return m_window.get(); }
     /// F11 and window events; true when the event was the window's own and is used up.
     bool handle(const SDL_Event& ev);
     void toggleFullscreen();
@@ -59,7 +59,7 @@ private:
     void noteWindowedSize();
 
     DesktopWindowOptions m_options;
-    SDL_Window* m_window = nullptr;
+    SdlWindow m_window;
     WindowPlacement m_placement;
 };
 

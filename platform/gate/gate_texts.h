@@ -8,7 +8,6 @@
 namespace pw {
 
 struct GateTexts {
-    int language = 0;                  // language index, for the glyph forms of the labels
     std::string title = "For grown-ups";
     std::string why = "This opens a page outside the game.\nA grown-up can enter the numbers to go on.";
     std::string prompt = "Enter the numbers:";

@@ -54,11 +54,6 @@ bool isInt(const std::string& s) {
 
 } // namespace
 
-ScriptExtensions& scriptExtensions() {
-    static ScriptExtensions extensions;
-    return extensions;
-}
-
 std::vector<std::string> splitScriptLine(const std::string& line) {
     std::vector<std::string> words;
     std::string cur;
@@ -200,7 +195,7 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
             if (s == a[2]) return {};
         return a[2] + " was not opened";
     }
-    if (const ScriptExtensionFn* fn = scriptExtensions().expectation(kind)) return (*fn)(*this, a);
+    if (const ScriptExtensionFn* fn = m_engine.registry().scripts().expectation(kind)) return (*fn)(*this, a);
     return "unknown expectation " + kind;
 }
 
@@ -330,7 +325,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         m_stopped = true;
         return {};
     }
-    if (const ScriptExtensionFn* fn = scriptExtensions().command(cmd)) return (*fn)(*this, a);
+    if (const ScriptExtensionFn* fn = m_engine.registry().scripts().command(cmd)) return (*fn)(*this, a);
     return "unknown command " + cmd;
 }
 
