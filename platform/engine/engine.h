@@ -29,6 +29,8 @@ namespace pw { class DesktopWindow; }
 
 namespace pw {
 
+struct DesktopCapture;
+
 struct EngineOptions {
     bool headless = false;
     int width = 720, height = 1280;     // window or headless target, pixels
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     RandomSource m_random{1};
     std::unique_ptr<ParentalGate> m_gate;
+    std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
