@@ -313,6 +313,7 @@ void Engine::step() {
     m_capture->grabber.frameDrawn(*m_renderer);
     // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
+    m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
     if (!m_options.headless) m_renderer->present();
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
