@@ -118,8 +118,9 @@ pw::Status SavedAvatars::SaveData(pw::PrefStore& prefs, const AvatarFigure& figu
         return pw::fail("SaveData: no avatar slot is being edited (", std::to_string(iEditIndex), ")");
     FillRecordFromFigure(figure, ASD_Data);
     std::string text = ASaveDataToBase64(ASD_Data);
+    // A failed write leaves the stored slot and the pending writes as they were.
+    if (pw::Status s = prefs.writeNow({{AvatarSlotKey(iEditIndex), pw::PrefValue(text)}}); !s) return s;
     if (sSaveData.size() != std::size_t(kAvatarSlotCount)) sSaveData.resize(kAvatarSlotCount, "empty");
-    sSaveData[std::size_t(iEditIndex)] = text;
-    prefs.setString(AvatarSlotKey(iEditIndex), text);
-    return prefs.flush();
+    sSaveData[std::size_t(iEditIndex)] = std::move(text);
+    return {};
 }

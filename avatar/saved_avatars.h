@@ -38,7 +38,8 @@ public:
     /// An unreadable slot is neither rewritten nor freed: its text stays until the player saves over it.
     LoadOutcome LoadAvatar(pw::PrefStore& prefs, int avatarEditNumber, AvatarFigure& figure);
     /// Writes the figure into slot iEditIndex and flushes the store, so "Avatar Saved." is true
-    /// even when the process dies right after. Fails for a slot outside 0..2996 or a failed flush.
+    /// even when the process dies right after. Fails for a slot outside 0..2996 or a failed flush;
+    /// then the slot stays as it was, in the store and in sSaveData.
     pw::Status SaveData(pw::PrefStore& prefs, const AvatarFigure& figure);
 
     std::string lastError;   // why the last load found the slot unreadable

@@ -2,6 +2,7 @@
 
 #include "core/build_settings.h"
 #include "core/language.h"
+#include "platform/base/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
@@ -93,7 +94,13 @@ void Singleton::fInit() {
 
 void Singleton::onBackground() {
     if (instance != this) return;
-    (void)prefs().flush();
+    (void)Save();
+}
+
+pw::Status Singleton::Save() {
+    pw::Status s = prefs().flush();
+    if (!s) pw::logError("settings not saved yet: " + s.error());
+    return s;
 }
 
 void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value ? 1 : 0); }
@@ -119,43 +126,43 @@ void Singleton::SetSoundVolume(float f) {
 void Singleton::SetCurrentData(int i) {
     iCurrentData = i;
     prefs().setInt(kCurrentData, i);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetSTutorial(bool b) {
     bSTutorial = b;
     SetBool(kSTutorial, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetATutorial(bool b) {
     bATutorial = b;
     SetBool(kATutorial, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetEyeColorBugFix(bool b) {
     bEyeColorBugFix = b;
     SetBool(kEyeColorBugFix, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetTovarinAds(int i) {
     TovarinAds = i;
     prefs().setInt(kTovarinAds, i);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetAge(const std::string& s) {
     sAge = s;
     prefs().setString(kAge, s);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetAgeCheckYear(const std::string& s) {
     sAgeCheckYear = s;
     prefs().setString(kAgeCheckYear, s);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 int Singleton::GetMarket() const { return BuildSettings::iMarket; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/base/result.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 #include "platform/services/adverts.h"
@@ -60,6 +61,9 @@ public:
     void awake() override;
     void start() override;
     void onBackground() override;
+    /// Flushes the store. A failure is logged and the settings stay pending, so the next flush
+    /// (the next setting, the background, the quit) tries them again; it is never shown as done.
+    pw::Status Save();
     void teardown() override;
     /// Adverts go before the service that made them: they may still call into it.
     ~Singleton() override;

@@ -91,9 +91,11 @@ Status PrefStore::init() {
     // synchronous=FULL makes a returned flush survive a power cut too, not only a killed process.
     if (Status s = m_sql->db.exec("PRAGMA journal_mode = WAL"); !s) return s;
     if (Status s = m_sql->db.exec("PRAGMA synchronous = FULL"); !s) return s;
-    // Reading the slots at start is mostly copying from the page cache; a read-only map of the
-    // file saves a system call per page. SQLite still writes through write(), never the map.
-    if (Status s = m_sql->db.exec("PRAGMA mmap_size = 1073741824"); !s) return s;
+    // The file may be damaged (a cut power, a bad card): read it through read(), never a memory
+    // map, where a damaged page can fault past the map's end, and let SQLite check every cell's
+    // size against its page, so damage reads as an error and never as a wild pointer.
+    if (Status s = m_sql->db.exec("PRAGMA mmap_size = 0"); !s) return s;
+    if (Status s = m_sql->db.exec("PRAGMA cell_size_check = ON"); !s) return s;
     if (*appId == 0 || *version < kSchemaVersion) {
         std::string setup = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id = " +
                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
@@ -259,6 +261,28 @@ Status PrefStore::flush() {
     for (auto& [key, value] : m_pending) remember(key, value ? &*value : nullptr);
     m_pending.clear();
     return {};
+}
+
+Status PrefStore::writeNow(std::initializer_list<std::pair<std::string_view, PrefValue>> values) {
+    // What each key had pending before, so a failure can put it back.
+    std::vector<std::pair<std::string, std::optional<std::optional<PrefValue>>>> before;
+    for (const auto& [key, value] : values) {
+        auto it = m_pending.find(key);
+        before.emplace_back(std::string(key), it == m_pending.end() ? std::nullopt
+                                                                    : std::optional<std::optional<PrefValue>>(it->second));
+        set(key, value);
+    }
+    Status s = flush();
+    if (s) return s;
+    for (auto& [key, pending] : before) {
+        if (pending) m_pending.insert_or_assign(key, std::move(*pending));
+        else m_pending.erase(key);
+    }
+    return s;
+}
+
+void PrefStore::revert(std::string_view key) {
+    if (auto it = m_pending.find(key); it != m_pending.end()) m_pending.erase(it);
 }
 
 std::vector<std::string> PrefStore::keys() {

@@ -10,11 +10,13 @@
 #include "platform/prefs/pref_value.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -61,6 +63,14 @@ public:
     /// On failure nothing of it is stored and the writes stay pending for the next try.
     Status flush();
     bool hasPendingWrites() const { return !m_pending.empty(); }
+
+    /// For a save the player is told about: sets every value and flushes at once. When that fails
+    /// the keys are left as they were before the call (stored and pending alike), so a failed
+    /// save changes nothing and can be retried; the error says why. Other pending writes that the
+    /// flush carried stay pending either way.
+    Status writeNow(std::initializer_list<std::pair<std::string_view, PrefValue>> values);
+    /// Forgets a pending set or remove of `key`; what the file holds is untouched.
+    void revert(std::string_view key);
 
     /// Every key, stored or pending, in byte order.
     std::vector<std::string> keys();
