@@ -43,6 +43,7 @@ public:
     bool bShowTutorialPopup = false;
     bool bShowMoreAppsPopup = false;
     bool bShowReviewPopup = false;
+    bool bStoreNoticeShown = false;   // the main menu told about the saved data once in this run
     bool bInfoPopup = false;
 
     // Advert state.

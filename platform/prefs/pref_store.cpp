@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/prefs/sqlite_db.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -71,6 +72,18 @@ Result<PrefStore> PrefStore::open(const std::filesystem::path& file, PrefStoreOp
     return store;
 }
 
+PrefStore PrefStore::unavailable(std::string reason) {
+    PrefStore store;
+    store.m_file = ":memory:";
+    store.m_unavailable = reason.empty() ? "no place to store" : std::move(reason);
+    // An empty database in memory: the statements work and read nothing.
+    if (auto db = SqliteDb::open(":memory:")) {
+        store.m_sql->db = std::move(*db);
+        if (Status s = store.init(); !s) logError("preference store in memory: " + s.error());
+    }
+    return store;
+}
+
 Status PrefStore::init() {
     sqlite3_busy_timeout(m_sql->db.raw(), m_options.busyTimeoutMs);
     // The first statement reads the file header: this is where a non-database file is refused.
@@ -131,7 +144,29 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
     return readStored(key, want);
 }
 
+void PrefStore::applyCheck(bool wait) {
+    if (!m_check.valid()) return;
+    if (!wait && m_check.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    m_checkResult = m_check.get();
+    if (m_checkResult == "ok") return;
+    logError("preference store " + m_file.string() + ": check found: " + m_checkResult);
+    // Only the index can be rebuilt from what the file still holds; the rows are the data.
+    if (m_checkResult.find("index") == std::string::npos) return;
+    endReading();
+    if (Status s = m_sql->db.exec("REINDEX prefs"); !s) {
+        logError("preference store " + m_file.string() + ": rebuilding the index: " + s.error());
+        return;
+    }
+    m_known.clear();   // keys read as absent through the damaged index are read again
+}
+
+std::string PrefStore::finishCheck() {
+    applyCheck(true);
+    return m_checkResult;
+}
+
 void PrefStore::beginReading() {
+    applyCheck(false);
     // One read transaction for a run of reads instead of one lock round-trip per key; it ends at
     // the next flush, so reads between two flushes see one consistent state of the file.
     if (m_reading || !sqlite3_get_autocommit(m_sql->db.raw())) return;
@@ -233,8 +268,10 @@ void PrefStore::set(std::string_view key, PrefValue value) {
 void PrefStore::remove(std::string_view key) { m_pending.insert_or_assign(std::string(key), std::nullopt); }
 
 Status PrefStore::flush() {
+    applyCheck(false);
     endReading();
     if (m_pending.empty()) return {};
+    if (!m_unavailable.empty()) return fail("preference store: nothing can be stored: ", m_unavailable);
     auto failed = [&](std::string what) -> Status {
         std::string message = "preference store " + m_file.string() + ": flush: " + what;
         if (!sqlite3_get_autocommit(m_sql->db.raw())) (void)m_sql->db.exec("ROLLBACK");
