@@ -113,6 +113,27 @@ TEST(NrbfReaderTest, LetsARunOfNullsSpanConsecutiveMembers) {
     EXPECT_EQ(NodeOf(*m, m->FindMember(m->Root(), "c")).text, "x");
 }
 
+// Ill-formed UTF-8 in a string reads as .NET's decoder reads it: each maximal ill-formed
+// subpart becomes one U+FFFD, and the record stays readable.
+TEST(NrbfReaderTest, ReadsIllFormedUtf8InStringsAsReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case { std::string bytes, text; } cases[] = {
+        {"a\xC0\xAF" "b", "a" + R + R + "b"},       // overlong: neither byte starts a character
+        {"\xE2\x82", R},                            // truncated euro sign
+        {"\xE2\x82" "x", R + "x"},
+        {"\xED\xA0\x80", R + R + R},               // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},      // past U+10FFFF
+        {"\xF0\x9F\x98" "!", R + "!"},              // three bytes of an emoji
+        {"\xFF\xFE", R + R},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},   // valid stays
+    };
+    for (const Case& c : cases) {
+        auto m = ReadNrbf(Bytes().Header().String(1, c.bytes).End().v);
+        ASSERT_TRUE(m) << m.error();
+        EXPECT_EQ(m->Root().text, c.text);
+    }
+}
+
 struct Malformed {
     const char* name;
     Bytes bytes;
@@ -130,7 +151,6 @@ std::vector<Malformed> MalformedCases() {
     add("root missing", Bytes().Header(9).String(3, "x").End(), "root object id 9");
     add("string past the end", Bytes().Header().U8(6).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07}), "runs past the end");
     add("length prefix of six bytes", Bytes().Header().U8(6).I32(1).Raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}), "bad length prefix");
-    add("string not UTF-8", Bytes().Header().String(1, "\xC0\xAF").End(), "UTF-8");
     add("huge member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(0x7FFFFFFF), "exceeds the remaining bytes");
     add("negative member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(-1), "negative member count");
     add("unknown library", Bytes().Header().U8(5).I32(1).Str("C").I32(0).I32(2).End(), "unknown library id 2");
