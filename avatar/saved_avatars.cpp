@@ -98,10 +98,17 @@ SavedAvatars::LoadOutcome SavedAvatars::LoadAvatar(pw::PrefStore& prefs, int ava
     ASD_Data = ASaveData{};
     lastError.clear();
     sSaveData.assign(kAvatarSlotCount, std::string());
-    for (int n = 0; n < kAvatarSlotCount; ++n) sSaveData[std::size_t(n)] = prefs.getString(AvatarSlotKey(n), "empty");
+    for (int n = 0; n < kAvatarSlotCount; ++n) {
+        std::string text = prefs.getString(AvatarSlotKey(n), "empty");
+        sSaveData[std::size_t(n)] = text.size() > kAvatarSlotTextLimit ? std::string(kOversizedSlot) : std::move(text);
+    }
     iEditIndex = avatarEditNumber;
     if (iEditIndex < 0 || iEditIndex >= kAvatarSlotCount || sSaveData[std::size_t(iEditIndex)] == "empty")
         return LoadOutcome::NewAvatar;
+    if (sSaveData[std::size_t(iEditIndex)] == kOversizedSlot) {
+        lastError = AvatarSlotKey(iEditIndex) + ": longer than " + std::to_string(kAvatarSlotTextLimit) + " bytes";
+        return LoadOutcome::Unreadable;
+    }
     auto record = ASaveDataFromBase64(sSaveData[std::size_t(iEditIndex)]);
     if (!record) {
         // Nothing of the slot is applied, and nothing is written: the editor opens a new avatar.

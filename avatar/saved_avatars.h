@@ -13,6 +13,11 @@
 namespace pw { class PrefStore; }
 
 inline constexpr int kAvatarSlotCount = 2997;   // 999 pages of 3
+/// The longest slot text read: a real record's text is under 2 KiB (a 256 to 1024 byte buffer in
+/// Base64). A longer text is unreadable and is not kept in memory; it stays stored as it is.
+inline constexpr std::size_t kAvatarSlotTextLimit = 64 * 1024;
+/// What sSaveData holds for a slot whose text is over the limit (the text itself is not kept).
+inline constexpr std::string_view kOversizedSlot = "unreadable: too long";
 /// "AvatarData" + n, n in decimal.
 std::string AvatarSlotKey(int slot);
 
