@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "platform/base/parse_number.h"
+#include "avatar/saved_avatars.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -46,7 +49,17 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
         else if (a == "--script") { auto v = value(); if (!v) return false; o.script = *v; }
         else if (a == "--lang") { auto v = value(); if (!v) return false; o.locale = *v; }
         else if (a == "--screen") { auto v = value(); if (!v) return false; o.screen = *v; }
-        else if (a == "--avatar-slot") { auto v = value(); if (!v) return false; o.avatarSlot = std::atoi(v->c_str()); }
+        else if (a == "--avatar-slot") {
+            auto v = value();
+            if (!v) return false;
+            // Never a silent slot 0: saving would then overwrite the first avatar.
+            auto slot = pw::parseInt(*v);
+            if (!slot || *slot < 0 || *slot >= kAvatarSlotCount) {
+                error = "--avatar-slot wants a slot number from 0 to " + std::to_string(kAvatarSlotCount - 1) + ", not \"" + *v + "\"";
+                return false;
+            }
+            o.avatarSlot = *slot;
+        }
         else if (a == "--size") {
             auto v = value();
             if (!v) return false;

@@ -1,5 +1,8 @@
 #include "app/register_all.h"
 
+#include "platform/base/parse_number.h"
+#include "avatar/saved_avatars.h"
+
 #include <cstdlib>
 
 #include "avatar/avatar_controller.h"
@@ -29,7 +32,9 @@ std::string OpenScreenCommand(pw::ScriptRunner& run, const std::vector<std::stri
     if (a.size() < 2) return "open-screen needs a screen name";
     for (int i = 0; i < 60 && !Singleton::instance; ++i) run.stepFrames(1);
     if (!Singleton::instance) return "the global state was never made";
-    LoadScreen(run.engine(), a[1], a.size() > 2 ? std::atoi(a[2].c_str()) : -1);
+    std::optional<int> slot = a.size() > 2 ? pw::parseInt(a[2]) : std::optional<int>(-1);
+    if (!slot || *slot < -1 || *slot >= kAvatarSlotCount) return "open-screen: the slot must be a number 0.." + std::to_string(kAvatarSlotCount - 1);
+    LoadScreen(run.engine(), a[1], *slot);
     run.stepFrames(1);
     const std::string& err = run.engine().screens().lastError();
     if (!err.empty()) return "layout error: " + err;

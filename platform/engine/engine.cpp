@@ -128,11 +128,18 @@ void Engine::background() {
     m_screens->background();
 }
 
-Status Engine::restart(const std::string& locale) {
-    background();
+Status Engine::restart(const std::string& locale, bool killed) {
+    // As a quit: the game saves on its way to the background. A killed process never gets there.
+    if (!killed) background();
     // The old tree goes first: its controllers tear down before the new ones are made.
     m_services.screens = nullptr;
     m_screens.reset();
+    // The store is closed and opened again, so the new launch sees only what reached the file;
+    // writes still pending are dropped as a process ending drops them.
+    m_services.prefs = nullptr;
+    m_prefs.reset();
+    m_prefs = std::make_unique<PrefStore>(openStoreForGame(m_options.dataDir / kPrefsFileName).store);
+    m_services.prefs = m_prefs.get();
     m_clock.setTimeScale(1);
     if (!locale.empty()) m_device->setLocale(locale);
     m_device->clearQuit();

@@ -209,3 +209,20 @@ TEST(StoreUnavailable, TheGameStartsAndSaysNothingWillBeKept) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Restart, ClosesTheStoreAsAQuitDoesAndAKillDropsPendingWrites) {
+    pwtest::TempDir dir;
+    auto engine = pwtest::startGame(dir.path());
+    ASSERT_TRUE(engine);
+    pwtest::runSeconds(*engine, 0.2f);
+    engine->prefs().setInt("TovarinAds", 4);   // pending, never flushed
+    ASSERT_TRUE(engine->restart({}, true));
+    EXPECT_EQ(engine->prefs().getInt("TovarinAds", 0), 0) << "a killed process loses what was pending";
+    engine->prefs().setInt("TovarinAds", 3);
+    ASSERT_TRUE(engine->restart());
+    EXPECT_EQ(engine->prefs().getInt("TovarinAds", 0), 3) << "a quit saves on its way out";
+}
+
+} // namespace
