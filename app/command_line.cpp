@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/nrbf_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
 #include "catalogue/content_check.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage = R"(usage:
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
+  pomwick nrbf dump [--base64] FILE
 )";
 
 struct Options {
@@ -124,6 +126,8 @@ int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "nrbf")
+        return runNrbfCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
