@@ -1,8 +1,5 @@
 #include "app/command_line.h"
 
-#include "platform/base/parse_number.h"
-#include "avatar/saved_avatars.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,8 +9,10 @@
 #include "app/nrbf_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
+#include "avatar/saved_avatars.h"
 #include "catalogue/content_check.h"
 #include "core/build_settings.h"
+#include "platform/base/parse_number.h"
 #include "platform/engine/engine.h"
 #include "platform/image/png_codec.h"
 #include "platform/prefs/data_dir.h"

@@ -1,15 +1,15 @@
 #include "app/register_all.h"
 
-#include "platform/base/parse_number.h"
-#include "avatar/saved_avatars.h"
-
 #include <cstdlib>
+#include <iostream>
 
 #include "avatar/avatar_controller.h"
+#include "avatar/saved_avatars.h"
 #include "catalogue/register_catalogue.h"
 #include "core/register_controllers.h"
 #include "core/singleton.h"
 #include "help/register_help.h"
+#include "platform/base/parse_number.h"
 #include "platform/script/script_extensions.h"
 #include "platform/script/script_runner.h"
 #include "scene/scene_controller.h"
@@ -41,6 +41,15 @@ std::string OpenScreenCommand(pw::ScriptRunner& run, const std::vector<std::stri
     return run.engine().screens().activeName() == a[1] ? "" : "the screen is " + run.engine().screens().activeName();
 }
 
+// Script command `note TEXT`: prints TEXT on its own line at once, so a harness that kills the
+// game can tell which steps were reached (e.g. which saves the game had reported done).
+std::string NoteCommand(pw::ScriptRunner&, const std::vector<std::string>& a) {
+    std::string text;
+    for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+    std::cout << text << std::endl;
+    return {};
+}
+
 } // namespace
 
 void RegisterAllControllers(pw::ControllerRegistry& r) {
@@ -50,6 +59,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
     pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
+    pw::scriptExtensions().addCommand("note", NoteCommand);
 }
 
 void OpenScreenDirectly(pw::Engine& e, const std::string& screen, int avatarSlot) {

@@ -1,13 +1,12 @@
 #include "avatar/avatar_script.h"
 
-#include "platform/base/parse_number.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "avatar/avatar_controller.h"
 #include "avatar/saved_avatars.h"
+#include "platform/base/parse_number.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/script/script_extensions.h"

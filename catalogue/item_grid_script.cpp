@@ -1,13 +1,12 @@
 #include "catalogue/item_grid_script.h"
 
-#include "platform/base/parse_number.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catalogue/button_view.h"
 #include "catalogue/scroller_controller.h"
+#include "platform/base/parse_number.h"
 #include "platform/input/widgets.h"
 #include "platform/script/script_extensions.h"
 #include "platform/script/script_runner.h"

@@ -1,12 +1,10 @@
 #include "platform/input/widgets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
 #include "platform/base/utf8.h"
-
-#include <algorithm>
-
 #include "platform/node/recycling_list.h"
 
 namespace pw {
