@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gif_command.h"
 #include "app/nrbf_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
@@ -26,6 +27,7 @@ constexpr const char* kUsage = R"(usage:
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
   pomwick nrbf dump [--base64] FILE
+  pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
 )";
 
 struct Options {
@@ -127,6 +129,8 @@ int pomwickMain(int argc, char** argv) {
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "nrbf")
         return runNrbfCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "gif")
+        return runGifCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

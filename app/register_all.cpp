@@ -13,6 +13,7 @@
 #include "platform/script/script_extensions.h"
 #include "platform/script/script_runner.h"
 #include "scene/scene_controller.h"
+#include "storage/register_storage.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterSceneControllers(r);
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
+    RegisterStorageControllers(r);
     pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
     pw::scriptExtensions().addCommand("note", NoteCommand);
 }

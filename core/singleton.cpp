@@ -129,6 +129,11 @@ void Singleton::SetCurrentData(int i) {
     (void)Save();
 }
 
+void Singleton::SetCurrentSceneData(int i) {
+    iCurrentSceneData = i;
+    prefs().setInt(kCurrentSceneData, i);
+}
+
 void Singleton::SetSTutorial(bool b) {
     bSTutorial = b;
     SetBool(kSTutorial, b);

@@ -80,6 +80,8 @@ public:
     int GetCurrentData() const { return iCurrentData; }
     void SetCurrentData(int i);
     int GetCurrentSceneData() const { return iCurrentSceneData; }
+    /// Stores "CurrentSceneData" without flushing: the scene save that sets it flushes both together.
+    void SetCurrentSceneData(int i);
     bool GetSTutorial() const { return bSTutorial; }
     void SetSTutorial(bool b);
     bool GetATutorial() const { return bATutorial; }

@@ -12,7 +12,7 @@
 void DragDropController::start() { S_Singleton = Singleton::instance; }
 
 void DragDropController::teardown() {
-    icon = nullptr;
+    icon = {};
     R_Hit.clear();
     resources().unloadUnused();
 }
@@ -46,10 +46,10 @@ void DragDropController::OnPointerDown() {
         if (!found && n.name() == wanted && n.activeInHierarchy() && !n.pendingDestroy()) found = &n;
     });
     if (!found) return;
-    icon = found;
-    if (T_Trash) T_Trash->SetObjectName(icon->name());
-    if (IsAvatarName(icon->name())) SC_Controller->DragAvatarBegin(icon);
-    else SC_Controller->DragBegin(icon);
+    icon = found->ref();
+    if (T_Trash) T_Trash->SetObjectName(found->name());
+    if (IsAvatarName(found->name())) SC_Controller->DragAvatarBegin(found);
+    else SC_Controller->DragBegin(found);
 }
 
 void DragDropController::OnDragBegin() {
@@ -59,20 +59,21 @@ void DragDropController::OnDragBegin() {
 }
 
 void DragDropController::OnDrag() {
-    if (!icon) return;
+    pw::Node* grabbed = icon.get();
+    if (!grabbed) return;
     resPos = getScreenPosition();
-    pw::Vec3 w = icon->worldPosition();
-    icon->setWorldPosition({w.x + resPos.x - prevDragPos.x, w.y + resPos.y - prevDragPos.y, w.z});
+    pw::Vec3 w = grabbed->worldPosition();
+    grabbed->setWorldPosition({w.x + resPos.x - prevDragPos.x, w.y + resPos.y - prevDragPos.y, w.z});
     prevDragPos = {resPos.x, resPos.y};
 }
 
 void DragDropController::OnPointerUp() {
-    if (!Blocked() && icon) {
-        bool bEdit = !bSpeechBubbleMove && icon->name().find("Image_SpeechBubble") != std::string::npos;
-        if (IsAvatarName(icon->name())) SC_Controller->DragAvatarEnd(icon);
-        else SC_Controller->DragEnd(icon, bEdit);
+    if (pw::Node* grabbed = icon.get(); grabbed && !Blocked()) {
+        bool bEdit = !bSpeechBubbleMove && grabbed->name().find("Image_SpeechBubble") != std::string::npos;
+        if (IsAvatarName(grabbed->name())) SC_Controller->DragAvatarEnd(grabbed);
+        else SC_Controller->DragEnd(grabbed, bEdit);
     }
-    icon = nullptr;
+    icon = {};
     if (T_Trash) T_Trash->SetObjectName("");
     bSpeechBubbleMove = false;
 }

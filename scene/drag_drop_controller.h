@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/vec.h"
+#include "platform/node/node_ref.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -19,7 +20,7 @@ public:
     Singleton* S_Singleton = nullptr;
     SceneController* SC_Controller = nullptr;
     pw::Vec2 prevDragPos;
-    pw::Node* icon = nullptr;             // the grabbed node; null between presses
+    pw::NodeRef icon;                     // the grabbed node; empty between presses
     pw::Vec3 resPos;
     std::vector<std::uint64_t> R_Hit;     // owners found by the last press's point query
     Trash* T_Trash = nullptr;

@@ -5,7 +5,7 @@
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/screen/binder_impl.h"
-#include "scene/scene_controller.h"
+#include "scene/scene_info_host.h"
 
 bool* SInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
 
@@ -21,7 +21,7 @@ std::string SInfoController::Text(const char* sId) {
     return MessageTable::Text(resources(), sId, Singleton::instance->GetLanguage());
 }
 
-void SInfoController::Show(const std::string& sText, pw::Node* button, Sound sound, bool bPause) {
+void SInfoController::Show(const std::string& sText, std::initializer_list<pw::Node*> buttons, Sound sound, bool bPause) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
     S_Singleton->bShowInfoPopup = true;
@@ -30,23 +30,64 @@ void SInfoController::Show(const std::string& sText, pw::Node* button, Sound sou
     if (bPause) clock().setTimeScale(0);
     node()->setActive(true);
     HideButtons();
-    button->setActive(true);
+    for (pw::Node* b : buttons)
+        if (b) b->setActive(true);
     Txt_Info->label()->setText(sText);
 }
 
-void SInfoController::FailDelete() { Show(Text("SInfoFailDelete"), GO_ButtonOkay, Sound::Warning, false); }
+void SInfoController::FailDelete() { Show(Text("SInfoFailDelete"), {GO_ButtonOkay}, Sound::Warning, false); }
+
+void SInfoController::Warning(int iCode) {
+    Show(Text(iCode == 1 ? "InfoWarningExit" : "InfoWarningReset"), {GO_ButtonAccept, GO_ButtonCancel}, Sound::Click, true);
+    iWarning = iCode == 1 ? 1 : 0;
+}
 
 void SInfoController::LimitAvatarMaxcount(int iCount) {
-    Show(Text("InfoLimitAvatar") + std::to_string(iCount), GO_ButtonOkay, Sound::Warning, true);
+    Show(Text("InfoLimitAvatar") + std::to_string(iCount), {GO_ButtonOkay}, Sound::Warning, true);
 }
 
 void SInfoController::LimitItemMaxcount(int iCount) {
-    Show(Text("InfoLimitItem") + std::to_string(iCount), GO_ButtonOkay, Sound::Warning, true);
+    Show(Text("InfoLimitItem") + std::to_string(iCount), {GO_ButtonOkay}, Sound::Warning, true);
 }
 
-void SInfoController::FailedSearch() { Show(Text("InfoFailedSearch"), GO_ButtonOkay, Sound::Warning, true); }
+void SInfoController::DeleteAllItems(int iCode) {
+    static constexpr const char* kTexts[] = {"InfoDeleteAllAvatars", "InfoDeleteAllEtc", "InfoDeleteAllPets",
+                                             "InfoDeleteAllBubbles", "InfoDeleteAllLetters"};
+    int i = iCode >= 0 && iCode <= 4 ? iCode : 4;
+    Show(Text(kTexts[i]), {GO_ButtonDeleteAllItems, GO_ButtonCancel}, Sound::None, true);
+}
 
-void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), GO_ButtonOkay, Sound::None, true); }
+void SInfoController::FailedSearch() { Show(Text("InfoFailedSearch"), {GO_ButtonOkay}, Sound::Warning, true); }
+
+void SInfoController::DeleteSave(int iSlot) {
+    Show(Text("InfoDeleteSave"), {GO_ButtonDeleteSave, GO_ButtonCancel}, Sound::None, true);
+    iSelectedSlot = iSlot;
+}
+
+void SInfoController::SaveOverwrite(int iSlot) {
+    Show(Text("InfoSaveOverwrite"), {GO_ButtonOverwrite, GO_ButtonCancel}, Sound::None, true);
+    iSelectedSlot = iSlot;
+}
+
+void SInfoController::AvatarAdd(const std::string& sTitle) {
+    Show(sTitle + " : " + Text("InfoAvatarAdd"), {GO_ButtonAvatarAdd, GO_ButtonCancel}, Sound::None, false);
+}
+
+void SInfoController::AvatarDelete(const std::string& sTitle) {
+    Show(sTitle + " : " + Text("InfoAvatarDelete"), {GO_ButtonAvatarDelete, GO_ButtonCancel}, Sound::None, false);
+}
+
+void SInfoController::AvatarEdit(const std::string& sTitle) {
+    Show(sTitle + " : " + Text("InfoAvatarEdit"), {GO_ButtonAvatarEdit, GO_ButtonCancel}, Sound::None, false);
+}
+
+void SInfoController::AvatarDamaged(const std::string& sTitle) {
+    Show(sTitle + " : " + Text("InfoAvatarDamaged"), {GO_ButtonOkay}, Sound::Warning, true);
+}
+
+void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay}, Sound::None, true); }
+void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
+void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
 std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
                                             int iMarket, int iAndroidSDK, bool bMovie) {
@@ -57,35 +98,81 @@ std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, c
 
 void SInfoController::CompletePicture() {
     Singleton& s = *Singleton::instance;
-    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), BuildSettings::iMarket,
+    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), s.GetMarket(),
                         s.GetAndroidSDK(), false),
-         GO_ButtonOkay, Sound::Click, false);
+         {GO_ButtonOkay}, Sound::Click, false);
 }
 
 void SInfoController::CompleteMovie() {
     Singleton& s = *Singleton::instance;
-    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), BuildSettings::iMarket,
+    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), s.GetMarket(),
                         s.GetAndroidSDK(), true),
-         GO_ButtonOkay, Sound::Click, false);
+         {GO_ButtonOkay}, Sound::Click, false);
 }
 
-void SInfoController::MovieFail() { Show(Text("InfoMovieFail"), GO_ButtonOkay, Sound::Warning, false); }
+void SInfoController::MovieFail() { Show(Text("InfoMovieFail"), {GO_ButtonOkay}, Sound::Warning, false); }
 
-void SInfoController::FailedPermission() { Show(Text("InfoFailedPermission"), GO_ButtonOkay, Sound::Warning, false); }
+void SInfoController::FailedPermission() { Show(Text("InfoFailedPermission"), {GO_ButtonOkay}, Sound::Warning, false); }
 
-void SInfoController::OnClickClose() {
+void SInfoController::Close() {
     SC_Sounds->PlayClick();
     iWarning = -1;
     CloseWindow();
 }
 
+void SInfoController::OnClickClose() {
+    // A cancel drops whatever was about to be accepted.
+    bDeleteAllItem = bDeleteSave = bOverWrite = bAvatarAdd = bAvatarEdit = bAvatarDelete = false;
+    Close();
+}
+
+void SInfoController::OnClickWarning() {
+    SC_Sounds->PlayClick();
+    CloseWindow();
+}
+
+void SInfoController::OnClickDeleteAllItems() {
+    bDeleteAllItem = true;
+    Close();
+}
+
+void SInfoController::OnClickOverwrite() {
+    bOverWrite = true;
+    Close();
+}
+
+void SInfoController::OnClickAvatarDelete() {
+    bAvatarDelete = true;
+    Close();
+}
+
+void SInfoController::OnClickDeleteSaveData() {
+    bDeleteSave = true;
+    Close();
+}
+
+void SInfoController::OnClickAvatarAdd() {
+    if (S_Singleton->IsPlayMusic()) S_Singleton->StopMusic();
+    bAvatarAdd = true;
+    Close();
+}
+
+void SInfoController::OnClickAvatarEdit() {
+    if (S_Singleton->IsPlayMusic()) S_Singleton->StopMusic();
+    bAvatarEdit = true;
+    Close();
+}
+
 void SInfoController::CallbackShowOff() {
-    // Also after messages that did not pause.
+    // 1. Also after messages that did not pause.
     clock().setTimeScale(1);
+    // 2.
     S_Singleton->bShowInfoPopup = false;
     bClosing = false;
+    // 3. Hiding runs the accepted action.
     node()->setActive(false);
-    if (SC_Controller && !SC_Controller->bSaveLoad) SC_Controller->ShowBanner();
+    // 4.
+    if (SC_Controller && !SC_Controller->IsSaveLoadOpen()) SC_Controller->ShowBanner();
 }
 
 void SInfoController::OnWindowShown() {
@@ -94,11 +181,27 @@ void SInfoController::OnWindowShown() {
 }
 
 void SInfoController::OnWindowHidden() {
+    // 1.
     HideButtons();
-    // The confirmations' actions (reset, exit, delete all, save slots, avatar strip) belong to
-    // the editor's menus and windows; until they exist nothing can be pending here.
+    // Every flag is cleared before its action runs: an action may show the next message.
+    int warning = iWarning;
     iWarning = -1;
+    bool deleteAll = bDeleteAllItem, deleteSave = bDeleteSave, overwrite = bOverWrite;
+    bool addEdit = bAvatarAdd || bAvatarEdit, avatarDelete = bAvatarDelete;
     bDeleteAllItem = bDeleteSave = bOverWrite = bAvatarAdd = bAvatarEdit = bAvatarDelete = false;
+    if (!SC_Controller) return;
+    // 2.
+    if (warning == 1) SC_Controller->Exit();
+    else if (warning == 0) SC_Controller->Init();
+    // 3.
+    if (deleteAll) SC_Controller->DeleteAllItems();
+    // 4., 5.
+    if (deleteSave && SL_Controller) SL_Controller->DeleteData(iSelectedSlot);
+    if (overwrite && SL_Controller) SL_Controller->SaveData(iSelectedSlot);
+    // 6.
+    if (addEdit) SC_Controller->AvatarAddEdit();
+    // 7.
+    if (avatarDelete) SC_Controller->AvatarDelete();
 }
 
 void SInfoController::Bind(pw::Binder<SInfoController>& b) {
@@ -113,5 +216,11 @@ void SInfoController::Bind(pw::Binder<SInfoController>& b) {
     BIND_NODE(b, GO_ButtonAvatarDelete);
     BIND_NODE(b, GO_ButtonAvatarEdit);
     BIND_NODE(b, Txt_Info);
-    BIND_CONTROLLER(b, SC_Controller);
+    BIND_HANDLER(b, OnClickWarning);
+    BIND_HANDLER(b, OnClickDeleteAllItems);
+    BIND_HANDLER(b, OnClickOverwrite);
+    BIND_HANDLER(b, OnClickAvatarDelete);
+    BIND_HANDLER(b, OnClickDeleteSaveData);
+    BIND_HANDLER(b, OnClickAvatarAdd);
+    BIND_HANDLER(b, OnClickAvatarEdit);
 }

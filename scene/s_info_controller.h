@@ -1,14 +1,15 @@
 #pragma once
-// The scene editor's message window (template "Prefab/SceneInfo"): the refusals, limits and
-// notices of the scene editor. Each message shows its own buttons; a confirmed action runs only
-// once the closing animation has hidden the window. The save/load and avatar-strip
-// confirmations keep their pending flags here so their windows can plug in.
+// The scene editor's message window (template "Prefab/SceneInfo"): every warning, confirmation
+// and notice of the scene editor, its save/load window and the picture and GIF export. Each
+// message shows its own buttons; a confirmed action is remembered and runs only once the closing
+// animation has hidden the window.
 
 #include <string>
 
 #include "core/popup_window.h"
 
-class SceneController;
+class SceneInfoHost;
+class SaveSlotActions;
 
 class SInfoController final : public PopupWindow {
 public:
@@ -22,7 +23,10 @@ public:
     pw::Node* GO_ButtonAvatarDelete = nullptr;
     pw::Node* GO_ButtonAvatarEdit = nullptr;
     pw::Node* Txt_Info = nullptr;
-    SceneController* SC_Controller = nullptr;
+    /// The editor, reached only through what the window needs of it (the editor sets it).
+    SceneInfoHost* SC_Controller = nullptr;
+    /// The save/load window's slot actions; set by that window, null until the screen has one.
+    SaveSlotActions* SL_Controller = nullptr;
     int iWarning = -1;            // pending: -1 none, 0 reset, 1 exit
     bool bDeleteAllItem = false;
     int iSelectedSlot = 0;        // slot 0..2 on the save page
@@ -37,17 +41,39 @@ public:
 
     // Messages.
     void FailDelete();
+    void Warning(int iCode);
     void LimitAvatarMaxcount(int iCount);
     void LimitItemMaxcount(int iCount);
+    void DeleteAllItems(int iCode);
     void FailedSearch();
+    void DeleteSave(int iSlot);
+    void SaveOverwrite(int iSlot);
+    void AvatarAdd(const std::string& sTitle);
+    void AvatarDelete(const std::string& sTitle);
+    void AvatarEdit(const std::string& sTitle);
+    /// A strip position whose saved avatar cannot be read: it is not placed.
+    void AvatarDamaged(const std::string& sTitle);
     void LoadEmpty();
+    /// A saved scene that cannot be decoded: refused, the scene on screen stays.
+    void LoadFailed();
+    /// The store could not be written: the slot keeps what it had.
+    void SaveFailed();
     void CompletePicture();
     void CompleteMovie();
     void MovieFail();
     void FailedPermission();
 
+    // Closing buttons.
     /// Okay, Cancel and Back: close without an action.
     void OnClickClose() override;
+    /// Accept of the reset / leave warning: close, keeping iWarning.
+    void OnClickWarning();
+    void OnClickDeleteAllItems();
+    void OnClickOverwrite();
+    void OnClickAvatarDelete();
+    void OnClickDeleteSaveData();
+    void OnClickAvatarAdd();
+    void OnClickAvatarEdit();
     void CallbackShowOff() override;
 
     /// The completion notice for the store flavour and Android SDK level (sentence + location).
@@ -63,7 +89,8 @@ protected:
 
 private:
     enum class Sound { None, Click, Warning };
-    void Show(const std::string& sText, pw::Node* button, Sound sound, bool bPause);
+    void Show(const std::string& sText, std::initializer_list<pw::Node*> buttons, Sound sound, bool bPause);
     std::string Text(const char* sId);
     void HideButtons();
+    void Close();
 };

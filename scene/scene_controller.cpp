@@ -4,15 +4,21 @@
 
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
+#include "core/build_settings.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/base/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/input/widgets.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/screen_manager.h"
+#include "platform/services/gallery.h"
+#include "platform/services/gif_recorder.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"
+#include "storage/s_save_load_controller.h"
 
 namespace {
 
@@ -23,156 +29,225 @@ std::string WithoutClone(std::string s) {
     return s;
 }
 
-const char* kTags[] = {"Avatar", "Etc", "Pet", "SpeechBubble", "Font"};
+// The GIF recording of the full-screen view: four seconds at ten frames a second, played once.
+constexpr float kGifSeconds = 4.0f;
+constexpr int kGifFramesPerSecond = 10;
+constexpr int kGifLoop = 1;
+constexpr int kGifQuality = 15;
 
 } // namespace
 
+bool SceneController::ShouldRequestGalleryPermission(int iMarket, int iAndroidSDK, bool bGranted) {
+    if (bGranted) return false;
+    // An Android SDK level of 0 means the game is not on Android (the desktop build).
+    return iMarket == 2 || (iAndroidSDK > 0 && iAndroidSDK <= 32);
+}
+
+void SceneController::awake() {
+    // The message window reaches this editor only through what it needs of it.
+    if (SI_Controller) SI_Controller->SC_Controller = this;
+}
+
 void SceneController::start() {
+    // 1. The display stays awake while the editor is open; half a centimetre of movement starts a
+    //    drag. The engine routes one pointer only, so a second touch is never used.
+    device().keepScreenOn(true);
+    input().setDragThreshold(int(device().dpi() * 0.5f / 2.54f));
+    // 2.
     S_Singleton = Singleton::instance;
     S_Singleton->PlayMusic();
-    // Half a centimetre of finger travel before a press becomes a drag.
-    input().setDragThreshold(int(device().dpi() * 0.5f / 2.54f));
+    // 3.
+    for (pw::Node* n : {GO_TrashArea, GO_ButtonFullScreenCancel, GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps,
+                        GO_WindowInfo, GO_SaveLoad})
+        if (n) n->setActive(false);
+    ShowMenu(false);
+    // The item grids are named by their category: "GO_Category1" .. "GO_Category5".
+    GO_Category.clear();
+    for (int c = 1; c <= SceneCategory::Background; ++c) GO_Category.push_back(node()->find("GO_Category" + std::to_string(c)));
+    // 4.
     if (auto lists = LoadSceneLists(resources())) SD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
     if (auto lists = LoadAvatarLists(resources())) AD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
-    for (int c = 0; c <= SceneCategory::Background; ++c) {
-        Img_Category.push_back(node()->find("Img_Category" + std::to_string(c)));
-        GO_Category.push_back(node()->find("GO_Category" + std::to_string(c)));
+    if (AD_Data.size() < std::size_t(kAvatarCategoryCount)) AD_Data.resize(kAvatarCategoryCount);
+    // 5.
+    V_AvatarMirror = {1, 1};
+    V_ClothesSize = V_ClothesColliderSize = V_ClothesColliderOffset = {0, 0};
+    V_ClothesPosition = {0, 0, 0};
+    V_MultiItemsMirror = {1, 1};
+    // 6.
+    SetTab(SceneCategory::Avatar, true);
+    // 7. Outside this build's desktop development runs the gallery asks for its permission early.
+    if (pw::Gallery* gallery = services().gallery) {
+        bool granted = gallery->checkPermission(true) == pw::GalleryPermission::Granted;
+        if (ShouldRequestGalleryPermission(S_Singleton->GetMarket(), S_Singleton->GetAndroidSDK(), granted))
+            gallery->requestPermission(true);
     }
-    if (GO_TrashArea) GO_TrashArea->setActive(false);
+    // 8.
+    S_Singleton->ShowBannerAD();
+    if (S_Singleton->GetShowAdFull() != 1) S_Singleton->StartCountAdFullTime();
+    // 9. First visit: the tutorial opens by itself, without pausing.
+    if (S_Singleton->GetSTutorial()) {
+        HideBanner();
+        S_Singleton->SetSTutorial(false);
+        S_Singleton->bShowTutorialPopup = true;
+        if (GO_WindowTutorial) GO_WindowTutorial->setActive(true);
+    }
+    // 10. The preview figures and every avatar slot.
+    pw::Resources* res = &resources();
+    for (std::size_t k = 0; k < m_preview.size(); ++k) {
+        Preview& p = m_preview[k];
+        p.figure = std::make_unique<AvatarFigure>(AD_Data, [res](std::string_view path) { return res->pictureExists(path); });
+        if (auto s = p.view.Bind(*GO_AvatarImg[k], resources()); !s) pw::logError("scene editor: " + s.error());
+        p.view.ReadLayout(*p.figure);
+    }
+    ASD_LoadData = ASaveData{};
+    sSaveData.assign(AvatarStrip::iSaveDataMax, std::string());
+    for (int n = 0; n < AvatarStrip::iSaveDataMax; ++n)
+        sSaveData[std::size_t(n)] = prefs().getString("AvatarData" + std::to_string(n), "empty");
+    // 11.
+    ShowPageControls(true);
+    AvatarCategory();
+    // 12.
+    if (pw::GifRecorder* gif = services().gifRecorder) {
+        pw::GifRecordSettings s;
+        s.autoAspect = true;
+        s.width = device().screenWidth();
+        s.height = device().screenHeight();
+        s.durationSeconds = kGifSeconds;
+        s.framesPerSecond = kGifFramesPerSecond;
+        s.loop = kGifLoop;
+        s.quality = kGifQuality;
+        gif->setRecordSettings(s);
+    }
+    // 13.
+    if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
+    // 14.
     S_Singleton->SetInfoPopup(true);
 }
 
+void SceneController::onFrame(const pw::FrameTime&) {
+    // The windows close themselves on Back; here it only closes the menu. The full-screen view
+    // handles its own Back key.
+    if (bMenu && input().backPressed()) OnClickMenu();
+    // The page field starts empty when it takes the finger, so a new number is typed, not added.
+    bool focused = GO_InputField && input().focusedField() == GO_InputField;
+    if (focused && !bPageFieldFocused) pw::setFieldText(*GO_InputField, "");
+    bPageFieldFocused = focused;
+}
+
 void SceneController::teardown() {
-    L_Avatar.clear(); L_Etc.clear(); L_Pet.clear(); L_SpeechBubble.clear(); L_Font.clear();
+    device().keepScreenOn(false);
+    for (PlacedList& l : L_Placed) l.clear();
+    for (Preview& p : m_preview) {
+        p.view = AvatarFigureView();
+        p.figure.reset();
+    }
+    sSaveData.clear();
+    SD_Data.clear();
+    AD_Data.clear();
     resources().unloadUnused();
 }
 
-void SceneController::ShowBanner() { Singleton::instance->ShowBannerAD(); }
-void SceneController::HideBanner() { Singleton::instance->HideBannerAD(); }
+// ---- Placement --------------------------------------------------------------------------------
 
-void SceneController::OnClickCategory(int iCategory) {
-    SC_Sounds->PlayClick();
-    if (iCategory == iCurrentCategory) return;
-    iCurrentCategory = iCategory;
-    for (int c = 0; c < int(Img_Category.size()); ++c) {
-        if (pw::Node* tab = Img_Category[std::size_t(c)]; tab && tab->picture() && SA_UI)
-            if (auto s = SA_UI->sprite(ThreeDigits(42 + 2 * c + (c == iCategory ? 1 : 0)))) tab->picture()->setSprite(s);
-        if (pw::Node* grid = GO_Category[std::size_t(c)]) grid->setActive(c == iCategory);
-    }
-    SelectedItem();
-}
-
-void SceneController::OnClickMirror() {
-    SC_Sounds->PlayClick();
-    bMirrorToggle = !bMirrorToggle;
-    if (GO_ButtonMirror && GO_ButtonMirror->picture() && SA_UI)
-        if (auto s = SA_UI->sprite(bMirrorToggle ? "067" : "066")) GO_ButtonMirror->picture()->setSprite(s);
-}
-
-int SceneController::DepthBase(int iCategory, int iMax) {
-    static constexpr int kSlot[] = {0, 3, 2, 1, 5};
-    return iCategory >= 1 && iCategory <= 4 ? 900 + iMax * kSlot[iCategory] : 0;
-}
-
-bool SceneController::Category(int c, ItemCategory& out) {
-    int base = DepthBase(c, iMaxItemCount);
-    switch (c) {
-    case SceneCategory::Etc: out = {&L_Etc, &L_MEtc, GO_Etc, "Prefab/Image_Etc", "Image_Etc", 'B', base}; return true;
-    case SceneCategory::Pet: out = {&L_Pet, &L_MPet, GO_Pet, "Prefab/Image_Pet", "Image_Pet", 'C', base}; return true;
-    case SceneCategory::SpeechBubble:
-        out = {&L_SpeechBubble, &L_MSpeechBubble, GO_SpeechBubble, "Prefab/Image_SpeechBubble", "Image_SpeechBubble", 'D', base};
-        return true;
-    case SceneCategory::Font: out = {&L_Font, &L_MFont, GO_Font, "Prefab/Image_Font", "Image_Font", 'E', base}; return true;
-    default: return false;
-    }
-}
-
-pw::Node* SceneController::MakeItem(const ItemCategory& cat, float fFlip) {
-    pw::Node* made = cat.parent ? screens().instantiate(cat.prefab, *cat.parent) : nullptr;
+pw::Node* SceneController::PlaceObject(int c, bool bMirror, std::string_view prefab,
+                                       std::shared_ptr<const ASaveData> avatar) {
+    pw::Node* parents[] = {GO_Avatar, GO_Etc, GO_Pet, GO_SpeechBubble, GO_Font};
+    pw::Node* parent = c >= 0 && c < SceneCategory::kPlacedCount ? parents[c] : nullptr;
+    pw::Node* made = parent ? screens().instantiate(prefab, *parent) : nullptr;
     if (!made) {
-        pw::logError(std::string("scene editor: cannot build ") + cat.prefab);
+        pw::logError("scene editor: cannot build " + std::string(prefab));
         return nullptr;
     }
+    float s = bMirror ? -1.f : 1.f;
     made->setLocalPosition({0, 0, 0});
-    made->setLocalScale({fFlip, 1, 1});
-    cat.nodes->push_back(made);
+    made->setLocalScale({s, 1, 1});
+    L_Placed[std::size_t(c)].push_back(PlacedNode{made->ref(), bMirror, std::move(avatar)});
+    AttachHandlers(made);
     return made;
 }
 
 void SceneController::OnClickItem(int iClickedIndex) {
-    ItemCategory cat;
-    if (!Category(iCurrentCategory, cat)) return;
-    if (int(cat.nodes->size()) > iMaxItemCount - 1) {
+    int c = iCurrentCategory;
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row || c == SceneCategory::Avatar) return;
+    if (int(L_Placed[std::size_t(c)].size()) > iMaxItemCount - 1) {
         SI_Controller->LimitItemMaxcount(iMaxItemCount);
         return;
     }
-    const auto& list = SD_Data.at(std::size_t(iCurrentCategory - 1)).Llist;
-    int e = iCurrentCategory == SceneCategory::SpeechBubble ? 2 * iClickedIndex : iClickedIndex;
-    int needed = iCurrentCategory == SceneCategory::SpeechBubble ? e + 1 : e;
+    const auto& list = SD_Data.at(std::size_t(c - 1)).Llist;
+    int e = c == SceneCategory::SpeechBubble ? 2 * iClickedIndex : iClickedIndex;
+    int needed = c == SceneCategory::SpeechBubble ? e + 1 : e;
     if (iClickedIndex < 0 || needed >= int(list.size())) return;   // a grid never offers these
 
     SC_Sounds->PlayClick();
     float s = bMirrorToggle ? -1.f : 1.f;
     V_MultiItemsMirror = {s, 1};
-    cat.mirrors->push_back(bMirrorToggle);
-    pw::Node* made = MakeItem(cat, s);
-    if (!made) {
-        cat.mirrors->pop_back();
-        return;
-    }
+    pw::Node* made = PlaceObject(c, bMirrorToggle, row->prefab, nullptr);
+    if (!made) return;
     ChangeItemsName();
-
-    const SceneData::Contents& c = list[std::size_t(e)];
-    V_ClothesSize = {float(c.iWidth), float(c.iHeight)};
-    V_ClothesColliderSize = {float(c.iWidthCollider), float(c.iHeightCollider)};
-    V_ClothesColliderOffset = {float(c.iOffsetX), float(c.iOffsetY)};
-    V_ClothesPosition = {float(c.iXPosition), float(c.iYPosition), made->localPosition().z};
-    made->setSize(V_ClothesSize);
-    pw::BoxCollider& box = made->collider() ? *made->collider() : made->addCollider();
-    box.size = V_ClothesColliderSize;
-    box.offset = V_ClothesColliderOffset;
-    made->setLocalPosition(V_ClothesPosition);
-    if (iCurrentCategory == SceneCategory::SpeechBubble) DressSpeechBubbleText(made, e + 1, s);
-    AttachHandlers(made);
-    SetPicture(made, iCurrentCategory, iClickedIndex);
+    DressItem(made, c, e, s, std::nullopt, nullptr);
+    SetPicture(made, c, iClickedIndex);
     made->setActive(true);
 }
 
-void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip) {
+void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
+                                const std::string* sText) {
+    const SceneData::Contents& entry = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(e));
+    V_ClothesSize = {float(entry.iWidth), float(entry.iHeight)};
+    V_ClothesColliderSize = {float(entry.iWidthCollider), float(entry.iHeightCollider)};
+    V_ClothesColliderOffset = {float(entry.iOffsetX), float(entry.iOffsetY)};
+    pw::Vec2 at = position.value_or(pw::Vec2{float(entry.iXPosition), float(entry.iYPosition)});
+    V_ClothesPosition = {at.x, at.y, node->localPosition().z};
+    node->setSize(V_ClothesSize);
+    pw::BoxCollider& box = node->collider() ? *node->collider() : node->addCollider();
+    box.size = V_ClothesColliderSize;
+    box.offset = V_ClothesColliderOffset;
+    node->setLocalPosition(V_ClothesPosition);
+    if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(node, e + 1, fFlip, sText);
+}
+
+void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText) {
     const SceneData::Contents& t = SD_Data.at(SceneCategory::SpeechBubble - 1).Llist.at(std::size_t(iEntry));
     pw::Node* field = node->find("IF_SpeechBubble");
     if (!field) return;
     field->setSize({float(t.iWidth), float(t.iHeight)});
-    field->setLocalPosition({float(t.iXPosition), float(t.iYPosition), node->localPosition().z});
+    // A rebuilt bubble keeps the field's own depth; a new one takes the bubble's.
+    float z = sText ? field->localPosition().z : node->localPosition().z;
+    field->setLocalPosition({float(t.iXPosition), float(t.iYPosition), z});
     // Cancels the bubble's flip, so the text still reads left to right.
     field->setLocalScale({fFlip, 1, 1});
     C_Font = HtmlColorOr(t.sCode, pw::Color{0, 0, 0, 1});
-    if (field->inputField())
-        if (pw::Node* text = field->inputField()->textNode.get(); text && text->label()) text->label()->color = C_Font;
+    pw::InputField* in = field->inputField();
+    if (!in) return;
+    if (sText) in->text = *sText;
+    if (pw::Node* text = in->textNode.get(); text && text->label()) {
+        if (sText) text->label()->setText(*sText);
+        text->label()->color = C_Font;
+    }
 }
 
-void SceneController::SetPicture(pw::Node* node, int iCategory, int iIndex) {
-    ItemCategory cat;
-    if (!Category(iCategory, cat)) return;
-    int e = iCategory == SceneCategory::SpeechBubble ? 2 * iIndex : iIndex;
-    const std::string& code = SD_Data.at(std::size_t(iCategory - 1)).Llist.at(std::size_t(e)).sCode;
+void SceneController::SetPicture(pw::Node* node, int c, int iIndex) {
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row || c == SceneCategory::Avatar) return;
+    int e = c == SceneCategory::SpeechBubble ? 2 * iIndex : iIndex;
+    const std::string& code = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(e)).sCode;
     pw::Picture& pic = node->picture() ? *node->picture() : node->addPicture();
     pw::AnimationPlayer& anim = node->animation() ? *node->animation() : node->addAnimation();
     if (VariantMark(code) == '0') {
         anim.clear();
         pw::SpriteRef sprite;
-        if (iCategory == SceneCategory::SpeechBubble) {
-            sprite = resources().picture(SceneStillPath('D', code));
+        if (c == SceneCategory::SpeechBubble) {
+            sprite = resources().picture(SceneStillPath(row->letter, code));
         } else {
-            const auto& atlas = iCategory == SceneCategory::Etc ? SA_B : iCategory == SceneCategory::Pet ? SA_C : SA_E;
-            if (atlas) sprite = atlas->sprite(AtlasSpriteName(cat.letter, iIndex));
+            const auto& atlas = c == SceneCategory::Etc ? SA_B : c == SceneCategory::Pet ? SA_C : SA_E;
+            if (atlas) sprite = atlas->sprite(AtlasSpriteName(row->letter, iIndex));
         }
         pic.setSprite(sprite);
         if (sprite) pic.rename(WithoutClone(sprite->name));
     } else {
-        anim.play(resources().animation(SceneAnimationPath(cat.letter, code)));
+        anim.play(resources().animation(SceneAnimationPath(row->letter, code)));
     }
 }
 
@@ -185,73 +260,88 @@ void SceneController::AttachHandlers(pw::Node* node) {
     h.onDrag = [dd](const pw::PointerEvent&) { if (dd) dd->OnDrag(); };
 }
 
-void SceneController::LoadMultiItem(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText) {
-    ItemCategory cat;
-    if (!Category(iCategory, cat) || cat.mirrors->empty()) return;
-    float s = cat.mirrors->back() ? -1.f : 1.f;
-    pw::Node* made = MakeItem(cat, s);
+void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPositionY, const std::string& sText) {
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row || c == SceneCategory::Avatar) return;
+    const auto& list = SD_Data.at(std::size_t(c - 1)).Llist;
+    int needed = c == SceneCategory::SpeechBubble ? iIndex + 1 : iIndex;
+    if (iIndex < 0 || needed >= int(list.size())) iIndex = 0;   // the loader's fallback for a lost code
+    bool mirror = m_nextMirror[std::size_t(c)];
+    m_nextMirror[std::size_t(c)] = false;
+    pw::Node* made = PlaceObject(c, mirror, row->prefab, nullptr);
     if (!made) return;
-    if (iCategory == SceneCategory::SpeechBubble) {
-        const SceneData::Contents& t = SD_Data.at(SceneCategory::SpeechBubble - 1).Llist.at(std::size_t(iIndex + 1));
-        if (pw::Node* field = made->find("IF_SpeechBubble")) {
-            field->setSize({float(t.iWidth), float(t.iHeight)});
-            pw::Vec3 p = field->localPosition();
-            field->setLocalPosition({float(t.iXPosition), float(t.iYPosition), p.z});
-            field->setLocalScale({s, 1, 1});
-            C_Font = HtmlColorOr(t.sCode, pw::Color{0, 0, 0, 1});
-            if (pw::InputField* in = field->inputField()) {
-                in->text = sText;
-                if (pw::Node* text = in->textNode.get(); text && text->label()) {
-                    text->label()->setText(sText);
-                    text->label()->color = C_Font;
-                }
-            }
-        }
-    }
-    PostMultiItem(made, iCategory, iIndex, iPositionX, iPositionY);
+    if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(made, iIndex + 1, mirror ? -1.f : 1.f, &sText);
+    PostMultiItem(made, c, iIndex, iPositionX, iPositionY);
 }
 
-void SceneController::PostMultiItem(pw::Node* node, int iCategory, int iIndex, int iPositionX, int iPositionY) {
-    const SceneData::Contents& c = SD_Data.at(std::size_t(iCategory - 1)).Llist.at(std::size_t(iIndex));
-    node->setSize({float(c.iWidth), float(c.iHeight)});
+void SceneController::PostMultiItem(pw::Node* node, int c, int iIndex, int iPositionX, int iPositionY) {
+    const SceneData::Contents& e = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(iIndex));
+    node->setSize({float(e.iWidth), float(e.iHeight)});
     pw::BoxCollider& box = node->collider() ? *node->collider() : node->addCollider();
-    box.size = {float(c.iWidthCollider), float(c.iHeightCollider)};
-    box.offset = {float(c.iOffsetX), float(c.iOffsetY)};
+    box.size = {float(e.iWidthCollider), float(e.iHeightCollider)};
+    box.offset = {float(e.iOffsetX), float(e.iOffsetY)};
     node->setLocalPosition({float(iPositionX), float(iPositionY), node->localPosition().z});
     AttachHandlers(node);
     // The stored index of a bubble is already its entry (2k); the picture takes the bubble number.
-    SetPicture(node, iCategory, iCategory == SceneCategory::SpeechBubble ? iIndex / 2 : iIndex);
+    SetPicture(node, c, c == SceneCategory::SpeechBubble ? iIndex / 2 : iIndex);
     node->setActive(true);
 }
 
 void SceneController::ChangeItemsName() { Rename(iCurrentCategory); }
-void SceneController::LoadChangeItemsName(int iCategory) { Rename(iCategory); }
+void SceneController::LoadChangeItemsName(int c) { Rename(c); }
 
-void SceneController::Rename(int iCategory) {
-    ItemCategory cat;
-    if (!Category(iCategory, cat)) return;
-    for (std::size_t i = 0; i < cat.nodes->size(); ++i) {
-        pw::Node* n = (*cat.nodes)[i];
-        n->setName(cat.prefix + std::to_string(i));
+void SceneController::Rename(int c) {
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row || c == SceneCategory::Avatar) return;
+    const PlacedList& list = L_Placed[std::size_t(c)];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        pw::Node* n = list[i].get();
+        if (!n) continue;
+        n->setName(std::string(row->prefix) + std::to_string(i));
         pw::Vec3 p = n->localPosition();
-        n->setLocalPosition({p.x, p.y, float(cat.depthBase + int(i))});
+        n->setLocalPosition({p.x, p.y, float(SceneDepthValue(c, int(i), iMaxItemCount))});
     }
 }
 
+std::vector<ASaveData> SceneController::GetListAvatarInfo() const {
+    std::vector<ASaveData> out;
+    for (const PlacedNode& p : GetListAvatar()) out.push_back(p.avatar ? *p.avatar : ASaveData{});
+    return out;
+}
+
+void SceneController::ClearCategory(int c) {
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row) return;
+    L_Placed[std::size_t(c)].clear();
+    // Every shown node with the tag goes, also one a list no longer holds.
+    std::vector<pw::Node*> doomed;
+    screens().root()->visit([&](pw::Node& n) {
+        if (n.tag() == row->tag && n.activeInHierarchy() && !n.pendingDestroy()) doomed.push_back(&n);
+    });
+    for (pw::Node* n : doomed) n->destroy();
+}
+
 void SceneController::InitMultiItems() {
-    for (const char* tag : kTags) {
-        std::string t = tag;
-        if (t == "Avatar") { L_AvatarInfo.clear(); L_Avatar.clear(); L_MAvatar.clear(); }
-        else if (t == "Etc") { L_Etc.clear(); L_MEtc.clear(); }
-        else if (t == "Pet") { L_Pet.clear(); L_MPet.clear(); }
-        else if (t == "SpeechBubble") { L_SpeechBubble.clear(); L_MSpeechBubble.clear(); }
-        else { L_Font.clear(); L_MFont.clear(); }
-        std::vector<pw::Node*> doomed;
-        screens().root()->visit([&](pw::Node& n) {
-            if (n.tag() == t && n.activeInHierarchy() && !n.pendingDestroy()) doomed.push_back(&n);
-        });
-        for (pw::Node* n : doomed) n->destroy();
-    }
+    for (const SceneCategoryRow& row : kSceneCategories) ClearCategory(row.index);
+}
+
+void SceneController::DeleteAllItems() {
+    ClearCategory(std::clamp(iCurrentCategory, 0, int(SceneCategory::Font)));
+}
+
+int SceneController::CategoryOfNode(const pw::Node& node) const {
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c)
+        for (const PlacedNode& p : L_Placed[std::size_t(c)])
+            if (p.get() == &node) return c;
+    return -1;
+}
+
+bool SceneController::EraseNode(int c, const pw::Node& node) {
+    if (c < 0) return false;
+    PlacedList& list = L_Placed[std::size_t(c)];
+    auto before = list.size();
+    std::erase_if(list, [&](const PlacedNode& p) { return p.get() && p.get()->name() == node.name(); });
+    return list.size() != before;
 }
 
 void SceneController::OnClickBackground(int iClickedIndex) {
@@ -260,7 +350,8 @@ void SceneController::OnClickBackground(int iClickedIndex) {
 }
 
 void SceneController::ApplyBackground(int iClickedIndex) {
-    const auto& list = SD_Data.at(SceneCategory::Background - 1).Llist;
+    if (SD_Data.size() < std::size_t(SceneCategory::Background)) return;
+    const auto& list = SD_Data[SceneCategory::Background - 1].Llist;
     if (iClickedIndex < 0 || iClickedIndex >= int(list.size()) || !GO_Background) return;
     const std::string& code = list[std::size_t(iClickedIndex)].sCode;
     pw::Picture& pic = GO_Background->picture() ? *GO_Background->picture() : GO_Background->addPicture();
@@ -282,16 +373,11 @@ void SceneController::ApplyBackground(int iClickedIndex) {
 
 void SceneController::SelectedItem() {
     if (iCurrentCategory != SceneCategory::Background) return;
-    if (std::size_t(SceneCategory::Background) < GO_Category.size())
-        if (pw::Node* grid = GO_Category[SceneCategory::Background])
-            if (auto* g = grid->behaviour<ScrollerController>()) g->OnCheckSelected(iBackgroundIndex);
+    if (pw::Node* grid = GO_Category[SceneCategory::Background - 1])
+        if (auto* g = grid->behaviour<ScrollerController>()) g->OnCheckSelected(iBackgroundIndex);
 }
 
-void SceneController::ShowButton(bool bShow) {
-    // The tool buttons this screen has so far; the menu, delete, fold and full-screen buttons join them.
-    for (pw::Node* n : {GO_ButtonMirror})
-        if (n) n->setActive(bShow);
-}
+// ---- A press on a placed node -------------------------------------------------------------------
 
 void SceneController::DragBegin(pw::Node* node) {
     ShowButton(false);
@@ -307,18 +393,12 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
     iItemLayout = -1;
     if (bDelete) {
         SC_Sounds->PlayDelete();
-        const std::string picture = node->picture() ? node->picture()->name() : std::string();
-        int c = picture.empty() ? 0 : picture[0] == 'B' ? 1 : picture[0] == 'C' ? 2 : picture[0] == 'D' ? 3 : picture[0] == 'E' ? 4 : 0;
-        ItemCategory cat;
-        if (Category(c, cat)) {
-            for (std::size_t i = cat.nodes->size(); i-- > 0;)
-                if ((*cat.nodes)[i]->name() == node->name()) {
-                    cat.nodes->erase(cat.nodes->begin() + std::ptrdiff_t(i));
-                    if (i < cat.mirrors->size()) cat.mirrors->erase(cat.mirrors->begin() + std::ptrdiff_t(i));
-                }
-        }
+        // The list that holds the node names its category.
+        int c = CategoryOfNode(*node);
+        EraseNode(c, *node);
         node->destroy();
         ChangeItemsName();
+        if (c != iCurrentCategory) LoadChangeItemsName(c);
         bDelete = false;
         bSpeechBubbleEdit = false;   // the node is gone
     }
@@ -344,12 +424,7 @@ void SceneController::DragAvatarEnd(pw::Node* node) {
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order -= 2000; });
     if (bDelete) {
         SC_Sounds->PlayDelete();
-        for (std::size_t i = L_Avatar.size(); i-- > 0;)
-            if (L_Avatar[i]->name() == node->name()) {
-                L_Avatar.erase(L_Avatar.begin() + std::ptrdiff_t(i));
-                if (i < L_AvatarInfo.size()) L_AvatarInfo.erase(L_AvatarInfo.begin() + std::ptrdiff_t(i));
-                if (i < L_MAvatar.size()) L_MAvatar.erase(L_MAvatar.begin() + std::ptrdiff_t(i));
-            }
+        EraseNode(SceneCategory::Avatar, *node);
         node->destroy();
         ChangeAvatarName();
         bDelete = false;
@@ -358,31 +433,73 @@ void SceneController::DragAvatarEnd(pw::Node* node) {
     if (GO_TrashArea) GO_TrashArea->setActive(false);
 }
 
-void SceneController::ChangeAvatarName() {
-    for (std::size_t i = 0; i < L_Avatar.size(); ++i) {
-        L_Avatar[i]->setName("Image_Avatar" + std::to_string(i));
-        pw::Vec3 p = L_Avatar[i]->localPosition();
-        L_Avatar[i]->setLocalPosition({p.x, p.y, float(i)});
-    }
-}
-
 void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_CONTROLLER(b, SC_Sounds);
     BIND_CONTROLLER(b, SI_Controller);
     BIND_CONTROLLER(b, DD);
+    BIND_NODE(b, GO_BannerAds);
+    BIND_ATLAS(b, SA_UI);
     BIND_ATLAS(b, SA_B);
     BIND_ATLAS(b, SA_C);
     BIND_ATLAS(b, SA_E);
-    BIND_ATLAS(b, SA_UI);
     BIND_NODE(b, GO_Background);
     BIND_NODE(b, GO_Avatar);
     BIND_NODE(b, GO_Etc);
     BIND_NODE(b, GO_Pet);
     BIND_NODE(b, GO_SpeechBubble);
     BIND_NODE(b, GO_Font);
+    BIND_NODE(b, GO_AvatarLayer);
+    BIND_NODE(b, GO_ObjectLayer);
+    BIND_NODE(b, GO_ButtonFullScreen);
+    BIND_NODE(b, GO_ButtonDelete);
+    BIND_NODE(b, GO_ButtonMenu);
+    BIND_NODE(b, GO_MenuPanel);
+    BIND_NODE(b, GO_ButtonToggle);
+    BIND_NODE(b, GO_ButtonMirror);
+    BIND_NODE(b, GO_SubMenu);
+    BIND_NODE(b, GO_ButtonLeft);
+    BIND_NODE(b, GO_ButtonRight);
+    BIND_NODE(b, GO_TxtPage);
+    BIND_NODE(b, GO_InputField);
     BIND_NODE(b, GO_TrashArea);
     BIND_NODE(b, GO_MenuCategory);
-    BIND_NODE(b, GO_ButtonMirror);
-    BIND_HANDLER(b, OnClickCategory);
+    BIND_NODE(b, GO_ButtonFullScreenCancel);
+    BIND_NODE(b, GO_WindowSetting);
+    BIND_NODE(b, GO_WindowTutorial);
+    BIND_NODE(b, GO_WindowMoreApps);
+    BIND_NODE(b, GO_WindowInfo);
+    BIND_OPTIONAL_NODE(b, GO_SaveLoad);
+    BIND_OPTIONAL_CONTROLLER(b, SL_Controller);
+    BIND_NODE(b, Txt_Init);
+    BIND_NODE(b, Txt_SaveLoad);
+    BIND_NODE(b, Txt_Settings);
+    BIND_NODE(b, Txt_Tutorial);
+    BIND_NODE(b, Txt_MoreApps);
+    BIND_NODE(b, Txt_Exit);
+    BIND_NODE(b, GO_Category_Avatar);
+    BIND_NODE(b, GO_Category_Items);
+    BIND_NODES(b, Img_Category, SceneCategory::kTabCount);
+    BIND_NODES(b, GO_AvatarImg, AvatarStrip::iSlotMax);
+    BIND_NODES(b, GO_EmptyImg, AvatarStrip::iSlotMax);
+    BIND_NODES(b, GO_DamagedImg, AvatarStrip::iSlotMax);
+    BIND_NODES(b, GO_AvatarEditButton, AvatarStrip::iSlotMax);
+    BIND_NODES(b, GO_AvatarDeleteButton, AvatarStrip::iSlotMax);
+    BIND_NODES(b, Txt_Data, AvatarStrip::iSlotMax);
+    BIND_HANDLER(b, OnClickMenu);
+    BIND_HANDLER(b, OnClickInit);
+    BIND_HANDLER(b, OnClickSaveLoad);
+    BIND_HANDLER(b, OnClickSetting);
+    BIND_HANDLER(b, OnClickTutorial);
+    BIND_HANDLER(b, OnClickMoreApps);
+    BIND_HANDLER(b, OnClickExit);
+    BIND_HANDLER(b, OnClickToggleMenu);
     BIND_HANDLER(b, OnClickMirror);
+    BIND_HANDLER(b, OnClickDelete);
+    BIND_HANDLER(b, OnClickCategory);
+    BIND_HANDLER(b, OnClickNextAvatar);
+    BIND_HANDLER(b, OnClickBeforeAvatar);
+    BIND_HANDLER(b, CallbackSearchPage);
+    BIND_HANDLER(b, OnClickAvatarSlot);
+    BIND_HANDLER(b, OnClickAvatarEdit);
+    BIND_HANDLER(b, OnClickAvatarDelete);
 }

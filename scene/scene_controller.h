@@ -1,20 +1,31 @@
 #pragma once
 // The scene editor "04.Scene" ("Decorate Background"): the hub the game's Play leads to. It keeps
-// one list of placed nodes per scene category, turns grid presses into placed nodes, applies the
-// background, and runs the begin and end of a press on a placed node (trash deletion).
+// one list of placed nodes per scene category, turns grid presses and strip taps into placed
+// nodes, applies the background, runs the begin and end of a press on a placed node, and frames
+// the screen: category tabs, the avatar strip, the folding item menu, the tool buttons, the menu
+// with its windows, the banner and the Back key.
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "avatar/a_save_data.h"
+#include "avatar/avatar_figure.h"
+#include "avatar/avatar_figure_view.h"
 #include "catalogue/catalogue_data.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
+#include "platform/node/node_ref.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 #include "platform/screen/resources.h"
+#include "scene/avatar_strip_rules.h"
+#include "scene/scene_categories.h"
+#include "scene/scene_info_host.h"
 
 namespace pw { class ControllerRegistry; }
 
@@ -22,20 +33,32 @@ class DragDropController;
 class Singleton;
 class SInfoController;
 class SoundsController;
+class SSaveLoadController;
 
-/// Scene categories as the item menu numbers them.
-namespace SceneCategory {
-inline constexpr int Avatar = 0, Etc = 1, Pet = 2, SpeechBubble = 3, Font = 4, Background = 5;
-}
+/// One placed node of the scene and the flip it was placed with; avatars also carry their own
+/// copy of the record they were drawn from. Node and flag live in one entry, so the lists of
+/// nodes and of mirror flags can never drift apart.
+struct PlacedNode {
+    pw::NodeRef node;
+    bool bMirror = false;
+    std::shared_ptr<const ASaveData> avatar;   // avatars only
+    pw::Node* get() const { return node.get(); }
+};
+using PlacedList = std::vector<PlacedNode>;
 
-class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost {
+/// What a strip position shows.
+enum class SlotLook { Empty, Used, Damaged };
+
+class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost, public SceneInfoHost {
 public:
     Singleton* S_Singleton = nullptr;
     SoundsController* SC_Sounds = nullptr;
-    SInfoController* SI_Controller = nullptr;
+    SInfoController* SI_Controller = nullptr;   // the message window
+    pw::Node* GO_BannerAds = nullptr;
+    std::shared_ptr<const pw::Atlas> SA_UI;
+
     // Item atlases of the Etc, Pet and Font pictures.
     std::shared_ptr<const pw::Atlas> SA_B, SA_C, SA_E;
-    std::shared_ptr<const pw::Atlas> SA_UI;   // tab and toggle sprites
     std::vector<AvatarData> AD_Data;
     pw::Node* GO_Background = nullptr;
     pw::Color C_Background = pw::Color::white();
@@ -48,12 +71,9 @@ public:
     pw::Node* GO_SpeechBubble = nullptr;
     pw::Node* GO_Font = nullptr;
     DragDropController* DD = nullptr;
-    std::vector<ASaveData> L_AvatarInfo;
-    std::vector<pw::Node*> L_Avatar, L_Etc, L_Pet, L_SpeechBubble, L_Font;
     int iMaxAvatarCount = 5;
     int iMaxItemCount = 150;
-    std::vector<bool> L_MAvatar, L_MEtc, L_MPet, L_MSpeechBubble, L_MFont;
-    int iCurrentCategory = 0;
+    int iCurrentCategory = SceneCategory::Avatar;
     int iCategoryCount = kSceneCategoryCount;
     int iAvatarCategoryCount = kAvatarCategoryCount;
     std::vector<SceneData> SD_Data;
@@ -62,27 +82,106 @@ public:
     pw::Vec2 V_MultiItemsMirror{1, 1};
     bool bMirrorToggle = false;
 
+    // The scene's avatar layer and object layer (they move when the item menu folds).
+    pw::Node* GO_AvatarLayer = nullptr;
+    pw::Node* GO_ObjectLayer = nullptr;
+    // Tool buttons and panels.
+    pw::Node* GO_ButtonFullScreen = nullptr;
+    pw::Node* GO_ButtonDelete = nullptr;
+    pw::Node* GO_ButtonMenu = nullptr;
+    pw::Node* GO_MenuPanel = nullptr;
+    pw::Node* GO_ButtonToggle = nullptr;
+    pw::Node* GO_ButtonMirror = nullptr;
+    pw::Node* GO_SubMenu = nullptr;
+    pw::Node* GO_ButtonLeft = nullptr;
+    pw::Node* GO_ButtonRight = nullptr;
+    pw::Node* GO_TxtPage = nullptr;
+    pw::Node* GO_InputField = nullptr;   // the strip's page field (IF_Page)
+    pw::Node* GO_TrashArea = nullptr;
+    pw::Node* GO_MenuCategory = nullptr;
+    pw::Node* GO_ButtonFullScreenCancel = nullptr;
+    // Windows.
+    pw::Node* GO_WindowSetting = nullptr;
+    pw::Node* GO_WindowTutorial = nullptr;
+    pw::Node* GO_WindowMoreApps = nullptr;
+    pw::Node* GO_WindowInfo = nullptr;
+    pw::Node* GO_SaveLoad = nullptr;     // the save/load window, once the screen has one
+    SSaveLoadController* SL_Controller = nullptr;
+    // Menu labels.
+    pw::Node* Txt_Init = nullptr;
+    pw::Node* Txt_SaveLoad = nullptr;
+    pw::Node* Txt_Settings = nullptr;
+    pw::Node* Txt_Tutorial = nullptr;
+    pw::Node* Txt_MoreApps = nullptr;
+    pw::Node* Txt_Exit = nullptr;
+    pw::Node* GO_Category_Avatar = nullptr;
+    pw::Node* GO_Category_Items = nullptr;
+    std::vector<pw::Node*> Img_Category;   // the six tabs, index = category
+    std::vector<pw::Node*> GO_Category;    // the five item grids, index = category - 1
+    pw::Node* SR_Clothes = nullptr;        // scroll view of the grid last shown
+    bool bMenu = false;
+    int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
+    bool bFullScreen = false;              // the full-screen view is on
+    bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
+    int iLocalMoveY = 268;
+
     // Press state.
     int iItemLayout = -1;         // sibling index of the grabbed node before it was raised
     bool bDelete = false;         // the grabbed node lies over the trash area
     bool bSaveLoad = false;       // the save/load window is open
-    pw::Node* GO_TrashArea = nullptr;
-    pw::Node* GO_MenuCategory = nullptr;
-    pw::Node* GO_ButtonMirror = nullptr;         // tool button: the mirror toggle
-    std::vector<pw::Node*> Img_Category;         // "Img_Category0".."5": the category tabs
-    std::vector<pw::Node*> GO_Category;          // "GO_Category1".."5": the item grids (index 0 unused)
 
+    // The avatar strip.
+    std::array<std::optional<ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
+    ASaveData ASD_LoadData;                                                  // record drawn by LoadAvatar
+    std::vector<std::string> sSaveData;                                      // every slot's text
+    int iCurrentData = 0;
+    int iCurrentPage = 0;
+    int iSlotSelected = 0;
+    std::array<int, AvatarStrip::iSlotMax> iSlot{};                          // slots at positions 0..2
+    std::array<SlotLook, AvatarStrip::iSlotMax> slotLook{};
+    std::vector<pw::Node*> GO_AvatarImg, GO_EmptyImg, GO_DamagedImg, GO_AvatarEditButton, GO_AvatarDeleteButton, Txt_Data;
+    pw::Vec2 V_AvatarScale{1, 1};      // scale of a placed copy's figure inside its avatar node
+    pw::Vec2 V_AvatarMirror{1, 1};
+
+    void awake() override;
     void start() override;
+    void onFrame(const pw::FrameTime& t) override;
     void teardown() override;
 
-    // Banner (the windows closing over the editor call these).
-    void ShowBanner() override;
-    void HideBanner();
-
-    /// Category tab: shows that category's grid (the avatar strip of tab 0 comes with the avatars).
-    void OnClickCategory(int iCategory);
-    /// Mirror toggle: later placements are flipped.
+    // Menu and windows.
+    void OnClickMenu();
+    void OnClickInit();
+    void OnClickSaveLoad();
+    void OnClickSetting();
+    void OnClickTutorial();
+    void OnClickMoreApps();
+    void OnClickExit();
+    // Tools.
+    void OnClickToggleMenu();
+    void CallbackToggleMenu();
     void OnClickMirror();
+    void OnClickDelete();
+    /// Category tab: shows that category's grid, or the avatar strip for tab 0.
+    void OnClickCategory(int iClickedCategory);
+
+    // Called by the message window after a confirmation, once it is hidden.
+    void Init() override;
+    void Exit() override;
+    void DeleteAllItems() override;
+    void AvatarAddEdit() override;
+    void AvatarDelete() override;
+    bool IsSaveLoadOpen() const override { return bSaveLoad; }
+    // The save/load window (scene_save_load.cpp).
+    /// The scene's layers at the folded height (1) or back at the unfolded one (0), at once,
+    /// while the item menu is unfolded, so thumbnails show the scene as the window sees it.
+    void CapturePosition(int iFlag);
+    void ExitSaveLoad();
+    bool GetSaveLoad() const { return bSaveLoad; }
+
+    // Banner and tool buttons (the windows and the full-screen view call these).
+    void ShowBanner() override;
+    void HideBanner() override;
+    void ShowButton(bool bFlag);
 
     // Placement.
     void OnClickItem(int iClickedIndex) override;
@@ -92,23 +191,29 @@ public:
     void SelectedItem();
     int GetMaxAvatarCount() const { return iMaxAvatarCount; }
     int GetMaxItemCount() const { return iMaxItemCount; }
-    std::vector<ASaveData>& GetListAvatarInfo() { return L_AvatarInfo; }
-    std::vector<pw::Node*>& GetListAvatar() { return L_Avatar; }
-    std::vector<pw::Node*>& GetListEtc() { return L_Etc; }
-    std::vector<pw::Node*>& GetListPet() { return L_Pet; }
-    std::vector<pw::Node*>& GetListSpeechBubble() { return L_SpeechBubble; }
-    std::vector<pw::Node*>& GetListFont() { return L_Font; }
-    void AddListMAvatar(bool b) { L_MAvatar.push_back(b); }
-    void AddListMEtc(bool b) { L_MEtc.push_back(b); }
-    void AddListMPet(bool b) { L_MPet.push_back(b); }
-    void AddListMSpeechBubble(bool b) { L_MSpeechBubble.push_back(b); }
-    void AddListMFont(bool b) { L_MFont.push_back(b); }
-    bool GetListMAvatar(int i) const { return L_MAvatar.at(std::size_t(i)); }
-    bool GetListMEtc(int i) const { return L_MEtc.at(std::size_t(i)); }
-    bool GetListMPet(int i) const { return L_MPet.at(std::size_t(i)); }
-    bool GetListMSpeechBubble(int i) const { return L_MSpeechBubble.at(std::size_t(i)); }
-    bool GetListMFont(int i) const { return L_MFont.at(std::size_t(i)); }
-    /// Rebuilds one stored item; its mirror flag must already be the last of its mirror list.
+    /// The placed nodes of category 0..4 in placement order, each with its mirror flag.
+    const PlacedList& GetList(int iCategory) const { return L_Placed.at(std::size_t(iCategory)); }
+    const PlacedList& GetListAvatar() const { return GetList(SceneCategory::Avatar); }
+    const PlacedList& GetListEtc() const { return GetList(SceneCategory::Etc); }
+    const PlacedList& GetListPet() const { return GetList(SceneCategory::Pet); }
+    const PlacedList& GetListSpeechBubble() const { return GetList(SceneCategory::SpeechBubble); }
+    const PlacedList& GetListFont() const { return GetList(SceneCategory::Font); }
+    /// The records of the placed avatars, in list order.
+    std::vector<ASaveData> GetListAvatarInfo() const;
+    bool GetListM(int iCategory, int i) const { return GetList(iCategory).at(std::size_t(i)).bMirror; }
+    bool GetListMAvatar(int i) const { return GetListM(SceneCategory::Avatar, i); }
+    bool GetListMEtc(int i) const { return GetListM(SceneCategory::Etc, i); }
+    bool GetListMPet(int i) const { return GetListM(SceneCategory::Pet, i); }
+    bool GetListMSpeechBubble(int i) const { return GetListM(SceneCategory::SpeechBubble, i); }
+    bool GetListMFont(int i) const { return GetListM(SceneCategory::Font, i); }
+    /// The flip the next rebuilt node of a category takes (a stored scene gives it before the node).
+    void AddListM(int iCategory, bool bFlag) { m_nextMirror.at(std::size_t(iCategory)) = bFlag; }
+    void AddListMAvatar(bool b) { AddListM(SceneCategory::Avatar, b); }
+    void AddListMEtc(bool b) { AddListM(SceneCategory::Etc, b); }
+    void AddListMPet(bool b) { AddListM(SceneCategory::Pet, b); }
+    void AddListMSpeechBubble(bool b) { AddListM(SceneCategory::SpeechBubble, b); }
+    void AddListMFont(bool b) { AddListM(SceneCategory::Font, b); }
+    /// Rebuilds one stored item of category 1..4 at its stored position, flipped as AddListM said.
     void LoadMultiItem(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText);
     void PostMultiItem(pw::Node* node, int iCategory, int iIndex, int iPositionX, int iPositionY);
     void ChangeItemsName();
@@ -117,36 +222,64 @@ public:
     void InitMultiItems();
 
     // A press on a placed node.
-    void ShowButton(bool bShow);
     void DragBegin(pw::Node* node);
     void DragEnd(pw::Node* node, bool bSpeechBubbleEdit);
     void DragAvatarBegin(pw::Node* node);
     void DragAvatarEnd(pw::Node* node);
     void DeleteIcon(bool bFlag) { bDelete = bFlag; }
-    /// Names "Image_Avatar" + i and depth values i, after a deletion.
-    void ChangeAvatarName();
 
-    /// The lists, parent, template, name prefix and depth base of item category 1..4 (null otherwise).
-    struct ItemCategory {
-        std::vector<pw::Node*>* nodes;
-        std::vector<bool>* mirrors;
-        pw::Node* parent;
-        const char* prefab;
-        const char* prefix;
-        char letter;
-        int depthBase;
-    };
-    bool Category(int iCategory, ItemCategory& out);
-    static int DepthBase(int iCategory, int iMaxItemCount);
+    // The avatar strip.
+    void AvatarCategory();
+    void OnClickNextAvatar();
+    void OnClickBeforeAvatar();
+    void CallbackSearchPage();
+    void LoadSlot(int iPosition, int iSlotNumber);
+    void OnClickAvatarSlot(int iPosition);
+    void OnClickAvatarAdd(int iPosition);
+    void OnClickAvatarEdit(int iPosition);
+    void OnClickAvatarDelete(int iPosition);
+    /// Names "Image_Avatar" + i, depth values i and drawing orders 100 i .. 100 i + 99.
+    void ChangeAvatarName();
+    /// Draws one avatar of a stored scene at its stored position (no limit check, no renaming:
+    /// the loader calls ChangeAvatarName once all are drawn). Its flip comes from AddListMAvatar.
+    void LoadAvatar(const ASaveData& record, int iPositionX, int iPositionY);
+
+    /// The gallery permission is asked for at creation: App Store builds, and Android up to SDK 32.
+    static bool ShouldRequestGalleryPermission(int iMarket, int iAndroidSDK, bool bGranted);
 
     static void Bind(pw::Binder<SceneController>& b);
 
 private:
-    pw::Node* MakeItem(const ItemCategory& cat, float fFlip);
-    void DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip);
+    pw::Node* PlaceObject(int iCategory, bool bMirror, std::string_view prefab, std::shared_ptr<const ASaveData> avatar);
+    void DressItem(pw::Node* node, int iCategory, int iEntry, float fFlip, std::optional<pw::Vec2> position,
+                   const std::string* sText);
+    void DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText);
     void SetPicture(pw::Node* node, int iCategory, int iIndex);
     void AttachHandlers(pw::Node* node);
     void Rename(int iCategory);
+    void ClearCategory(int iCategory);
+    int CategoryOfNode(const pw::Node& node) const;
+    bool EraseNode(int iCategory, const pw::Node& node);
+
+    void SetSprite(pw::Node* n, const std::string& sprite);
+    void SetTab(int c, bool bSelected);
+    void ShowPageControls(bool bShow);
+    void ShowMenu(bool bShow);
+    void OpenWindow(pw::Node* window, bool* flag);
+    void ShowPage(const AvatarStrip::Page& page);
+    void Fold(bool bDown);
+    pw::Routine EndToggle();
+    pw::Routine ScrollBack(pw::NodeRef view);
+    void DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record);
+
+    std::array<PlacedList, SceneCategory::kPlacedCount> L_Placed;
+    std::array<bool, SceneCategory::kPlacedCount> m_nextMirror{};
+    struct Preview {
+        std::unique_ptr<AvatarFigure> figure;
+        AvatarFigureView view;
+    };
+    std::array<Preview, AvatarStrip::iSlotMax> m_preview;
+    bool bPageFieldFocused = false;
 };
 
 /// Registers the scene editor's controllers (and its script commands).

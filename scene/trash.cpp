@@ -46,7 +46,7 @@ pw::Routine Trash::Pulse() {
     float t = 0;
     while (node()->activeInHierarchy() && !bAnimationPaused) {
         co_await pw::NextFrame{};
-        t += 1.f / 60.f;
+        t += clock().now().gameDelta;
         float phase = t - float(int(t));
         float k = 1.f + 0.06f * (phase < 0.5f ? phase * 2 : (1 - phase) * 2);
         if (GO_TrashCan) GO_TrashCan->setLocalScale({k, k, 1});

@@ -7,6 +7,7 @@
 
 #include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
+#include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/store_recovery.h"
 
@@ -23,6 +24,7 @@ Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
 Engine::~Engine() {
     // Controllers go before the systems they use.
     m_screens.reset();
+    m_gifRecorder.reset();
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
@@ -110,6 +112,8 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
+    e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
+    s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
     e->m_screens = std::make_unique<ScreenManager>(s, registry);
     s.screens = e->m_screens.get();
@@ -134,6 +138,7 @@ Status Engine::restart(const std::string& locale, bool killed) {
     // The old tree goes first: its controllers tear down before the new ones are made.
     m_services.screens = nullptr;
     m_screens.reset();
+    m_gifRecorder->clear();
     // The store is closed and opened again, so the new launch sees only what reached the file;
     // writes still pending are dropped as a process ending drops them.
     m_services.prefs = nullptr;
@@ -285,6 +290,7 @@ void Engine::step() {
     syncPhysics();
     m_audio->update(t.realDelta);
     m_renderer->drawFrame(roots());
+    m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
     if (!m_options.headless) m_renderer->present();
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();

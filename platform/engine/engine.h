@@ -9,6 +9,7 @@
 #include "platform/audio/recording_audio.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
+#include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/physics/physics_world.h"
@@ -64,6 +65,7 @@ public:
     Device& device() { return *m_device; }
     FrameClock& clock() { return m_clock; }
     Tweens& tweens() { return m_tweens; }
+    FrameGifRecorder& gifRecorder() { return *m_gifRecorder; }
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
+    std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
     std::uint64_t m_lastTicks = 0;

@@ -410,7 +410,13 @@ Status LayoutBuilder::resolveHandlers(Node& subtree, const std::vector<Node*>& s
         if (InputField* f = n.inputField(); f && f->binding.bound() && !f->onEndEdit) {
             if (auto t = findHandler(n, f->binding.handler)) {
                 auto call = wrap(*t);
-                f->onEndEdit = [call](const std::string& s) { HandlerArgs a; a.s = s; call(a); };
+                // The layout's "arg" tells fields that share a handler apart (the title of slot 0, 1, 2).
+                f->onEndEdit = [call, arg = f->binding.arg](const std::string& s) {
+                    HandlerArgs a;
+                    a.i = arg;
+                    a.s = s;
+                    call(a);
+                };
             }
         }
     });

@@ -57,6 +57,22 @@ std::shared_ptr<Texture> Resources::loadTexture(const std::filesystem::path& fil
     return t;
 }
 
+SpriteRef Resources::spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit) {
+    auto t = std::make_shared<Texture>();
+    t->id = m_nextTextureId++;
+    t->path = name;
+    t->image = std::move(image);
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->x = int(region.x);
+    s->y = int(region.y);
+    s->w = int(region.w);
+    s->h = int(region.h);
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->texture = std::move(t);
+    return s;
+}
+
 bool Resources::pictureExists(std::string_view path) const {
     if (auto colon = path.find(':'); colon != std::string_view::npos) {
         auto it = m_atlases.find(path.substr(0, colon));

@@ -46,6 +46,10 @@ public:
     /// The file of a layout or template ("02.Main", "Prefab/Image_Etc").
     std::filesystem::path layoutFile(std::string_view name) const;
 
+    /// A sprite over a picture made at run time (a slot thumbnail, say): a new texture of its own,
+    /// showing the region (x, y, w, h) of `image` (rows from the top), not cached.
+    SpriteRef spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit);
+
     /// Drops every cached resource that nothing outside the cache holds any more.
     std::size_t unloadUnused();
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }

@@ -23,15 +23,15 @@ protected:
 
 TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     Place(C::Etc, 1, 3);
-    pw::Node* first = scene->L_Etc[0];
+    pw::Node* first = scene->GetListEtc()[0].get();
     // Move the other two away so that only the first lies under the finger.
-    scene->L_Etc[1]->setLocalPosition({-250, 300, 1351});
-    scene->L_Etc[2]->setLocalPosition({250, 300, 1352});
+    scene->GetListEtc()[1].get()->setLocalPosition({-250, 300, 1351});
+    scene->GetListEtc()[2].get()->setLocalPosition({250, 300, 1352});
     Frames(1);
     pw::Vec3 before = first->localPosition();
     pw::Vec2 at = TouchCentre(*first);
     Press(at);
-    EXPECT_EQ(drag->icon, first);
+    EXPECT_EQ(drag->icon.get(), first);
     EXPECT_EQ(first->siblingIndex(), 2) << "drawn over its category while pressed";
     EXPECT_TRUE(scene->GO_TrashArea->activeSelf());
     EXPECT_FALSE(scene->GO_MenuCategory->activeSelf());
@@ -40,7 +40,7 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     // A move shorter than the drag threshold is still a tap.
     MoveTo({at.x + 2, at.y});
     Release({at.x + 2, at.y});
-    EXPECT_EQ(drag->icon, nullptr);
+    EXPECT_EQ(drag->icon.get(), nullptr);
     EXPECT_EQ(trash->sObjectName, "");
     EXPECT_EQ(first->localPosition().x, before.x);
     EXPECT_EQ(first->localPosition().y, before.y);
@@ -49,7 +49,7 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
     EXPECT_TRUE(scene->GO_MenuCategory->activeSelf());
     EXPECT_TRUE(scene->GO_ButtonMirror->activeSelf());
-    EXPECT_EQ(scene->L_Etc.size(), 3u);
+    EXPECT_EQ(scene->GetListEtc().size(), 3u);
 }
 
 TEST_F(SceneDragTest, ADragMovesTheNodeByTheFingersMovementSinceTheDragBegan) {
@@ -68,7 +68,7 @@ TEST_F(SceneDragTest, ADragMovesTheNodeByTheFingersMovementSinceTheDragBegan) {
     EXPECT_NEAR(after.y - before.y, 30, 0.5);
     EXPECT_EQ(after.z, start.z);
     EXPECT_FALSE(drag->bSpeechBubbleMove);
-    EXPECT_EQ(scene->L_Pet.size(), 1u);
+    EXPECT_EQ(scene->GetListPet().size(), 1u);
 }
 
 TEST_F(SceneDragTest, PetOverTheTrashArmsItAndIsDeletedOnRelease) {
@@ -76,9 +76,9 @@ TEST_F(SceneDragTest, PetOverTheTrashArmsItAndIsDeletedOnRelease) {
     Place(C::Pet, 2);
     scene->bMirrorToggle = false;
     Place(C::Pet, 3);
-    scene->L_Pet[1]->setLocalPosition({250, 300, 1201});
+    scene->GetListPet()[1].get()->setLocalPosition({250, 300, 1201});
     Frames(1);
-    pw::Node* pet = scene->L_Pet[0];
+    pw::Node* pet = scene->GetListPet()[0].get();
     pw::Vec2 at = TouchCentre(*pet);
     DragTo(at, TrashCentre());
     EXPECT_TRUE(Tinted("#DC3232C8"));
@@ -96,11 +96,11 @@ TEST_F(SceneDragTest, PetOverTheTrashArmsItAndIsDeletedOnRelease) {
     Release(TrashCentre());
     Frames(1);
     EXPECT_EQ(EffectCount("Sounds/Delete"), deletes + 1);
-    ASSERT_EQ(scene->L_Pet.size(), 1u);
-    ASSERT_EQ(scene->L_MPet.size(), 1u);
-    EXPECT_FALSE(scene->L_MPet[0]) << "the deleted pet's mirror flag went with it";
-    EXPECT_EQ(scene->L_Pet[0]->name(), "Image_Pet0");
-    EXPECT_EQ(scene->L_Pet[0]->localPosition().z, 1200);
+    ASSERT_EQ(scene->GetListPet().size(), 1u);
+    ASSERT_EQ(scene->GetListPet().size(), 1u);
+    EXPECT_FALSE(scene->GetListMPet(0)) << "the deleted pet's mirror flag went with it";
+    EXPECT_EQ(scene->GetListPet()[0].get()->name(), "Image_Pet0");
+    EXPECT_EQ(scene->GetListPet()[0].get()->localPosition().z, 1200);
     EXPECT_EQ(scene->GO_Pet->childCount(), 1u);
     EXPECT_FALSE(scene->bDelete);
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
@@ -118,8 +118,8 @@ TEST_F(SceneDragTest, OtherNodesOverTheTrashDoNotArmIt) {
     Frames(2);
     EXPECT_FALSE(scene->bDelete);
     Release(at);
-    EXPECT_EQ(scene->L_Etc.size(), 1u);
-    EXPECT_EQ(scene->L_Pet.size(), 1u);
+    EXPECT_EQ(scene->GetListEtc().size(), 1u);
+    EXPECT_EQ(scene->GetListPet().size(), 1u);
 }
 
 TEST_F(SceneDragTest, TapOnABubbleOpensItsTextADragOnlyMovesIt) {
@@ -155,7 +155,7 @@ TEST_F(SceneDragTest, PressesDoNothingWhileAGuardedWindowIsOpen) {
         *c.flag = true;
         pw::Vec3 before = pet->worldPosition();
         DragTo(at, {at.x + 100, at.y});
-        EXPECT_EQ(drag->icon, nullptr) << c.name;
+        EXPECT_EQ(drag->icon.get(), nullptr) << c.name;
         EXPECT_FALSE(scene->GO_TrashArea->activeSelf()) << c.name;
         Release({at.x + 100, at.y});
         EXPECT_EQ(pet->worldPosition().x, before.x) << c.name;
@@ -168,8 +168,8 @@ TEST_F(SceneDragTest, APressBesideEveryTouchBoxGrabsNothing) {
     pw::Vec2 at = TouchCentre(*pet);
     pw::Vec2 beside{at.x + pet->collider()->size.x, at.y};
     Press(beside);
-    EXPECT_TRUE(drag->R_Hit.empty() || drag->icon == nullptr);
-    EXPECT_EQ(drag->icon, nullptr);
+    EXPECT_TRUE(drag->R_Hit.empty() || drag->icon.get() == nullptr);
+    EXPECT_EQ(drag->icon.get(), nullptr);
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
     Release(beside);
 }

@@ -29,6 +29,7 @@ public:
         ASSERT_TRUE(engine);
         engine->step();
         ASSERT_TRUE(Singleton::instance);
+        Singleton::instance->SetSTutorial(false);
         Singleton::instance->SetLoadState(1);
         ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene")) << engine->screens().lastError();
         Frames(2);
@@ -51,9 +52,8 @@ public:
         return LastOf(category);
     }
     pw::Node* LastOf(int category) {
-        SceneController::ItemCategory cat;
-        if (!scene->Category(category, cat) || cat.nodes->empty()) return nullptr;
-        return cat.nodes->back();
+        const PlacedList& list = scene->GetList(category);
+        return list.empty() ? nullptr : list.back().get();
     }
     pw::Vec2 Px(pw::Vec2 world) { return engine->renderer().mainCamera().toScreen(world); }
     /// The centre of a node's touch box, in world units.

@@ -28,7 +28,7 @@ TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlac
         Frames(1);
         EXPECT_EQ(scene->iCurrentCategory, c);
         for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(scene->GO_Category[std::size_t(k)]->activeSelf(), k == c) << c << " " << k;
+            EXPECT_EQ(scene->GO_Category[std::size_t(k - 1)]->activeSelf(), k == c) << c << " " << k;
             EXPECT_EQ(scene->Img_Category[std::size_t(k)]->picture()->name(), ThreeDigits(42 + 2 * k + (k == c))) << c;
         }
         EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "042");
@@ -47,13 +47,13 @@ TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlac
 
 TEST_F(ScenePlacementTest, EachItemCategoryHasItsOwnLimitOf150) {
     Place(C::Etc, 0, 150);
-    ASSERT_EQ(scene->L_Etc.size(), 150u);
+    ASSERT_EQ(scene->GetListEtc().size(), 150u);
     EXPECT_FALSE(info->node()->activeSelf());
     int clicks = EffectCount("Sounds/Click");
     scene->OnClickItem(1);
     Frames(1);
-    EXPECT_EQ(scene->L_Etc.size(), 150u);
-    EXPECT_EQ(scene->L_MEtc.size(), 150u);
+    EXPECT_EQ(scene->GetListEtc().size(), 150u);
+    EXPECT_EQ(scene->GetListEtc().size(), 150u);
     EXPECT_TRUE(info->node()->activeSelf());
     EXPECT_EQ(info->Txt_Info->label()->text, "Item max limit reached. : 150");
     EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
@@ -62,16 +62,16 @@ TEST_F(ScenePlacementTest, EachItemCategoryHasItsOwnLimitOf150) {
     info->OnClickClose();
     Seconds(0.6f);
     Place(C::Pet, 0);
-    EXPECT_EQ(scene->L_Pet.size(), 1u);
+    EXPECT_EQ(scene->GetListPet().size(), 1u);
 }
 
 TEST_F(ScenePlacementTest, NamesAndDepthValuesFollowTheCategory) {
     Place(C::Etc, 3, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(scene->L_Etc[std::size_t(i)]->name(), "Image_Etc" + std::to_string(i));
-        EXPECT_EQ(scene->L_Etc[std::size_t(i)]->localPosition().z, 1350 + i);
-        EXPECT_EQ(scene->L_Etc[std::size_t(i)]->parent(), scene->GO_Etc);
-        EXPECT_EQ(scene->L_Etc[std::size_t(i)]->siblingIndex(), i);
+        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->name(), "Image_Etc" + std::to_string(i));
+        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->localPosition().z, 1350 + i);
+        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->parent(), scene->GO_Etc);
+        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->siblingIndex(), i);
     }
     struct Case { int category; const char* name; float depth; const char* tag; };
     for (Case c : {Case{C::Pet, "Image_Pet0", 1200, "Pet"}, Case{C::SpeechBubble, "Image_SpeechBubble0", 1050, "SpeechBubble"},
@@ -178,11 +178,8 @@ TEST_F(ScenePlacementTest, InitMultiItemsEmptiesEveryListAndKeepsTheBackground) 
     Place(C::Font, 2);
     scene->InitMultiItems();
     Frames(1);
-    for (auto* l : {&scene->L_Avatar, &scene->L_Etc, &scene->L_Pet, &scene->L_SpeechBubble, &scene->L_Font})
-        EXPECT_TRUE(l->empty());
-    for (auto* l : {&scene->L_MAvatar, &scene->L_MEtc, &scene->L_MPet, &scene->L_MSpeechBubble, &scene->L_MFont})
-        EXPECT_TRUE(l->empty());
-    EXPECT_TRUE(scene->L_AvatarInfo.empty());
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c) EXPECT_TRUE(scene->GetList(c).empty()) << c;
+    EXPECT_TRUE(scene->GetListAvatarInfo().empty());
     EXPECT_EQ(scene->GO_Etc->childCount() + scene->GO_Pet->childCount() + scene->GO_SpeechBubble->childCount() +
                   scene->GO_Font->childCount(),
               0u);
@@ -196,16 +193,16 @@ TEST_F(ScenePlacementTest, RebuiltItemsTakeTheLastMirrorFlagAndAreNamedOnRequest
     scene->LoadMultiItem(C::Etc, 5, 30, 40, "");
     scene->LoadChangeItemsName(C::SpeechBubble);
     scene->LoadChangeItemsName(C::Etc);
-    ASSERT_EQ(scene->L_SpeechBubble.size(), 1u);
-    pw::Node* b = scene->L_SpeechBubble[0];
+    ASSERT_EQ(scene->GetListSpeechBubble().size(), 1u);
+    pw::Node* b = scene->GetListSpeechBubble()[0].get();
     EXPECT_EQ(b->name(), "Image_SpeechBubble0");
     EXPECT_EQ(b->localScale().x, -1);
     EXPECT_EQ(b->localPosition().x, 10);
     EXPECT_EQ(b->localPosition().z, 1050);
     EXPECT_EQ(b->picture()->name(), scene->SD_Data[2].Llist[4].sCode);
     EXPECT_EQ(b->find("IF_SpeechBubble")->inputField()->text, "Hello");
-    EXPECT_EQ(scene->L_Etc[0]->picture()->name(), "B0050");
-    EXPECT_EQ(scene->L_Etc[0]->localPosition().z, 1350);
+    EXPECT_EQ(scene->GetListEtc()[0].get()->picture()->name(), "B0050");
+    EXPECT_EQ(scene->GetListEtc()[0].get()->localPosition().z, 1350);
 }
 
 } // namespace

@@ -3,80 +3,18 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
 
+#include "tests/platform/image/gif_decode.h"
 #include "tests/platform/image/test_images.h"
 
 namespace pw {
 namespace {
-
-// Reads a GIF back with giflib itself, the way any viewer would.
-struct DecodedGif {
-    int width = 0, height = 0, frameCount = 0;
-    bool hasLoopExtension = false;
-    int loopCount = -1;
-    std::vector<int> delays;
-    std::vector<Image> composited;   // what a viewer shows after each frame
-};
-
-struct MemoryReader {
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t pos = 0;
-};
-
-int readFromMemory(GifFileType* gif, GifByteType* out, int len) {
-    auto* r = static_cast<MemoryReader*>(gif->UserData);
-    int n = int(std::min<std::size_t>(std::size_t(len), r->bytes->size() - r->pos));
-    std::memcpy(out, r->bytes->data() + r->pos, std::size_t(n));
-    r->pos += std::size_t(n);
-    return n;
-}
-
-void closeGif(GifFileType* gif) { DGifCloseFile(gif, nullptr); }
-
-DecodedGif decodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
-    DecodedGif out;
-    MemoryReader reader{&bytes};
-    int error = 0;
-    std::unique_ptr<GifFileType, decltype(&closeGif)> gif(DGifOpen(&reader, readFromMemory, &error), closeGif);
-    if (!gif) return out;
-    if (DGifSlurp(gif.get()) != GIF_OK) return out;
-    out.width = gif->SWidth;
-    out.height = gif->SHeight;
-    out.frameCount = gif->ImageCount;
-    Image canvas(out.width, out.height);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        for (int e = 0; e + 1 < frame.ExtensionBlockCount; ++e) {
-            const ExtensionBlock& block = frame.ExtensionBlocks[e];
-            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-                out.hasLoopExtension = true;
-                const ExtensionBlock& data = frame.ExtensionBlocks[e + 1];
-                out.loopCount = data.Bytes[1] | data.Bytes[2] << 8;
-            }
-        }
-        GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(gif.get(), i, &gcb);
-        out.delays.push_back(gcb.DelayTime);
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-        const GifImageDesc& d = frame.ImageDesc;
-        for (int y = 0; y < d.Height; ++y)
-            for (int x = 0; x < d.Width; ++x) {
-                int index = frame.RasterBits[y * d.Width + x];
-                if (index == gcb.TransparentColor) continue;
-                std::uint8_t* p = canvas.pixel(d.Left + x, d.Top + y);
-                p[0] = map->Colors[index].Red;
-                p[1] = map->Colors[index].Green;
-                p[2] = map->Colors[index].Blue;
-                p[3] = 255;
-            }
-        out.composited.push_back(canvas);
-    }
-    return out;
-}
+using test::DecodedGif;
+using test::decodeWithGiflib;
 
 // Flat cartoon colours on a background, with one square moving: a scene recording in miniature.
 std::vector<Image> movingSquareFrames(int count) {
@@ -142,27 +80,41 @@ TEST(GifEncoderTest, LoopSettingControlsTheNetscapeExtension) {
     EXPECT_FALSE(decodeWithGiflib(*once).hasLoopExtension);
 }
 
-TEST(GifEncoderTest, RichPicturesStayRecognisable) {
-    // Far more colours than a palette holds: the median cut must still spread over them.
-    std::vector<Image> frames{test::gradientImage(96, 64), test::gradientImage(96, 64)};
+double meanSquaredError(const Image& a, const Image& b) {
+    double total = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        if (i % 4 != 3) total += std::pow(int(a.rgba[i]) - int(b.rgba[i]), 2);
+    return total / double(a.width * a.height * 3);
+}
+
+TEST(GifEncoderTest, RichPicturesStayRecognisableAndStillFramesMendThem) {
+    // Far more colours than a palette holds: the first frame is close, and the still frames after
+    // it spend their free palette entries on what it left off-colour, a band of rows at a time.
+    std::vector<Image> frames(9, test::gradientImage(96, 64));
     auto bytes = encodeGif(frames, 10, true);
     ASSERT_TRUE(bytes);
     DecodedGif gif = decodeWithGiflib(*bytes);
-    ASSERT_EQ(gif.frameCount, 2);
+    ASSERT_EQ(gif.frameCount, 9);
     long total = 0;
     for (std::size_t i = 0; i < frames[0].rgba.size(); ++i)
-        if (i % 4 != 3) total += std::abs(int(gif.composited[1].rgba[i]) - int(frames[0].rgba[i]));
+        if (i % 4 != 3) total += std::abs(int(gif.composited[0].rgba[i]) - int(frames[0].rgba[i]));
     EXPECT_LT(double(total) / double(96 * 64 * 3), 4.0);
-    EXPECT_LE(maxRgbDiff(gif.composited[1], frames[0]), 24);
+    double first = meanSquaredError(gif.composited[0], frames[0]);
+    double mended = meanSquaredError(gif.composited[8], frames[0]);
+    EXPECT_LT(mended, first / 4) << first << " -> " << mended;
+    EXPECT_LE(maxRgbDiff(gif.composited[8], frames[0]), 12);
+    for (int i = 1; i < 9; ++i)
+        EXPECT_LE(meanSquaredError(gif.composited[std::size_t(i)], frames[0]),
+                  meanSquaredError(gif.composited[std::size_t(i - 1)], frames[0])) << "frame " << i;
 }
 
 TEST(GifEncoderTest, StillFramesCostLittle) {
-    std::vector<Image> one{test::gradientImage(120, 90)};
+    // A picture the palette holds exactly: nothing to mend, so a still frame is one transparent pixel.
+    std::vector<Image> one{movingSquareFrames(1).front()};
     std::vector<Image> many(10, one.front());
     auto a = encodeGif(one, 10, true), b = encodeGif(many, 10, true);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(decodeWithGiflib(*b).frameCount, 10);
-    // An unchanged frame is stored as one transparent pixel, not a whole picture again.
     EXPECT_LT(b->size(), a->size() + 9 * 40);
 }
 

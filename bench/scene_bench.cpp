@@ -1,0 +1,141 @@
+// The scene editor full: five avatars and 600 objects (150 in each object category). One frame
+// headless and one in a real window, placing the 150th object, and the point query under the
+// finger that every press on the scene makes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/register_all.h"
+#include "avatar/a_save_data.h"
+#include "core/build_settings.h"
+#include "core/singleton.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/screen/controller_registry.h"
+#include "platform/screen/screen_manager.h"
+#include "scene/drag_drop_controller.h"
+#include "scene/scene_controller.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+namespace C = SceneCategory;
+
+ASaveData Girl() {
+    ASaveData r;
+    for (auto m : kASaveDataParts) r.*m = std::string("none");
+    r.sEyebrow = std::string("A001");
+    r.sEye = std::string("B001");
+    r.sMouth = std::string("C001");
+    r.sFace = std::string("D000");
+    r.sHairFront = std::string("F001");
+    r.sHairBack = std::string("G001");
+    r.sShirt = std::string("I002");
+    r.sPants = std::string("K001");
+    r.sShoes = std::string("N001");
+    return r;
+}
+
+struct FullScene {
+    pwtest::TempDir dir;
+    std::unique_ptr<pw::Engine> engine;
+    SceneController* scene = nullptr;
+
+    /// windowed: a real window (needs a display); otherwise headless.
+    bool Open(bool windowed) {
+        if (windowed) {
+            static pw::ControllerRegistry registry = [] {
+                pw::ControllerRegistry r;
+                RegisterAllControllers(r);
+                return r;
+            }();
+            pw::EngineOptions o;
+            o.headless = false;
+            o.dataDir = dir.path();
+            o.resourceRoot = pwtest::resourceRoot();
+            o.allowedAddresses = BuildSettings::AllAddresses();
+            auto e = pw::Engine::create(o, registry);
+            if (!e.ok()) return false;
+            engine = std::move(*e);
+        } else {
+            engine = pwtest::startGame(dir.path());
+        }
+        if (!engine) return false;
+        engine->step();
+        Singleton::instance->SetSTutorial(false);
+        engine->prefs().setString("AvatarData0", ASaveDataToBase64(Girl()));
+        Singleton::instance->SetLoadState(1);
+        if (!pwtest::openScreen(*engine, "04.Scene")) return false;
+        engine->step();
+        scene = pwtest::findController<SceneController>(*engine);
+        if (!scene) return false;
+        for (int i = 0; i < 5; ++i) scene->OnClickAvatarSlot(0);
+        for (int c = C::Etc; c <= C::Font; ++c) Fill(c, 150);
+        for (int i = 0; i < 5; ++i) engine->step();
+        return true;
+    }
+    void Fill(int c, int count) {
+        scene->iCurrentCategory = c;
+        for (int i = int(scene->GetList(c).size()); i < count; ++i) scene->OnClickItem(i % 3);
+    }
+};
+
+void BM_SceneFrameHeadless(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    for (auto _ : state) s.engine->step();
+    state.counters["nodes"] = double(5 + 600);
+}
+BENCHMARK(BM_SceneFrameHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
+    FullScene s;
+    if (!s.Open(true)) return state.SkipWithError("the scene editor did not open in a window");
+    for (auto _ : state) s.engine->step();
+}
+BENCHMARK(BM_SceneFrameWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PlaceThe150thObject(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.scene->iCurrentCategory = C::Etc;
+        s.scene->DeleteAllItems();
+        s.engine->screens().safePoint();
+        s.Fill(C::Etc, 149);
+        state.ResumeTiming();
+        s.scene->OnClickItem(1);
+    }
+}
+BENCHMARK(BM_PlaceThe150thObject)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+void BM_PointQueryUnderTheFinger(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    pw::Vec3 p = s.scene->GetListEtc().back().get()->worldPosition();
+    auto& physics = *s.engine->services().physics;
+    std::size_t hits = 0;
+    for (auto _ : state) hits += physics.queryPoint(p.x, p.y).size();
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_PointQueryUnderTheFinger)->Unit(benchmark::kMicrosecond);
+
+void BM_PressGrabsTheNodeUnderTheFinger(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    auto* drag = pwtest::findController<DragDropController>(*s.engine);
+    pw::Vec3 p = s.scene->GetListEtc().back().get()->worldPosition();
+    pw::Vec2 px = s.engine->renderer().mainCamera().toScreen({p.x, p.y});
+    s.engine->input().pointerMove(px);
+    s.engine->step();
+    for (auto _ : state) {
+        drag->OnPointerDown();   // the point query and the look-up of the grabbed node
+        drag->OnPointerUp();
+    }
+}
+BENCHMARK(BM_PressGrabsTheNodeUnderTheFinger)->Unit(benchmark::kMicrosecond);
+
+} // namespace

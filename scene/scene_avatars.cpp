@@ -1,0 +1,213 @@
+// The avatar strip of the scene editor and the avatars placed from it or from a stored scene.
+
+#include "avatar/saved_avatars.h"
+#include "core/singleton.h"
+#include "core/sounds_controller.h"
+#include "platform/base/log.h"
+#include "platform/input/widgets.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/screen/screen_manager.h"
+#include "scene/s_info_controller.h"
+#include "scene/scene_controller.h"
+
+namespace {
+
+// A figure outside the scene (the strip's previews) draws 3000 above its own layer orders.
+constexpr int kOutsideSceneOrder = 3000;
+// Where a placed copy's figure stands inside its avatar node.
+constexpr pw::Vec3 kFigureOffset{0, -85, 0};
+// The figure's layout is drawn for the avatar editor's stage; in the scene it stands smaller.
+constexpr float kSceneFigureScale = 0.42f;
+
+void AddOrders(pw::Node& root, int delta) {
+    root.visit([delta](pw::Node& n) { if (n.picture()) n.picture()->order += delta; });
+}
+
+} // namespace
+
+void SceneController::AvatarCategory() {
+    if (GO_Category_Avatar) GO_Category_Avatar->setActive(true);
+    if (GO_Category_Items) GO_Category_Items->setActive(false);
+    iCurrentData = S_Singleton->GetCurrentData();
+    ShowPage(AvatarStrip::PageOfSlot(iCurrentData));
+}
+
+void SceneController::ShowPage(const AvatarStrip::Page& page) {
+    iCurrentPage = page.iPage;
+    iSlot = page.slots;
+    if (GO_InputField) pw::setFieldText(*GO_InputField, std::to_string(iCurrentPage + 1));
+    for (std::size_t k = 0; k < iSlot.size(); ++k) {
+        if (pw::Node* t = Txt_Data[k]; t && t->label()) t->label()->setText(AvatarStrip::SlotLabel(iSlot[k]));
+        LoadSlot(int(k), iSlot[k]);
+    }
+}
+
+void SceneController::OnClickNextAvatar() {
+    SC_Sounds->PlayClick();
+    if (iCurrentPage + 1 >= AvatarStrip::iSavePageMax) return;
+    ShowPage(AvatarStrip::PageAt(iCurrentPage + 1));
+}
+
+void SceneController::OnClickBeforeAvatar() {
+    SC_Sounds->PlayClick();
+    if (iCurrentPage - 1 < 0) return;
+    ShowPage(AvatarStrip::PageAt(iCurrentPage - 1));
+}
+
+void SceneController::CallbackSearchPage() {
+    pw::InputField* field = GO_InputField ? GO_InputField->inputField() : nullptr;
+    std::optional<int> a = field ? AvatarStrip::ParsePageNumber(field->text) : std::nullopt;
+    if (!a) {
+        if (GO_InputField) pw::setFieldText(*GO_InputField, std::to_string(iCurrentPage + 1));
+        SI_Controller->FailedSearch();
+        return;
+    }
+    ShowPage(AvatarStrip::PageAt(*a - 1));
+}
+
+void SceneController::DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record) {
+    // Start from the figure as the layout draws it, so nothing of an earlier record stays.
+    figure.SetBodyDrawing(false);
+    ApplyRecordToFigure(record, figure);
+    view.Sync(figure);
+}
+
+void SceneController::LoadSlot(int k, int n) {
+    if (k < 0 || k >= AvatarStrip::iSlotMax) return;
+    auto ks = std::size_t(k);
+    const std::string& text = n >= 0 && n < int(sSaveData.size()) ? sSaveData[std::size_t(n)] : std::string("empty");
+    ASD_Data[ks].reset();
+    SlotLook look = SlotLook::Empty;
+    if (text != "empty") {
+        if (auto record = ASaveDataFromBase64(text)) {
+            ASD_Data[ks] = std::move(*record);
+            look = SlotLook::Used;
+        } else {
+            // An unreadable slot keeps its text: only the player's delete or a save frees it.
+            pw::logError("scene editor: " + AvatarSlotKey(n) + ": " + record.error());
+            look = SlotLook::Damaged;
+        }
+    }
+    slotLook[ks] = look;
+    GO_AvatarImg[ks]->setActive(look == SlotLook::Used);
+    GO_EmptyImg[ks]->setActive(look == SlotLook::Empty);
+    GO_DamagedImg[ks]->setActive(look == SlotLook::Damaged);
+    GO_AvatarEditButton[ks]->setActive(look != SlotLook::Empty);
+    GO_AvatarDeleteButton[ks]->setActive(look != SlotLook::Empty);
+    if (look != SlotLook::Used) return;
+    Preview& p = m_preview[ks];
+    DrawFigure(*p.figure, p.view, *ASD_Data[ks]);
+    if (pw::Node* root = GO_AvatarImg[ks]) AddOrders(*root, kOutsideSceneOrder);
+}
+
+void SceneController::OnClickAvatarSlot(int k) {
+    if (k < 0 || k >= AvatarStrip::iSlotMax) return;
+    auto ks = std::size_t(k);
+    SC_Sounds->PlayClick();
+    iSlotSelected = k;
+    iCurrentData = iSlot[ks];
+    S_Singleton->SetCurrentData(iCurrentData);
+    if (slotLook[ks] == SlotLook::Empty) {
+        OnClickAvatarAdd(k);
+        return;
+    }
+    if (slotLook[ks] == SlotLook::Damaged || !ASD_Data[ks]) {
+        SI_Controller->AvatarDamaged(AvatarStrip::SlotLabel(iSlot[ks]));
+        return;
+    }
+    if (int(GetListAvatar().size()) > iMaxAvatarCount - 1) {
+        SI_Controller->LimitAvatarMaxcount(iMaxAvatarCount);
+        return;
+    }
+    float s = bMirrorToggle ? -1.f : 1.f;
+    V_AvatarMirror = {s, 1};
+    int before = int(GetListAvatar().size());
+    pw::Node* made = PlaceObject(SceneCategory::Avatar, bMirrorToggle, kSceneCategories[0].prefab,
+                                 std::make_shared<const ASaveData>(ASD_Data[ks]->Clone()));
+    if (!made) return;
+    // The copy of what the position shows: the same record drawn on a new figure.
+    pw::Node* figure = screens().instantiate("Prefab/AvatarFigure", *made);
+    if (figure) {
+        figure->setName("Avatar" + std::to_string(before));
+        figure->setLocalPosition(kFigureOffset);
+        figure->setLocalScale({V_AvatarScale.x * kSceneFigureScale, V_AvatarScale.y * kSceneFigureScale, 1});
+        AvatarFigure model = *m_preview[ks].figure;
+        AvatarFigureView view;
+        if (auto st = view.Bind(*figure, resources()); st) view.Sync(model);
+    }
+    ChangeAvatarName();
+    made->setActive(true);
+}
+
+void SceneController::LoadAvatar(const ASaveData& record, int x, int y) {
+    ASD_LoadData = record.Clone();
+    bool mirror = m_nextMirror[SceneCategory::Avatar];
+    m_nextMirror[SceneCategory::Avatar] = false;
+    int before = int(GetListAvatar().size());
+    pw::Node* made = PlaceObject(SceneCategory::Avatar, mirror, kLoadAvatarPrefab,
+                                 std::make_shared<const ASaveData>(ASD_LoadData.Clone()));
+    if (!made) return;
+    made->setLocalPosition({float(x), float(y), 0});
+    pw::Node* figure = made->childCount() > 0 ? made->child(0) : nullptr;
+    if (figure) {
+        figure->setName("Avatar" + std::to_string(before));
+        pw::Resources* res = &resources();
+        AvatarFigure model(AD_Data, [res](std::string_view path) { return res->pictureExists(path); });
+        AvatarFigureView view;
+        if (auto st = view.Bind(*figure, resources()); st) {
+            view.ReadLayout(model);
+            DrawFigure(model, view, ASD_LoadData);
+        } else {
+            pw::logError("scene editor: " + st.error());
+        }
+    }
+    made->setActive(true);
+}
+
+void SceneController::ChangeAvatarName() {
+    const PlacedList& list = GetListAvatar();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        pw::Node* n = list[i].get();
+        if (!n) continue;
+        n->setName("Image_Avatar" + std::to_string(i));
+        pw::Vec3 p = n->localPosition();
+        n->setLocalPosition({p.x, p.y, float(i)});
+        n->visit([i](pw::Node& d) {
+            if (d.picture()) d.picture()->order = AvatarStrip::RenumberedOrder(d.picture()->order, int(i));
+        });
+    }
+}
+
+void SceneController::OnClickAvatarAdd(int k) {
+    S_Singleton->SetAvatarEdit(iSlot[std::size_t(k)]);
+    SI_Controller->AvatarAdd(AvatarStrip::SlotLabel(iSlot[std::size_t(k)]));
+}
+
+void SceneController::OnClickAvatarEdit(int k) {
+    if (k < 0 || k >= AvatarStrip::iSlotMax) return;
+    SC_Sounds->PlayClick();
+    S_Singleton->SetAvatarEdit(iSlot[std::size_t(k)]);
+    SI_Controller->AvatarEdit(AvatarStrip::SlotLabel(iSlot[std::size_t(k)]));
+}
+
+void SceneController::OnClickAvatarDelete(int k) {
+    if (k < 0 || k >= AvatarStrip::iSlotMax) return;
+    SC_Sounds->PlayClick();
+    iSlotSelected = k;
+    S_Singleton->SetAvatarEdit(iSlot[std::size_t(k)]);
+    SI_Controller->AvatarDelete(AvatarStrip::SlotLabel(iSlot[std::size_t(k)]));
+}
+
+void SceneController::AvatarAddEdit() {
+    S_Singleton->SetLoadState(2);
+    screens().load("03.Loading");
+}
+
+void SceneController::AvatarDelete() {
+    int n = S_Singleton->GetAvatarEdit();
+    if (n < 0 || n >= AvatarStrip::iSaveDataMax) return;
+    sSaveData[std::size_t(n)] = "empty";
+    prefs().setString(AvatarSlotKey(n), "empty");
+    if (auto s = prefs().flush(); !s) pw::logError("scene editor: " + s.error());
+    LoadSlot(iSlotSelected, n);
+}

@@ -1,0 +1,39 @@
+// The scene editor's side of the save/load window: opening it from the menu, the layers standing
+// at the folded height while it is open, and the return to the editor.
+
+#include "core/sounds_controller.h"
+#include "platform/node/tween.h"
+#include "scene/scene_controller.h"
+#include "storage/s_save_load_controller.h"
+
+namespace {
+// Local y of the avatar and object layers with the item menu folded and unfolded.
+constexpr float kFoldedY = 80;
+constexpr float kUnfoldedY = 190;
+} // namespace
+
+void SceneController::OnClickSaveLoad() {
+    if (!GO_SaveLoad) return;
+    SC_Sounds->PlayClick();
+    ShowMenu(false);
+    bSaveLoad = true;
+    if (SL_Controller) SL_Controller->InitSaveLoad();
+    else GO_SaveLoad->setActive(true);
+}
+
+void SceneController::CapturePosition(int iFlag) {
+    if (iMenuClothes != 1) return;
+    float y = iFlag == 1 ? kFoldedY : kUnfoldedY;
+    for (pw::Node* layer : {GO_AvatarLayer, GO_ObjectLayer}) {
+        if (!layer) continue;
+        tweens().kill(*layer);
+        pw::Vec3 p = layer->localPosition();
+        layer->setLocalPosition({p.x, y, p.z});
+    }
+}
+
+void SceneController::ExitSaveLoad() {
+    ShowBanner();
+    bSaveLoad = false;
+    if (GO_SaveLoad) GO_SaveLoad->setActive(false);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace pw { class ControllerRegistry; }
+
+/// Registers the save/load window's controllers.
+void RegisterStorageControllers(pw::ControllerRegistry& registry);

@@ -1,0 +1,464 @@
+#include "storage/s_save_load_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/base/log.h"
+#include "platform/input/input.h"
+#include "platform/input/widgets.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/binder_impl.h"
+#include "platform/screen/resources.h"
+#include "platform/screen/screen_manager.h"
+#include "storage/save_load_window.h"
+
+namespace {
+
+constexpr int kMaxAvatars = 5;
+constexpr int kMaxItems = 150;
+/// The tint of the plain picture shown for a thumbnail that cannot be decoded.
+constexpr pw::Color kPlaceholderTint{0.85f, 0.82f, 0.88f, 1};
+
+struct ObjectColumns {
+    int category;
+    int32_t SSaveData::*count;
+    SSaveData::Strings SSaveData::*names;
+    SSaveData::Ints SSaveData::*xs;
+    SSaveData::Ints SSaveData::*ys;
+    SSaveData::Bools SSaveData::*mirrors;
+};
+
+// Object categories in the order they are saved and loaded.
+constexpr ObjectColumns kObjects[] = {
+    {1, &SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
+    {2, &SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
+    {3, &SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX,
+     &SSaveData::iSpeechBubbleY, &SSaveData::bMSpeechBubble},
+    {4, &SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
+};
+constexpr int kSpeechBubble = 3;
+
+std::string LastPathElement(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+template <typename V>
+void Clear(V& v, int count, typename V::value_type value) {
+    for (int i = 0; i < count && i < int(v.size()); ++i) v[std::size_t(i)] = value;
+}
+
+} // namespace
+
+std::string StoredNameOf(const pw::Node& node) {
+    pw::Node& n = const_cast<pw::Node&>(node);
+    std::string sprite = n.picture() ? n.picture()->name() : std::string();
+    const pw::AnimationPlayer* anim = n.animation();
+    bool animated = sprite.size() > 4 ? sprite[4] != '0' : anim && anim->clip;
+    if (animated && anim && anim->clip) return LastPathElement(anim->clip->path);
+    return sprite;
+}
+
+int32_t StoredCoordinate(float v) {
+    if (std::isnan(v)) return 0;
+    constexpr float lo = float(std::numeric_limits<int32_t>::min());
+    constexpr float hi = 2147483520.f;   // the largest float below 2^31
+    return int32_t(std::trunc(std::clamp(v, lo, hi)));
+}
+
+SaveLoadHost* SSaveLoadController::Host() {
+    if (m_host) return m_host;
+    screens().root()->visit([&](pw::Node& n) {
+        for (auto& b : n.behaviours())
+            if (!m_host)
+                if (auto* h = dynamic_cast<SaveLoadHost*>(b.get())) m_host = h;
+    });
+    return m_host;
+}
+
+SaveLoadWindow* SSaveLoadController::Window() { return GO_SaveLoad ? GO_SaveLoad->behaviour<SaveLoadWindow>() : nullptr; }
+
+int SSaveLoadController::SlotAt(int p) const {
+    switch (p) {
+    case 0: return iSlot1;
+    case 1: return iSlot2;
+    case 2: return iSlot3;
+    default: return -1;
+    }
+}
+
+void SSaveLoadController::start() {
+    sSaveScene.assign(std::size_t(iSaveDataMax), std::string(SceneSlots::kEmpty));
+    SaveLoadHost* host = Host();
+    pw::PrefStore& store = prefs();
+    if (host && !host->GetEyeColorBugFix()) {
+        // Once per installation every slot is freed, with its title and picture.
+        for (int n = 0; n < iSaveDataMax; ++n) {
+            store.setString(SceneDataKey(n), SceneSlots::kEmpty);
+            store.setString(SceneTitleKey(n), "");
+            store.setString(SceneImageKey(n), "");
+        }
+        host->SetEyeColorBugFix(true);
+    }
+    for (int n = 0; n < iSaveDataMax; ++n) {
+        std::string text = store.getString(SceneDataKey(n), SceneSlots::kEmpty);
+        // A text far beyond any real scene is damage: the slot stays used (and stored as it is)
+        // but its text is not kept in memory; loading it is refused.
+        if (text.size() > SceneSlots::kSceneTextLimit) text.clear();
+        sSaveScene[std::size_t(n)] = std::move(text);
+    }
+    SSD_Data.InitAvatars(kMaxAvatars);
+    SSD_Data.InitItems(kMaxItems);
+}
+
+// --- storage ---------------------------------------------------------------------------------
+
+void SSaveLoadController::SaveAvatar(int i, const SavedAvatarColumns& a) {
+    if (i < 0 || i >= int(SSD_Data.iAvatarX.size())) return;
+    auto at = std::size_t(i);
+    for (std::size_t k = 0; k < a.parts.size(); ++k) (SSD_Data.*kSSaveDataAvatarParts[k])[at] = a.parts[k];
+    for (std::size_t k = 0; k < a.colors.size(); ++k) (SSD_Data.*kSSaveDataAvatarColors[k])[at] = a.colors[k];
+    for (std::size_t k = 0; k < a.mirrors.size(); ++k) (SSD_Data.*kSSaveDataAvatarMirrors[k])[at] = a.mirrors[k];
+    for (std::size_t k = 0; k < a.layers.size(); ++k) (SSD_Data.*kSSaveDataAvatarLayers[k])[at] = a.layers[k];
+}
+
+void SSaveLoadController::FillRecord() {
+    SaveLoadHost& host = *Host();
+    SSaveData& d = SSD_Data;
+    if (int(d.iAvatarX.size()) < kMaxAvatars) d.InitAvatars(kMaxAvatars);
+    if (int(d.sEtc.size()) < kMaxItems) d.InitItems(kMaxItems);
+    // The entries the last save used go back to null, 0 and false.
+    for (const ObjectColumns& o : kObjects) {
+        int count = d.*o.count;
+        Clear(d.*o.names, count, NullableString{});
+        if (o.category == kSpeechBubble) Clear(d.sSpeechBubbleText, count, NullableString{});
+        Clear(d.*o.xs, count, 0);
+        Clear(d.*o.ys, count, 0);
+        Clear(d.*o.mirrors, count, false);
+    }
+    Clear(d.iAvatarX, d.iCountAvatar, 0);
+    Clear(d.iAvatarY, d.iCountAvatar, 0);
+    Clear(d.bMAvatar, d.iCountAvatar, false);
+    d.iCountAvatar = d.iCountEtc = d.iCountPet = d.iCountSpeechBubble = d.iCountFont = 0;
+
+    std::vector<pw::Node*> avatars = host.GetList(0);
+    d.iCountAvatar = std::min(int(avatars.size()), kMaxAvatars);
+    for (int i = 0; i < d.iCountAvatar; ++i) {
+        SaveAvatar(i, host.GetListAvatarInfo(i));
+        pw::Vec3 p = avatars[std::size_t(i)]->localPosition();
+        d.iAvatarX[std::size_t(i)] = StoredCoordinate(p.x);
+        d.iAvatarY[std::size_t(i)] = StoredCoordinate(p.y);
+        d.bMAvatar[std::size_t(i)] = host.GetListM(0, i);
+    }
+    for (const ObjectColumns& o : kObjects) {
+        std::vector<pw::Node*> nodes = host.GetList(o.category);
+        int count = std::min(int(nodes.size()), kMaxItems);
+        d.*o.count = count;
+        for (int i = 0; i < count; ++i) {
+            pw::Node& n = *nodes[std::size_t(i)];
+            auto at = std::size_t(i);
+            (d.*o.names)[at] = StoredNameOf(n);
+            if (o.category == kSpeechBubble) {
+                pw::Node* field = n.find("IF_SpeechBubble");
+                d.sSpeechBubbleText[at] = field && field->inputField() ? field->inputField()->text : std::string();
+            }
+            pw::Vec3 p = n.localPosition();
+            (d.*o.xs)[at] = StoredCoordinate(p.x);
+            (d.*o.ys)[at] = StoredCoordinate(p.y);
+            (d.*o.mirrors)[at] = host.GetListM(o.category, i);
+        }
+    }
+    d.iBackgroundIndex = host.GetBackgroundIndex();
+}
+
+void SSaveLoadController::SaveData(int iPosition) {
+    SaveLoadHost* host = Host();
+    int n = iCurrentSceneData;
+    if (!host || n < 0 || n >= iSaveDataMax) return;
+    const std::string sOldScene = sSaveScene[std::size_t(n)];
+    std::optional<std::string> sOldImage;
+    if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
+
+    if (!CaptureImage()) prefs().setString(SceneImageKey(n), "");
+    FillRecord();
+    std::string text = SSaveDataToBase64(SSD_Data);
+    sSaveScene[std::size_t(n)] = text;
+    prefs().setString(SceneDataKey(n), text);
+    // The window reopens where the player last saved.
+    host->SetCurrentSceneData(n);
+    // Flushed at once: a scene the window shows as saved survives a kill or a power cut.
+    if (!FlushOrRestore(n, sOldScene, sOldImage)) host->SaveFailed();
+    if (SlotAt(iPosition) == n) ShowSlot(iPosition, n);
+}
+
+bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage) {
+    pw::Status s = prefs().flush();
+    if (s) return true;
+    pw::logError("scene slot " + std::to_string(n) + " not saved: " + s.error());
+    // Pending again with what the file still holds, so a later flush changes nothing.
+    sSaveScene[std::size_t(n)] = sOldScene;
+    prefs().setString(SceneDataKey(n), sOldScene);
+    if (sOldImage) prefs().setString(SceneImageKey(n), *sOldImage);
+    else prefs().remove(SceneImageKey(n));
+    return false;
+}
+
+void SSaveLoadController::DeleteData(int iPosition) {
+    SaveLoadHost* host = Host();
+    int n = SlotAt(iPosition);
+    if (!host || n < 0 || n >= iSaveDataMax) return;
+    if (GO_ScreenShot[std::size_t(iPosition)]) GO_ScreenShot[std::size_t(iPosition)]->setActive(false);
+    iCurrentSceneData = n;
+    const std::string sOldScene = sSaveScene[std::size_t(n)];
+    std::optional<std::string> sOldImage;
+    if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
+    const std::string sOldTitle = prefs().getString(SceneTitleKey(n), "");
+
+    sSaveScene[std::size_t(n)] = std::string(SceneSlots::kEmpty);
+    prefs().setString(SceneDataKey(n), SceneSlots::kEmpty);
+    if (pw::Node* title = IF_Title[std::size_t(iPosition)]; title && title->inputField()) {
+        title->inputField()->text.clear();
+        pw::refreshField(*title);
+    }
+    prefs().setString(SceneTitleKey(n), "");
+    prefs().setString(SceneImageKey(n), "");
+    if (!FlushOrRestore(n, sOldScene, sOldImage)) {
+        prefs().setString(SceneTitleKey(n), sOldTitle);
+        RefreshPage();
+        host->SaveFailed();
+    }
+}
+
+pw::Result<SSaveData> SSaveLoadController::DecodeScene(const std::string& text) {
+    if (text.size() > SceneSlots::kSceneTextLimit) return pw::fail("scene text too long");
+    auto record = SSaveDataFromBase64(text);
+    if (!record) return record;
+    const SSaveData& d = *record;
+    if (d.iCountAvatar > kMaxAvatars) return pw::fail("more than ", std::to_string(kMaxAvatars), " avatars");
+    for (const ObjectColumns& o : kObjects)
+        if (d.*o.count > kMaxItems) return pw::fail("more than ", std::to_string(kMaxItems), " objects of a kind");
+    return record;
+}
+
+void SSaveLoadController::OnClickLoad(int iPosition) {
+    SaveLoadHost* host = Host();
+    if (!host) return;
+    if (int s = SlotAt(iPosition); s >= 0) iCurrentSceneData = s;
+    int n = iCurrentSceneData;
+    if (n < 0 || n >= iSaveDataMax) return;
+    const std::string& text = sSaveScene[std::size_t(n)];
+    if (text == SceneSlots::kEmpty) {
+        host->LoadEmpty();
+        return;
+    }
+    auto record = DecodeScene(text);
+    if (!record) {
+        pw::logError("scene slot " + std::to_string(n) + " cannot be loaded: " + record.error());
+        host->LoadFailed();
+        return;
+    }
+    SSD_Data = std::move(*record);
+    const SSaveData& d = SSD_Data;
+
+    host->InitMultiItems();
+    for (int i = 0; i < d.iCountAvatar; ++i) {
+        host->AddListM(0, d.bMAvatar[std::size_t(i)]);
+        host->LoadAvatar(d, i);
+    }
+    for (const ObjectColumns& o : kObjects)
+        for (int i = 0; i < d.*o.count; ++i) {
+            auto at = std::size_t(i);
+            // Placing reads the last flag of its category's mirror list.
+            host->AddListM(o.category, (d.*o.mirrors)[at]);
+            const NullableString text = o.category == kSpeechBubble ? d.sSpeechBubbleText[at] : NullableString{};
+            LoadDataMultiItem(o.category, (d.*o.names)[at], (d.*o.xs)[at], (d.*o.ys)[at], text.value_or(""));
+        }
+    if (d.iCountAvatar > 0) host->ChangeAvatarName();
+    for (const ObjectColumns& o : kObjects)
+        if (d.*o.count > 0) host->LoadChangeItemsName(o.category);
+    host->ApplyBackground(d.iBackgroundIndex);
+    host->SelectedItem();
+    host->SetCurrentSceneData(n);
+    (void)prefs().flush();   // only the page the window opens at; the scene itself is unchanged
+    if (SaveLoadWindow* w = Window()) w->OnClickSaveLoadExit();
+}
+
+void SSaveLoadController::LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY,
+                                             const std::string& sText) {
+    SaveLoadHost* host = Host();
+    if (!host) return;
+    const std::vector<std::string>& codes = host->CatalogueCodes(iCategory);
+    // Bubbles take two entries each (the bubble, then its text style); only bubbles are candidates.
+    const int step = iCategory == kSpeechBubble ? 2 : 1;
+    int k = 0;
+    if (sName)
+        for (int e = 0; e < int(codes.size()); e += step)
+            if (codes[std::size_t(e)] == *sName) {
+                k = e;
+                break;
+            }
+    host->LoadMultiItem(iCategory, k, iX, iY, sText);
+}
+
+// --- window ----------------------------------------------------------------------------------
+
+void SSaveLoadController::InitSaveLoad() {
+    SaveLoadHost* host = Host();
+    if (GO_SaveLoad) GO_SaveLoad->setActive(true);
+    int c = host ? host->GetCurrentSceneData() : 0;
+    if (c < 0 || c >= iSaveDataMax) c = 0;   // a damaged stored value opens page 1
+    iCurrentSceneData = c;
+    SetPage(c / iSlotMax);
+}
+
+void SSaveLoadController::SetPage(int iPage) {
+    iCurrentPage = iPage;
+    iSlot1 = iPage * iSlotMax;
+    iSlot2 = iSlot1 + 1;
+    iSlot3 = iSlot1 + 2;
+    RefreshPage();
+}
+
+void SSaveLoadController::RefreshPage() {
+    for (int p = 0; p < iSlotMax; ++p) {
+        int n = SlotAt(p);
+        if (pw::Node* label = Txt_Data[std::size_t(p)]; label && label->label())
+            label->label()->setText(FormatSlotNumber(n + 1));
+    }
+    if (IF_Page && IF_Page->inputField()) {
+        IF_Page->inputField()->text = std::to_string(iCurrentPage + 1);
+        pw::refreshField(*IF_Page);
+    }
+    for (int p = 0; p < iSlotMax; ++p) {
+        // Shown exactly as stored: no length cut, no character dropped.
+        if (pw::Node* title = IF_Title[std::size_t(p)]; title && title->inputField()) {
+            title->inputField()->text = prefs().getString(SceneTitleKey(SlotAt(p)), "");
+            pw::refreshField(*title);
+        }
+    }
+    for (int p = 0; p < iSlotMax; ++p) ShowSlot(p, SlotAt(p));
+}
+
+void SSaveLoadController::OnClickNext() {
+    if (SaveLoadHost* host = Host()) host->PlayClick();
+    if (iCurrentPage + 1 >= iSavePageMax) return;
+    SetPage(iCurrentPage + 1);
+}
+
+void SSaveLoadController::OnClickBefore() {
+    if (SaveLoadHost* host = Host()) host->PlayClick();
+    if (iCurrentPage - 1 < 0) return;
+    SetPage(iCurrentPage - 1);
+}
+
+void SSaveLoadController::CallbackSearchPage() {
+    if (!IF_Page || !IF_Page->inputField()) return;
+    std::optional<int> page = ParsePageNumber(IF_Page->inputField()->text);
+    if (!page) {
+        IF_Page->inputField()->text = std::to_string(iCurrentPage + 1);
+        pw::refreshField(*IF_Page);
+        if (SaveLoadHost* host = Host()) host->FailedSearch();
+        return;
+    }
+    SetPage(*page - 1);
+}
+
+void SSaveLoadController::OnClickSave(int iPosition) {
+    SaveLoadHost* host = Host();
+    if (!host) return;
+    host->PlayClick();
+    if (int s = SlotAt(iPosition); s >= 0) iCurrentSceneData = s;
+    if (sSaveScene[std::size_t(iCurrentSceneData)] != SceneSlots::kEmpty) host->SaveOverwrite(iPosition);
+    else SaveData(iPosition);
+}
+
+void SSaveLoadController::OnClickDelete(int iPosition) {
+    SaveLoadHost* host = Host();
+    if (!host) return;
+    host->PlayClick();
+    host->DeleteSave(iPosition);
+}
+
+void SSaveLoadController::CallbackEnterTitle(int iPosition) {
+    int n = SlotAt(iPosition);
+    pw::Node* field = n >= 0 ? IF_Title[std::size_t(iPosition)] : nullptr;
+    if (!field || !field->inputField()) return;
+    const std::string& text = field->inputField()->text;
+    const std::string old = prefs().getString(SceneTitleKey(n), "");
+    if (text == old) return;
+    prefs().setString(SceneTitleKey(n), text);
+    if (pw::Status s = prefs().flush(); !s) {
+        pw::logError("scene title " + std::to_string(n) + " not saved: " + s.error());
+        prefs().setString(SceneTitleKey(n), old);
+        if (SaveLoadHost* host = Host()) host->SaveFailed();
+    }
+}
+
+// --- thumbnails ------------------------------------------------------------------------------
+
+bool SSaveLoadController::CaptureImage() {
+    pw::Renderer* renderer = services().renderer;
+    pw::Node* scene = screens().root() ? screens().root()->find(sCameraScene) : nullptr;
+    if (!renderer || !scene || !C_Camera) return false;
+    // The camera sees what a full screen of these pixels shows at the main camera's scale.
+    const int w = renderer->width(), h = renderer->height();
+    const float k = renderer->mainCamera().scale();
+    if (w <= 0 || h <= 0 || k <= 0) return false;
+    pw::Vec3 centre = C_Camera->world().position;
+    pw::Rect seen{centre.x - w / k / 2, centre.y - h / k / 2, w / k, h / k};
+    auto drawn = renderer->renderToImage(*scene, seen, w, h, pw::Color::white());
+    if (!drawn) {
+        pw::logError("thumbnail: " + drawn.error());
+        return false;
+    }
+    RgbPicture small = ResampleAndCrop(RgbFromImage(*drawn), iCapturedWidth, iCapturedHeight);
+    auto text = EncodeThumbnail(small);
+    if (!text) {
+        pw::logError("thumbnail: " + text.error());
+        return false;
+    }
+    prefs().setString(SceneImageKey(iCurrentSceneData), *text);
+    return true;
+}
+
+void SSaveLoadController::ShowSlot(int iPosition, int n) {
+    if (iPosition < 0 || iPosition >= int(GO_ScreenShot.size()) || n < 0 || n >= iSaveDataMax) return;
+    pw::Node* shot = GO_ScreenShot[std::size_t(iPosition)];
+    if (!shot) return;
+    if (sSaveScene[std::size_t(n)] == SceneSlots::kEmpty || !prefs().has(SceneImageKey(n))) {
+        shot->setActive(false);
+        return;
+    }
+    shot->setActive(true);
+    pw::Picture& pic = shot->picture() ? *shot->picture() : shot->addPicture();
+    auto image = DecodeThumbnail(prefs().getString(SceneImageKey(n), ""));
+    if (!image) {
+        pic.setSprite(resources().picture("Atlas/UI:White"));
+        pic.tint = kPlaceholderTint;
+        return;
+    }
+    // Rows 30 and up of the stored picture, counted from the bottom: the top 330 rows.
+    const float shownHeight = float(iCapturedHeight - Thumbnail::kHiddenRows);
+    pic.setSprite(resources().spriteFromImage(std::move(*image), "SceneImage" + std::to_string(n),
+                                              {0, 0, float(iCapturedWidth), shownHeight}, 100));
+    pic.tint = pw::Color::white();
+}
+
+void SSaveLoadController::Bind(pw::Binder<SSaveLoadController>& b) {
+    BIND_NODE(b, GO_SaveLoad);
+    BIND_NODE(b, IF_Page);
+    BIND_NODES(b, Txt_Data, 3);
+    BIND_NODES(b, IF_Title, 3);
+    BIND_NODES(b, GO_ScreenShot, 3);
+    BIND_NODE(b, C_Camera);
+    BIND_VALUE(b, sCameraScene);
+    BIND_HANDLER(b, OnClickNext);
+    BIND_HANDLER(b, OnClickBefore);
+    BIND_HANDLER(b, CallbackSearchPage);
+    BIND_HANDLER(b, OnClickSave);
+    BIND_HANDLER(b, OnClickLoad);
+    BIND_HANDLER(b, OnClickDelete);
+    BIND_HANDLER(b, CallbackEnterTitle);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The scene save slots and their window. Storage: every "SceneData" + n is read once into a cache
+// when the scene editor opens; saving copies the editor's lists into an SSaveData, stores its
+// Base64 text, a thumbnail, and flushes; loading rebuilds the scene through the editor's own
+// placement operations. Window: three slot positions per page (number, title, thumbnail and the
+// save, load and delete buttons), paging and a page field. The editor is reached through
+// SaveLoadHost only.
+
+#include <string>
+#include <vector>
+
+#include "platform/screen/binder.h"
+#include "platform/screen/controller.h"
+#include "storage/s_save_data.h"
+#include "storage/save_load_host.h"
+#include "storage/scene_slots.h"
+#include "storage/thumbnail.h"
+
+class SaveLoadWindow;
+
+class SSaveLoadController final : public pw::Controller {
+public:
+    // The window's nodes.
+    pw::Node* GO_SaveLoad = nullptr;
+    pw::Node* IF_Page = nullptr;
+    std::vector<pw::Node*> Txt_Data;        // "Txt_Data0".."2": number labels
+    std::vector<pw::Node*> IF_Title;        // "IF_Title0".."2": title fields
+    std::vector<pw::Node*> GO_ScreenShot;   // "GO_ScreenShot0".."2": thumbnails
+    /// The thumbnail camera: its node's world position is the centre of what it sees.
+    pw::Node* C_Camera = nullptr;
+    /// The tree the thumbnail camera draws (the scene's background and layers), by node name.
+    std::string sCameraScene = "GO_SceneArea";
+
+    int iSavePageMax = SceneSlots::iSavePageMax;
+    int iSlotMax = SceneSlots::iSlotMax;
+    int iSaveDataMax = SceneSlots::iSaveDataMax;
+    int iCapturedWidth = Thumbnail::iCapturedWidth;
+    int iCapturedHeight = Thumbnail::iCapturedHeight;
+    int iCurrentPage = 0;
+    int iSlot1 = 0, iSlot2 = 1, iSlot3 = 2;
+    int iCurrentSceneData = 0;
+
+    std::vector<std::string> sSaveScene;    // every slot's "SceneData" text, "empty" when free
+    SSaveData SSD_Data;                     // the working record
+
+    void start() override;
+
+    // Storage.
+    /// Stores the scene into slot iCurrentSceneData and shows it at position p. The thumbnail,
+    /// the record and the window's current slot are flushed together; when the store cannot be
+    /// written the slot keeps what it had and the player is told.
+    void SaveData(int iPosition);
+    /// Frees the slot at position p of the page (its title and thumbnail too) and flushes.
+    void DeleteData(int iPosition);
+    /// Restores the scene of the slot at position p; a free slot is refused with LoadEmpty, one
+    /// that cannot be decoded with LoadFailed, leaving the scene on screen and the slot as they are.
+    void OnClickLoad(int iPosition);
+    /// Places one stored object; a name no longer in the catalogue becomes its first entry.
+    void LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY, const std::string& sText);
+    /// Copies one avatar into element i of the record's per-avatar arrays.
+    void SaveAvatar(int i, const SavedAvatarColumns& avatar);
+
+    // Window.
+    void InitSaveLoad();
+    void OnClickNext();
+    void OnClickBefore();
+    void CallbackSearchPage();
+    void OnClickSave(int iPosition);
+    void OnClickDelete(int iPosition);
+    void CallbackEnterTitle(int iPosition);
+
+    // Thumbnails.
+    /// Draws the scene off screen, shrinks it and stores it under "SceneImage" + iCurrentSceneData
+    /// (pending until the save's flush). False when nothing could be drawn; the slot then has none.
+    bool CaptureImage();
+    /// Shows slot n at position p: thumbnail hidden for a free slot, a plain placeholder for one
+    /// whose picture cannot be decoded.
+    void ShowSlot(int iPosition, int n);
+
+    /// The slot at position p of the page, or -1 for another position.
+    int SlotAt(int iPosition) const;
+    /// A record's text is one this editor can rebuild: decodable, and every count within the
+    /// editor's limits (5 avatars, 150 objects of each kind).
+    static pw::Result<SSaveData> DecodeScene(const std::string& text);
+
+    static void Bind(pw::Binder<SSaveLoadController>& b);
+
+private:
+    SaveLoadHost* Host();
+    SaveLoadWindow* Window();
+    void RefreshPage();
+    void SetPage(int iPage);
+    /// Reads the editor's lists into SSD_Data.
+    void FillRecord();
+    /// Commits pending writes; on failure puts the given keys back to what they held.
+    bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage);
+
+    SaveLoadHost* m_host = nullptr;
+};
+
+/// The stored name of a placed object: its picture's name, or for an animated object (a fifth
+/// character other than '0') the name of its animation.
+std::string StoredNameOf(const pw::Node& node);
+/// A local coordinate as stored: truncated toward zero, clamped to the int range.
+int32_t StoredCoordinate(float v);

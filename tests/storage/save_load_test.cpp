@@ -1,0 +1,427 @@
+// The save/load window in the running scene editor: a scene saved, the game started again and the
+// scene loaded exactly as it was; the stored text; confirmations; titles; paging; damaged slots.
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+#include "storage/base64.h"
+#include "storage/nrbf_reader.h"
+#include "storage/record_layout.h"
+#include "storage/scene_slots.h"
+#include "tests/storage/save_load_fixture.h"
+
+namespace storagetest {
+namespace {
+
+/// A scene with two girls (one flipped), items, pets, bubbles with typed text, letters and a
+/// background, at whole-number positions.
+void Compose(SaveLoadTest& t) {
+    SceneController& s = *t.scene;
+    s.iCurrentCategory = SceneCategory::Avatar;
+    s.OnClickAvatarSlot(0);
+    s.bMirrorToggle = true;
+    s.OnClickAvatarSlot(1);
+    s.bMirrorToggle = false;
+    t.Frames(1);
+    ASSERT_EQ(s.GetListAvatar().size(), 2u);
+    s.GetListAvatar()[1].get()->setLocalPosition({-120, 40, s.GetListAvatar()[1].get()->localPosition().z});
+    t.Place(SceneCategory::Etc, 3)->setLocalPosition({100, 200, 0});
+    s.bMirrorToggle = true;
+    t.Place(SceneCategory::Etc, 5)->setLocalPosition({-50, -80, 0});   // depth values come back with the renaming below
+    s.bMirrorToggle = false;
+    t.Place(SceneCategory::Etc, 3);
+    pw::Node* pet = t.Place(SceneCategory::Pet, 2);
+    pet->setLocalPosition({10, -300, pet->localPosition().z});
+    t.Place(SceneCategory::Pet, 7);
+    pw::Node* bubble = t.Place(SceneCategory::SpeechBubble, 1);
+    pw::setFieldText(*bubble->find("IF_SpeechBubble"), "Hello, 세계 🌷");
+    s.bMirrorToggle = true;
+    pw::Node* second = t.Place(SceneCategory::SpeechBubble, 0);
+    s.bMirrorToggle = false;
+    pw::setFieldText(*second->find("IF_SpeechBubble"), "Pom!");
+    second->setLocalPosition({150, 250, second->localPosition().z});
+    t.Place(SceneCategory::Font, 2);
+    pw::Node* letter = t.Place(SceneCategory::Font, 4);
+    letter->setLocalPosition({-200, 300, letter->localPosition().z});
+    s.ApplyBackground(7);
+    s.LoadChangeItemsName(SceneCategory::Etc);   // the depth values follow the new positions' z
+    t.Frames(2);
+}
+
+TEST_F(SaveLoadTest, ASavedSceneComesBackExactlyAfterAFreshStart) {
+    Compose(*this);
+    ASSERT_FALSE(HasFailure());
+    const nlohmann::json before = Dump();
+
+    OpenWindow();
+    GoToPage(2);
+    slots->OnClickSave(1);   // slot 4: free, so no question
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(slots->GO_ScreenShot[1]->activeSelf());
+    CloseWindow();
+    EXPECT_EQ(Differences(before, Dump()), "") << "saving changes nothing on screen";
+
+    Start(false);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(scene->GetListEtc().empty());
+    OpenWindow();
+    EXPECT_EQ(slots->iCurrentPage, 1) << "the window reopens where the player saved";
+    EXPECT_EQ(slots->Txt_Data[1]->label()->text, "5");
+    EXPECT_TRUE(slots->GO_ScreenShot[1]->activeSelf());
+    ASSERT_TRUE(slots->GO_ScreenShot[1]->picture()->sprite);
+    EXPECT_EQ(slots->GO_ScreenShot[1]->picture()->sprite->w, 320);
+    EXPECT_EQ(slots->GO_ScreenShot[1]->picture()->sprite->h, 330);
+    slots->OnClickLoad(1);
+    Seconds(0.5f);
+    EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_FALSE(scene->bSaveLoad);
+
+    const nlohmann::json after = Dump();
+    EXPECT_EQ(Differences(before, after), "");
+    EXPECT_EQ(scene->GetBackgroundIndex(), 7);
+    ASSERT_EQ(scene->GetListAvatar().size(), 2u);
+    EXPECT_FALSE(scene->GetListMAvatar(0));
+    EXPECT_TRUE(scene->GetListMAvatar(1));
+    EXPECT_EQ(scene->GetListAvatarInfo()[0], Girl("I002"));
+    EXPECT_EQ(scene->GetListAvatarInfo()[1], Girl("I004"));
+    ASSERT_EQ(scene->GetListEtc().size(), 3u);
+    EXPECT_TRUE(scene->GetListMEtc(1));
+    EXPECT_TRUE(scene->GetListMSpeechBubble(1));
+}
+
+TEST_F(SaveLoadTest, StoredTextFollowsTheFieldTable) {
+    SceneController& s = *scene;
+    s.OnClickAvatarSlot(0);
+    s.OnClickAvatarSlot(1);
+    Place(SceneCategory::Etc, 3)->setLocalPosition({12.9f, -7.6f, 0});
+    Place(SceneCategory::Etc, 4);
+    Place(SceneCategory::Etc, 5);
+    OpenWindow();
+    slots->OnClickSave(0);
+    const std::string text = Stored(SceneDataKey(0));
+    auto bytes = Base64Decode(text);
+    ASSERT_TRUE(bytes) << bytes.error();
+    auto message = ReadNrbf(*bytes);
+    ASSERT_TRUE(message) << message.error();
+
+    // The buffer's capacity: 256 doubled as needed; only zeros after MessageEnd.
+    std::size_t capacity = bytes->size();
+    EXPECT_GE(capacity, 256u);
+    EXPECT_EQ(capacity & (capacity - 1), 0u) << capacity;
+    EXPECT_TRUE(std::all_of(bytes->begin() + std::ptrdiff_t(message->length), bytes->end(), [](uint8_t b) { return b == 0; }));
+
+    const NrbfNode& root = message->Root();
+    const NrbfClass& cls = message->ClassOf(root);
+    EXPECT_EQ(cls.name, "SSaveData");
+    std::vector<std::string> names = {"iCountAvatar", "iCountEtc", "iCountPet", "iCountSpeechBubble", "iCountFont",
+                                      "iBackgroundIndex"};
+    for (auto n : kAvatarPartMembers) names.emplace_back(n);
+    for (auto n : kAvatarColorMembers) names.emplace_back(n);
+    for (auto n : kAvatarMirrorMembers) names.emplace_back(n);
+    for (auto n : kAvatarLayerMembers) names.emplace_back(n);
+    for (auto n : {"sEtc", "sPet", "sSpeechBubble", "sSpeechBubbleText", "sFont", "iAvatarX", "iEtcX", "iPetX",
+                   "iSpeechBubbleX", "iFontX", "iAvatarY", "iEtcY", "iPetY", "iSpeechBubbleY", "iFontY", "bMAvatar",
+                   "bMEtc", "bMPet", "bMSpeechBubble", "bMFont"})
+        names.emplace_back(n);
+    ASSERT_EQ(names.size(), 75u);
+    EXPECT_EQ(cls.memberNames, names);
+
+    auto int32 = [&](const char* name) { return int32_t(message->FindMember(root, name)->bits); };
+    EXPECT_EQ(int32("iCountAvatar"), 2);
+    EXPECT_EQ(int32("iCountEtc"), 3);
+    EXPECT_EQ(int32("iCountPet"), 0);
+    auto array = [&](const char* name) -> const NrbfNode& { return message->nodes[message->FindMember(root, name)->node]; };
+    for (std::size_t i = 6; i < names.size(); ++i) {
+        const NrbfNode& a = array(names[i].c_str());
+        ASSERT_EQ(a.kind, NrbfNode::Kind::Array) << names[i];
+        bool perAvatar = i < 55 || names[i] == "iAvatarX" || names[i] == "iAvatarY" || names[i] == "bMAvatar";
+        EXPECT_EQ(a.values.size(), perAvatar ? 5u : 150u) << names[i];
+    }
+    // Truncated toward zero.
+    EXPECT_EQ(int32_t(array("iEtcX").values[0].bits), 12);
+    EXPECT_EQ(int32_t(array("iEtcY").values[0].bits), -7);
+    // Entries past the counts stay null.
+    EXPECT_TRUE(array("sEtc").values[3].IsNull());
+    EXPECT_TRUE(array("sShirt").values[2].IsNull());
+    EXPECT_EQ(message->nodes[array("sShirt").values[0].node].text, "I002");
+    EXPECT_EQ(message->nodes[array("sShirt").values[1].node].text, "I004");
+    // Saving does not flush lazily: the text is on disk now.
+    EXPECT_FALSE(Prefs().hasPendingWrites());
+    EXPECT_EQ(Prefs().getInt("CurrentSceneData", -1), 0);
+}
+
+TEST_F(SaveLoadTest, OverwriteAsksFirstAndDeleteAsksEvenForAFreeSlot) {
+    Place(SceneCategory::Pet, 1);
+    OpenWindow();
+    slots->OnClickSave(2);
+    EXPECT_FALSE(MessageShown()) << "a free slot is saved at once";
+    const std::string first = Stored(SceneDataKey(2));
+    ASSERT_NE(first, "empty");
+
+    scene->bSaveLoad = true;   // the window is still open
+    Place(SceneCategory::Pet, 2);
+    slots->OnClickSave(2);
+    ASSERT_TRUE(MessageShown());
+    EXPECT_EQ(MessageText(), "There is a saved data.\n\nDo you want to overwrite it?");
+    EXPECT_TRUE(info->GO_ButtonOverwrite->activeSelf());
+    EXPECT_EQ(Stored(SceneDataKey(2)), first) << "nothing is written before the answer";
+    Accept(&SInfoController::OnClickOverwrite);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_NE(Stored(SceneDataKey(2)), first);
+    EXPECT_TRUE(slots->GO_SaveLoad->activeSelf()) << "closing the message leaves the window open";
+
+    // Cancelled delete keeps the slot; accepted delete frees it with its title and picture.
+    slots->OnClickDelete(2);
+    ASSERT_TRUE(MessageShown());
+    EXPECT_EQ(MessageText(), "Are you sure you want to delete the data?");
+    Dismiss();
+    EXPECT_NE(Stored(SceneDataKey(2)), "empty");
+    pw::setFieldText(*slots->IF_Title[2], "Zoo");
+    slots->CallbackEnterTitle(2);
+    slots->OnClickDelete(2);
+    Accept(&SInfoController::OnClickDeleteSaveData);
+    EXPECT_EQ(Stored(SceneDataKey(2)), "empty");
+    EXPECT_EQ(Stored(SceneTitleKey(2)), "");
+    EXPECT_EQ(Stored(SceneImageKey(2)), "");
+    EXPECT_FALSE(slots->GO_ScreenShot[2]->activeSelf());
+    EXPECT_EQ(slots->IF_Title[2]->inputField()->text, "");
+    EXPECT_FALSE(Prefs().hasPendingWrites());
+
+    // A free slot asks too, and loading it is refused with the window left open.
+    slots->OnClickDelete(0);
+    EXPECT_TRUE(MessageShown());
+    Dismiss();
+    slots->OnClickLoad(0);
+    EXPECT_EQ(MessageText(), "There is no saved data.");
+    Dismiss();
+    EXPECT_TRUE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_EQ(scene->GetListPet().size(), 2u);
+}
+
+TEST_F(SaveLoadTest, TitlesAreStoredAndShownAsTyped) {
+    OpenWindow();
+    const std::string emoji = "Zoo 🦁🐯 day 👩‍👧 ✨ «été» 日本";
+    std::string long200;
+    for (int i = 0; i < 199; ++i) long200 += char('a' + i % 26);
+    long200 += "🌷";   // the 200th character
+    pw::typeIntoField(*slots->IF_Title[0], emoji);
+    slots->CallbackEnterTitle(0);
+    pw::typeIntoField(*slots->IF_Title[1], long200 + "xyz");   // the field stops at 200
+    slots->CallbackEnterTitle(1);
+    EXPECT_EQ(Stored(SceneTitleKey(0)), emoji);
+    EXPECT_EQ(Stored(SceneTitleKey(1)), long200);
+    EXPECT_FALSE(Prefs().hasPendingWrites());
+
+    Start(false);
+    OpenWindow();
+    EXPECT_EQ(slots->IF_Title[0]->inputField()->text, emoji) << "a title on a free slot stays";
+    EXPECT_EQ(slots->IF_Title[1]->inputField()->text, long200);
+    // A stored title is shown whole even where typing would not go (a line break, say).
+    Prefs().setString(SceneTitleKey(2), "two\nlines <b>not bold</b>");
+    GoToPage(2);
+    GoToPage(1);
+    EXPECT_EQ(slots->IF_Title[2]->inputField()->text, "two\nlines <b>not bold</b>");
+}
+
+TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
+    Place(SceneCategory::Font, 1);
+    OpenWindow();
+    EXPECT_EQ(slots->Txt_Data[0]->label()->text, "1");
+    EXPECT_EQ(slots->IF_Page->inputField()->text, "1");
+    int clicks = int(engine->recordedAudio()->effectsPlayed().size());
+    slots->OnClickBefore();   // page 1 has no page before it
+    EXPECT_EQ(slots->iCurrentPage, 0);
+    EXPECT_EQ(int(engine->recordedAudio()->effectsPlayed().size()), clicks + 1);
+
+    GoToPage(334);
+    EXPECT_EQ(slots->Txt_Data[0]->label()->text, "1,000");
+    EXPECT_EQ(slots->Txt_Data[2]->label()->text, "1,002");
+    GoToPage(999);
+    EXPECT_EQ(slots->Txt_Data[2]->label()->text, "2,997");
+    slots->OnClickNext();
+    EXPECT_EQ(slots->iCurrentPage, 998);
+    slots->OnClickSave(2);
+    EXPECT_NE(Stored(SceneDataKey(2996)), "empty");
+
+    for (const char* bad : {"0", "1000", ""}) {
+        pw::setFieldText(*slots->IF_Page, bad);
+        slots->CallbackSearchPage();
+        EXPECT_EQ(MessageText(), "Please enter a number between 1 and 999.") << bad;
+        EXPECT_EQ(slots->IF_Page->inputField()->text, "999") << bad;
+        Dismiss();
+    }
+    GoToPage(1);
+    slots->OnClickBefore();
+    slots->OnClickNext();
+    EXPECT_EQ(slots->Txt_Data[0]->label()->text, "4");
+    slots->OnClickBefore();
+    EXPECT_FALSE(slots->GO_ScreenShot[2]->activeSelf());
+    CloseWindow();
+
+    OpenWindow();   // where the player last saved
+    EXPECT_EQ(slots->IF_Page->inputField()->text, "999");
+    EXPECT_TRUE(slots->GO_ScreenShot[2]->activeSelf());
+}
+
+TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
+    pw::Node* layer = engine->screens().root()->find("GO_ObjectLayer");
+    ASSERT_TRUE(layer);
+    EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
+    OpenWindow();
+    EXPECT_TRUE(scene->bSaveLoad);
+    EXPECT_FALSE(scene->bMenu);
+    EXPECT_FLOAT_EQ(layer->localPosition().y, 80);
+    // Back closes a message first, then the window.
+    slots->OnClickLoad(0);
+    ASSERT_TRUE(MessageShown());
+    engine->input().backKey();
+    Seconds(0.5f);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(slots->GO_SaveLoad->activeSelf());
+    engine->input().backKey();
+    Seconds(0.5f);
+    EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_FALSE(scene->bSaveLoad);
+    EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
+    EXPECT_EQ(engine->clock().timeScale(), 1);
+}
+
+// Another program holds the store's file: the save cannot be written, the player is told, and the
+// slot (in the window and on disk) keeps what it had.
+TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
+    Place(SceneCategory::Pet, 1);
+    OpenWindow();
+    slots->OnClickSave(0);
+    const std::string first = Stored(SceneDataKey(0));
+    ASSERT_NE(first, "empty");
+    Place(SceneCategory::Pet, 2);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Prefs().file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    slots->OnClickSave(1);
+    ASSERT_TRUE(MessageShown());
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->sSaveScene[1], "empty");
+    EXPECT_FALSE(slots->GO_ScreenShot[1]->activeSelf());
+    Dismiss();
+    slots->OnClickSave(0);
+    Accept(&SInfoController::OnClickOverwrite);
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->sSaveScene[0], first);
+    Dismiss();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_TRUE(Prefs().flush());
+    EXPECT_EQ(Stored(SceneDataKey(1)), "empty");
+    EXPECT_EQ(Stored(SceneDataKey(0)), first);
+    // Once the file is free again, saving works.
+    slots->OnClickSave(1);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_NE(Stored(SceneDataKey(1)), "empty");
+}
+
+// --- damaged slots ---------------------------------------------------------------------------
+
+std::string WithCount(const char* member, int32_t value) {
+    SSaveData d;
+    d.InitAvatars(5);
+    d.InitItems(150);
+    if (std::string(member) == "iCountEtc") d.iCountEtc = value;
+    if (std::string(member) == "iCountAvatar") d.iCountAvatar = value;
+    return SSaveDataToBase64(d);
+}
+
+std::string ItemsBeyondTheLimit() {
+    SSaveData d;
+    d.InitAvatars(5);
+    d.InitItems(151);
+    d.iCountPet = 151;
+    for (auto& s : d.sPet) s = "C001";
+    return SSaveDataToBase64(d);
+}
+
+struct DamagedCase {
+    const char* what;
+    std::string text;
+};
+
+const std::vector<DamagedCase>& DamagedCases() {
+    static const std::vector<DamagedCase> cases = [] {
+        std::string good = WithCount("iCountEtc", 0);
+        return std::vector<DamagedCase>{
+            {"not Base64", "this is not a saved scene"},
+            {"Base64 of no message", Base64Encode(std::vector<uint8_t>(64, 0x41))},
+            {"an avatar, not a scene", ASaveDataToBase64(Girl("I002"))},
+            {"a count beyond its arrays", WithCount("iCountEtc", 151)},
+            {"a negative count", WithCount("iCountAvatar", -1)},
+            {"more objects than the editor holds", ItemsBeyondTheLimit()},
+            {"truncated", good.substr(0, good.size() / 3 / 4 * 4)},
+            {"one byte off", good.substr(0, good.size() - 4) + "AAA"},
+            {"far too long", std::string(5u << 20, 'A')},
+            {"empty text", ""},
+        };
+    }();
+    return cases;
+}
+
+class DamagedSlotTest : public SaveLoadTest {
+public:
+    void BeforeScene() override {
+        Singleton::instance->SetEyeColorBugFix(true);
+        for (std::size_t i = 0; i < DamagedCases().size(); ++i)
+            engine->prefs().setString(SceneDataKey(int(i)), DamagedCases()[i].text);
+        engine->prefs().setString(SceneImageKey(0), "not a picture");
+    }
+};
+
+TEST_F(DamagedSlotTest, AnUndecodableSceneIsRefusedAndTheSceneAndSlotStay) {
+    Place(SceneCategory::Etc, 2);
+    Place(SceneCategory::Pet, 1);
+    const nlohmann::json before = Dump();
+    OpenWindow();
+    EXPECT_TRUE(slots->GO_ScreenShot[0]->activeSelf()) << "a used slot shows a placeholder";
+    EXPECT_EQ(slots->GO_ScreenShot[0]->picture()->name(), "White");
+    for (std::size_t i = 0; i < DamagedCases().size(); ++i) {
+        const DamagedCase& c = DamagedCases()[i];
+        GoToPage(int(i) / 3 + 1);
+        slots->OnClickLoad(int(i) % 3);
+        ASSERT_TRUE(MessageShown()) << c.what;
+        EXPECT_EQ(MessageText(), "This saved scene is damaged and cannot be loaded.\n\nYour picture stays as it is.") << c.what;
+        Dismiss();
+        EXPECT_TRUE(slots->GO_SaveLoad->activeSelf()) << c.what;
+        EXPECT_EQ(Stored(SceneDataKey(int(i))), c.text) << c.what;
+    }
+    CloseWindow();
+    EXPECT_EQ(Differences(before, Dump()), "");
+}
+
+class StoredScenesTest : public SaveLoadTest {
+public:
+    bool bFixed = false;
+    void BeforeScene() override {
+        if (bFixed) Singleton::instance->SetEyeColorBugFix(true);
+        engine->prefs().setString(SceneDataKey(5), WithCount("iCountEtc", 0));
+        engine->prefs().setString(SceneTitleKey(5), "Old");
+        engine->prefs().setString(SceneImageKey(5), "picture");
+    }
+};
+
+TEST_F(StoredScenesTest, TheFirstOpeningFreesEverySlotOnce) {
+    EXPECT_TRUE(Singleton::instance->GetEyeColorBugFix());
+    EXPECT_EQ(Stored(SceneDataKey(5)), "empty");
+    EXPECT_EQ(Stored(SceneTitleKey(5)), "");
+    EXPECT_EQ(Stored(SceneImageKey(5)), "");
+    EXPECT_EQ(Stored(SceneDataKey(2996)), "empty");
+    EXPECT_EQ(slots->sSaveScene.size(), 2997u);
+    // Later openings keep what is saved.
+    Prefs().setString(SceneDataKey(5), WithCount("iCountEtc", 0));
+    ASSERT_TRUE(Prefs().flush());
+    Start(false);
+    EXPECT_NE(slots->sSaveScene[5], "empty");
+}
+
+} // namespace
+} // namespace storagetest
