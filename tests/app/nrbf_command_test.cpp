@@ -41,30 +41,7 @@ protected:
 };
 
 TEST_F(NrbfCommandTest, PrintsSystemClassesPrimitivesNestedObjectsAndEveryArrayShape) {
-    Bytes b;
-    b.Header(1).Library(2, "Game");
-    const char* names[] = {"d", "c", "dec", "t", "o", "grid", "jag", "kids", "ver", "u64"};
-    b.U8(5).I32(1).Str("Root").I32(10);
-    for (auto* n : names) b.Str(n);
-    b.Raw({0, 0, 0, 0, 2, 3, 3, 5, 3, 0});
-    b.U8(6).U8(3).U8(5).U8(13);
-    b.Str("System.Int32[,]").Str("System.Int32[][]").Str("System.Version").U8(16);
-    b.I32(2);
-    b.I64(std::bit_cast<int64_t>(1.5)).Raw({0xC3, 0xA9}).Str("-12.50").I64(0x4000000000000123);
-    b.U8(8).U8(7).Raw({0xFD, 0xFF});
-    b.Ref(10).Ref(11).Ref(12);
-    b.U8(2).I32(13).Str("System.Version").I32(2).Str("_Major").Str("_Minor");
-    b.U8(8).U8(8).I32(4).U8(8).U8(8).I32(2);
-    b.I64(-1);
-    b.U8(7).I32(10).U8(2).I32(2).I32(2).I32(3).U8(0).U8(8);
-    for (int i = 0; i < 6; ++i) b.I32(i * 10);
-    b.U8(7).I32(11).U8(1).I32(1).I32(2).U8(7).U8(8);
-    b.U8(15).I32(20).I32(2).U8(8).I32(7).I32(8).U8(10);
-    b.U8(16).I32(12).I32(4);
-    b.U8(5).I32(30).Str("Kid").I32(1).Str("n").U8(0).U8(8).I32(2).I32(41);
-    b.U8(1).I32(31).I32(30).I32(42);
-    b.String(32, "hi").U8(10);
-    b.End();
+    Bytes b = nrbf_test::EveryShapeStream();
 
     Outcome o = Dump(Str(b));
     ASSERT_EQ(o.code, 0) << o.err;
