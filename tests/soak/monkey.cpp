@@ -137,13 +137,20 @@ int main(int argc, char** argv) {
 
     const char* screens[] = {"02.Main", "04.Scene", "05.Avatar"};
     long startKiB = 0, peakKiB = 0;
+    bool jumpDue = false;
     for (long k = 0; k < actions; ++k) {
         if (e.quitRequested()) {
             // The monkey found the Exit button: a new launch on the same saved data.
             if (!e.restart()) return 1;
         }
-        // Now and then jump to a screen, so every screen gets its share of the actions.
-        if (k % 400 == 0 && Singleton::instance) {
+        // Now and then jump to a screen, so every screen gets its share of the actions; only with
+        // no window open, as the game itself only changes screens then.
+        Singleton* s = Singleton::instance;
+        bool windowOpen = s && (s->bShowSettingPopup || s->bShowInfoPopup || s->bShowTutorialPopup ||
+                                s->bShowMoreAppsPopup || s->bShowReviewPopup);
+        if (k % 400 == 0) jumpDue = true;
+        if (jumpDue && s && !windowOpen) {
+            jumpDue = false;
             const char* screen = screens[pick(3)];
             Singleton::instance->SetAvatarEdit(pick(2997));
             Singleton::instance->SetLoadState(screen[1] == '5' ? 2 : screen[1] == '4' ? 1 : 0);
