@@ -1,6 +1,6 @@
 // The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
 // every screen of the headless game, with the game's invariants checked after every frame.
-//   pomwick_monkey [--actions N] [--seed S] [--report-every N]
+//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]
 // Exit 0 when every invariant held; 1 with the first violation, the action number and the seed.
 
 #include <unistd.h>
@@ -104,7 +104,7 @@ const char* kTexts[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    long actions = 2000, reportEvery = 0;
+    long actions = 2000, reportEvery = 0, jumpEvery = 400;
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
         if (a == "--actions") actions = *v;
         else if (a == "--seed") seed = unsigned(*v);
         else if (a == "--report-every") reportEvery = *v;
-        else { std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N]\n"; return 2; }
+        else if (a == "--jump-every") jumpEvery = std::max(1, *v);
+        else { std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]\n"; return 2; }
     }
     std::mt19937 rng(seed);
+    bool jumpDue = false;
+    std::string lastJump = "none";
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
     pwtest::TempDir data;
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n; ++i) {
             e.step();
             if (std::string f = checkInvariants(e); !f.empty()) {
-                std::cerr << "pomwick_monkey: action " << action << " (seed " << seed << "): " << f << "\n";
+                std::cerr << "pomwick_monkey: action " << action << " (seed " << seed << "): " << f
+                          << " (last jump: " << lastJump << ")\n";
                 return false;
             }
         }
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
 
     const char* screens[] = {"02.Main", "04.Scene", "05.Avatar"};
     long startKiB = 0, peakKiB = 0;
-    bool jumpDue = false;
+
     for (long k = 0; k < actions; ++k) {
         if (e.quitRequested()) {
             // The monkey found the Exit button: a new launch on the same saved data.
@@ -148,12 +152,13 @@ int main(int argc, char** argv) {
         Singleton* s = Singleton::instance;
         bool windowOpen = s && (s->bShowSettingPopup || s->bShowInfoPopup || s->bShowTutorialPopup ||
                                 s->bShowMoreAppsPopup || s->bShowReviewPopup);
-        if (k % 400 == 0) jumpDue = true;
+        if (k % jumpEvery == 0) jumpDue = true;
         if (jumpDue && s && !windowOpen) {
             jumpDue = false;
             const char* screen = screens[pick(3)];
             Singleton::instance->SetAvatarEdit(pick(2997));
             Singleton::instance->SetLoadState(screen[1] == '5' ? 2 : screen[1] == '4' ? 1 : 0);
+            lastJump = std::string(screen) + " at action " + std::to_string(k) + " from " + e.screens().activeName();
             if (!pwtest::openScreen(e, screen)) {
                 std::cerr << "pomwick_monkey: " << screen << ": " << e.screens().lastError() << "\n";
                 return 1;
