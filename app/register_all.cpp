@@ -60,8 +60,8 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
     RegisterStorageControllers(r);
-    pw::scriptExtensions().addCommand("open-screen", OpenScreenCommand);
-    pw::scriptExtensions().addCommand("note", NoteCommand);
+    r.scripts().addCommand("open-screen", OpenScreenCommand);
+    r.scripts().addCommand("note", NoteCommand);
 }
 
 void OpenScreenDirectly(pw::Engine& e, const std::string& screen, int avatarSlot) {

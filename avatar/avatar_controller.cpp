@@ -11,6 +11,7 @@
 #include "core/popup_window.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
+#include "core/ui_sprites.h"
 #include "platform/base/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -38,7 +39,7 @@ void AvatarController::start() {
     // 1. Awake display; half a centimetre of movement starts a drag. The engine routes one
     //    pointer only, so a second touch is never used.
     device().keepScreenOn(true);
-    input().setDragThreshold(int(device().dpi() * 0.5f / 2.54f));
+    input().setDragThreshold(pw::Input::touchDragThreshold(device().dpi()));
     // 2.
     S_Singleton->PlayMusic();
     // 3.
@@ -156,8 +157,8 @@ void AvatarController::SetButtonSprite(pw::Node* button, const char* sprite) {
 void AvatarController::SetTabSprite(int k, bool bOpen) { SetButtonSprite(Img_Category[std::size_t(k)], ThreeDigits(2 * k + (bOpen ? 1 : 0)).c_str()); }
 
 void AvatarController::SetToolButtons(int k) {
-    SetButtonSprite(GO_ButtonDelete, CanRemove(k) ? "068" : "069");
-    SetButtonSprite(GO_ButtonLayer, IsSwitchable(k) ? "070" : "071");
+    SetButtonSprite(GO_ButtonDelete, CanRemove(k) ? UiSprite::kRemoveUsable : UiSprite::kRemoveUnusable);
+    SetButtonSprite(GO_ButtonLayer, IsSwitchable(k) ? UiSprite::kLayerUsable : UiSprite::kLayerUnusable);
 }
 
 ScrollerController* AvatarController::Grid(pw::Node* n) const { return n ? n->behaviour<ScrollerController>() : nullptr; }
@@ -228,7 +229,7 @@ void AvatarController::OnClickDelete() {
 void AvatarController::OnClickMirror() {
     SC_Sounds->PlayClick();
     bMirrorToggle = !bMirrorToggle;
-    SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? "067" : "066");
+    SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? UiSprite::kMirrorOn : UiSprite::kMirrorOff);
 }
 
 void AvatarController::OnClickLayer() {
@@ -270,7 +271,7 @@ void AvatarController::OnClickColorTab(int t) {
     pw::Node* tabs[] = {Img_ColorSkinTab, Img_ColorHairTab, Img_ColorEyeTab};
     for (int j = 0; j < 3; ++j) {
         PaletteGrid(j)->setActive(j == t);
-        SetButtonSprite(tabs[j], j == t ? "084" : "085");
+        SetButtonSprite(tabs[j], j == t ? UiSprite::kPaletteTabOpen : UiSprite::kPaletteTabClosed);
     }
     SR_Color = PaletteGrid(t);
     if (t == iColorTab) ScrollReset(SR_Color, 1);
@@ -381,16 +382,16 @@ void AvatarController::Init() {
     GO_CategoryColorHair->setActive(false);
     GO_CategoryColorEye->setActive(false);
     SR_Color = GO_CategoryColorSkin;
-    SetButtonSprite(Img_ColorSkinTab, "084");
-    SetButtonSprite(Img_ColorHairTab, "085");
-    SetButtonSprite(Img_ColorEyeTab, "085");
+    SetButtonSprite(Img_ColorSkinTab, UiSprite::kPaletteTabOpen);
+    SetButtonSprite(Img_ColorHairTab, UiSprite::kPaletteTabClosed);
+    SetButtonSprite(Img_ColorEyeTab, UiSprite::kPaletteTabClosed);
     iColorTab = 0;
     // 2.-4. The default figure, the buttons of category 0, the toggle off.
     m_figure->Reset();
     Sync();
     SetToolButtons(0);
     bMirrorToggle = false;
-    SetButtonSprite(GO_ButtonMirror, "066");
+    SetButtonSprite(GO_ButtonMirror, UiSprite::kMirrorOff);
     SetTabSprite(iCurrentCategory, false);
     GO_Category[std::size_t(iCurrentCategory)]->setActive(false);
     SetTabSprite(0, true);

@@ -7,5 +7,5 @@
 void RegisterAvatarControllers(pw::ControllerRegistry& r) {
     r.add<AvatarController>("AvatarController");
     r.add<AInfoController>("AInfoController");
-    RegisterAvatarScriptCommands(pw::scriptExtensions());
+    RegisterAvatarScriptCommands(r.scripts());
 }

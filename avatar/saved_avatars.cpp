@@ -99,8 +99,11 @@ SavedAvatars::LoadOutcome SavedAvatars::LoadAvatar(pw::PrefStore& prefs, int ava
     lastError.clear();
     sSaveData.assign(kAvatarSlotCount, std::string());
     for (int n = 0; n < kAvatarSlotCount; ++n) {
-        std::string text = prefs.getString(AvatarSlotKey(n), "empty");
-        sSaveData[std::size_t(n)] = text.size() > kAvatarSlotTextLimit ? std::string(kOversizedSlot) : std::move(text);
+        // The length first, from the row's header: an oversized text is never loaded.
+        std::string key = AvatarSlotKey(n);
+        std::optional<std::size_t> length = prefs.stringSize(key);
+        sSaveData[std::size_t(n)] = length && *length > kAvatarSlotTextLimit ? std::string(kOversizedSlot)
+                                                                             : prefs.getString(key, "empty");
     }
     iEditIndex = avatarEditNumber;
     if (iEditIndex < 0 || iEditIndex >= kAvatarSlotCount || sSaveData[std::size_t(iEditIndex)] == "empty")

@@ -1,13 +1,12 @@
 #include "catalogue/catalogue_data.h"
 
-#include <nlohmann/json.hpp>
-
 #include "catalogue/resource_paths.h"
+#include "platform/json/json.h"
 #include "platform/screen/resources.h"
 
 namespace {
 
-using nlohmann::json;
+using json = pw::Json;
 
 // Reads an int32 field; absent fields stay 0, fields of another type are a fault.
 bool Int(const json& e, const char* key, int32_t& out, std::string& why) {

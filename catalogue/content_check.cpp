@@ -3,10 +3,9 @@
 #include <cctype>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "catalogue/catalogue_data.h"
 #include "catalogue/resource_paths.h"
+#include "platform/json/json.h"
 #include "platform/screen/resources.h"
 
 namespace {
@@ -32,7 +31,7 @@ public:
     void Animation(const std::string& where, const std::string& path) {
         auto text = m_res.text(path + ".anim");
         if (!text) { Fault(where + ": no animation " + path); return; }
-        auto j = nlohmann::json::parse(*text, nullptr, false);
+        auto j = pw::Json::parse(*text, nullptr, false);
         auto frames = j.is_object() ? j.find("frames") : j.end();
         if (j.is_discarded() || !j.is_object() || frames == j.end() || !frames->is_array() || frames->empty()) {
             Fault(where + ": animation " + path + " has no frames");

@@ -11,5 +11,5 @@ void RegisterCatalogueControllers(pw::ControllerRegistry& r) {
     r.add<ScrollerController>("ScrollerController");
     r.add<ButtonView>("ButtonView");
     r.add<ButtonItem>("ButtonItem");
-    RegisterItemGridScriptCommands(pw::scriptExtensions());
+    RegisterItemGridScriptCommands(r.scripts());
 }

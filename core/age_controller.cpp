@@ -6,6 +6,7 @@
 #include "core/message_table.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
+#include "core/ui_sprites.h"
 #include "platform/device/device.h"
 #include "platform/input/widgets.h"
 #include "platform/screen/binder_impl.h"
@@ -37,7 +38,7 @@ void AgeController::SetValue(int v) { pw::setSliderValue(*Sli_Age, float(v), tru
 void AgeController::SetAgeText(int v) { Txt_Age->label()->setText(AgeText(v)); }
 
 void AgeController::SetAcceptPicture(bool bUsable) {
-    if (SA_UI) Img_Button->picture()->setSprite(SA_UI->sprite(bUsable ? "088" : "148"));
+    if (SA_UI) Img_Button->picture()->setSprite(SA_UI->sprite(bUsable ? UiSprite::kAgeAcceptUsable : UiSprite::kAgeAcceptUnusable));
 }
 
 void AgeController::OnValueChangedAge(float f) {

@@ -1,15 +1,14 @@
 #include "core/message_table.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/base/log.h"
+#include "platform/json/json.h"
 #include "platform/screen/resources.h"
 
 namespace {
 
 int Index(int language) { return language >= 1 && language < MessageTable::kLanguageCount ? language : 0; }
 
-std::vector<std::string> Strings(const nlohmann::json& j) {
+std::vector<std::string> Strings(const pw::Json& j) {
     std::vector<std::string> out;
     if (!j.is_array()) return out;
     for (auto& t : j) out.push_back(t.is_string() ? t.get<std::string>() : std::string());
@@ -68,15 +67,15 @@ std::vector<std::string> DynamicParts(std::string_view text, const std::vector<s
 }
 
 pw::Result<MessageTable> MessageTable::Parse(std::string_view json) {
-    auto j = nlohmann::json::parse(json, nullptr, false);
+    auto j = pw::Json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return pw::fail("the message table is not valid JSON");
     auto m = j.find("messages");
     if (m == j.end() || !m->is_object()) return pw::fail("the message table has no \"messages\" object");
     MessageTable t;
-    t.m_languages = Strings(j.value("languages", nlohmann::json::array()));
-    t.m_hashtags = Strings(j.value("hashtags", nlohmann::json::array()));
-    t.m_countries = Strings(j.value("storeCountries", nlohmann::json::array()));
-    t.m_keep = Strings(j.value("keep", nlohmann::json::array()));
+    t.m_languages = Strings(j.value("languages", pw::Json::array()));
+    t.m_hashtags = Strings(j.value("hashtags", pw::Json::array()));
+    t.m_countries = Strings(j.value("storeCountries", pw::Json::array()));
+    t.m_keep = Strings(j.value("keep", pw::Json::array()));
     for (auto& [id, texts] : m->items()) {
         if (!texts.is_array()) return pw::fail("message ", id, " is not a list of texts");
         t.m_messages.emplace(id, Strings(texts));
@@ -84,8 +83,8 @@ pw::Result<MessageTable> MessageTable::Parse(std::string_view json) {
     return t;
 }
 
-const MessageTable& MessageTable::Shared(pw::Resources& res) {
-    static const MessageTable table = [&] {
+const MessageTable& MessageTable::Shared(pw::Resources& resources) {
+    return resources.parsed<MessageTable>("Data/Messages", [](pw::Resources& res) {
         auto text = res.text("Data/Messages");
         if (!text) {
             pw::logError("message table: " + text.error());
@@ -97,8 +96,7 @@ const MessageTable& MessageTable::Shared(pw::Resources& res) {
             return MessageTable{};
         }
         return std::move(*parsed);
-    }();
-    return table;
+    });
 }
 
 std::string MessageTable::Text(pw::Resources& res, std::string_view id, int language) {

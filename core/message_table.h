@@ -20,7 +20,8 @@ public:
     static constexpr int kLanguageCount = 12;
 
     static pw::Result<MessageTable> Parse(std::string_view json);
-    /// The game's table, read from Data/Messages on first use (empty, and logged, when unreadable).
+    /// The game's table, read from Data/Messages the first time these resources are asked and kept
+    /// by them (empty, and logged, when unreadable).
     static const MessageTable& Shared(pw::Resources& resources);
     /// Shared(resources).Get(id, language).
     static std::string Text(pw::Resources& resources, std::string_view id, int language);

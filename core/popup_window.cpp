@@ -43,7 +43,7 @@ void PopupWindow::CloseWindow(bool bFade) {
     bClosing = true;
     // The opening animation may still run; the close takes over from wherever it got to.
     tweens().kill(*GO_Window);
-    auto& scale = tweens().scale(*GO_Window, {0, 0, 0}, kCloseSeconds, pw::Ease::InBack, pw::Clock::Real);
+    pw::TweenRef scale = tweens().scale(*GO_Window, {0, 0, 0}, kCloseSeconds, pw::Ease::InBack, pw::Clock::Real);
     if (!bFade) {
         scale.onDone([this] { CallbackShowOff(); });
         return;

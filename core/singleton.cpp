@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "platform/base/log.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 
@@ -79,7 +80,7 @@ void Singleton::fInit() {
     bSTutorial = p.getInt(kSTutorial, 1) != 0;
     bATutorial = p.getInt(kATutorial, 1) != 0;
     bEyeColorBugFix = p.getInt(kEyeColorBugFix, 0) != 0;
-    pw::Label::s_currentLanguage = iLanguage;
+    if (services().renderer) services().renderer->setTextLanguage(iLanguage);
 
     bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
 
@@ -107,7 +108,7 @@ void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value
 
 void Singleton::SetLanguage(int i) {
     iLanguage = i;
-    pw::Label::s_currentLanguage = i;
+    if (services().renderer) services().renderer->setTextLanguage(i);
     prefs().setInt(kLanguage, i);
 }
 

@@ -37,7 +37,11 @@ void DragDropController::OnPointerDown() {
     resPos = getScreenPosition();
     R_Hit = services().physics->queryPoint(resPos.x, resPos.y);
     if (R_Hit.empty()) return;
-    pw::Node* hit = pw::NodeRef::fromKey(R_Hit.back()).get();
+    // The physics world names the collider's node by its key.
+    pw::Node* hit = nullptr;
+    screens().root()->visit([&](pw::Node& n) {
+        if (!hit && n.ref().key() == R_Hit.back()) hit = &n;
+    });
     if (!hit) return;
     // The shown node of that name (the collider's node is normally that node itself).
     pw::Node* found = nullptr;

@@ -28,7 +28,7 @@ Engine::~Engine() {
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
+    m_window.reset();
     SDL_Quit();
 }
 
@@ -64,10 +64,10 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
         e->m_recording = rec.get();
         e->m_audio = std::move(rec);
     } else {
-        e->m_window = SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        e->m_window.reset(SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!e->m_window) return fail("cannot open a window: ", SDL_GetError());
-        auto r = Renderer::forWindow(e->m_window);
+        auto r = Renderer::forWindow(e->m_window.get());
         if (!r) return fail(r.error());
         e->m_renderer = std::move(*r);
         float ddpi = 0;
@@ -187,7 +187,7 @@ void Engine::pollEvents() {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Only the first finger counts: the game is played with one touch at a time.
-            static SDL_FingerID first = -1;
+            std::int64_t& first = m_firstFinger;
             if (ev.type == SDL_FINGERDOWN && first == -1) first = ev.tfinger.fingerId;
             if (ev.tfinger.fingerId != first) break;
             Vec2 p{ev.tfinger.x * m_renderer->width(), ev.tfinger.y * m_renderer->height()};
@@ -234,7 +234,9 @@ void Engine::advanceAnimations(const FrameTime& t) {
 }
 
 void Engine::syncPhysics() {
-    std::map<std::uint64_t, std::uint64_t> seen;
+    // The kept NodeRefs hold each owner's key, so an overlap reported below names no other node.
+    std::map<std::uint64_t, NodeRef> seen;
+    std::map<std::uint64_t, NodeRef> owners;
     auto walk = [&](Node* root) {
         if (!root) return;
         root->visit([&](Node& n) {
@@ -250,27 +252,36 @@ void Engine::syncPhysics() {
             WorldTransform w = n.world();
             m_physics->setPose(toId(c->physicsId), w.position.x, w.position.y, w.scale.x, w.scale.y);
             m_physics->setEnabled(toId(c->physicsId), n.activeInHierarchy());
-            seen[c->physicsId] = n.ref().key();
+            NodeRef r = n.ref();
+            owners[r.key()] = r;
+            seen[c->physicsId] = std::move(r);
         });
     };
     walk(m_screens->root());
     walk(&m_screens->persistentRoot());
-    for (auto& [id, key] : m_colliders)
-        if (!seen.count(id)) m_physics->remove(toId(id));
-    m_colliders.swap(seen);
+    for (auto& [id, owner] : m_colliders) {
+        if (!seen.count(id)) {
+            m_physics->remove(toId(id));
+            owners.emplace(owner.key(), owner);   // a pair that ends now may name it
+        }
+    }
     m_physics->step();
+    auto ownerNode = [&](std::uint64_t key) -> Node* {
+        auto it = owners.find(key);
+        return it == owners.end() ? nullptr : it->second.get();
+    };
     for (const OverlapEvent& e : m_physics->takeOverlapEvents()) {
-        Node* trigger = NodeRef::fromKey(e.triggerOwner).get();
-        Node* other = NodeRef::fromKey(e.otherOwner).get();
+        Node* trigger = ownerNode(e.triggerOwner);
+        Node* other = ownerNode(e.otherOwner);
         if (!trigger || !trigger->collider()) continue;
         auto& cb = e.kind == OverlapEvent::Kind::Begin ? trigger->collider()->onOverlapBegin : trigger->collider()->onOverlapEnd;
         if (cb && other) cb(*other);
         else if (cb && e.kind == OverlapEvent::Kind::End) {
             // The other node is gone; an end still tells the trigger it is clear.
-            static Node gone("");
-            cb(gone);
+            cb(*m_goneNode);
         }
     }
+    m_colliders.swap(seen);
 }
 
 void Engine::step() {

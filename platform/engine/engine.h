@@ -15,14 +15,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sdl_handles.h"
 #include "platform/screen/controller_registry.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 #include "platform/text/text_renderer.h"
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
-
-struct SDL_Window;
 
 namespace pw {
 
@@ -69,6 +68,8 @@ public:
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
+    /// The controller types and script commands this engine was made with.
+    const ControllerRegistry& registry() const { return *m_registry; }
     /// Roots drawn each frame: the screen, then what survives screen changes.
     std::vector<Node*> roots();
 
@@ -80,7 +81,7 @@ private:
 
     EngineOptions m_options;
     const ControllerRegistry* m_registry = nullptr;
-    SDL_Window* m_window = nullptr;
+    SdlWindow m_window;
     FrameClock m_clock;
     RoutineRunner m_routines;
     Tweens m_tweens;
@@ -96,7 +97,9 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
-    std::map<std::uint64_t, std::uint64_t> m_colliders;   // physics id -> node key
+    std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
+    std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
+    std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     std::uint64_t m_lastTicks = 0;
     bool m_closed = false;
 };

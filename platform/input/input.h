@@ -33,6 +33,10 @@ public:
     bool backPressed() const { return m_back; }
     /// Pixels a pressed pointer must move before a drag begins; shorter moves are taps.
     void setDragThreshold(int px) { m_threshold = px < 0 ? 0 : px; }
+    /// The editors' threshold: half a centimetre at the screen's density (dots per inch).
+    static int touchDragThreshold(float dpi) { return int(dpi * kTouchDragCm / kCmPerInch); }
+    static constexpr float kTouchDragCm = 0.5f;
+    static constexpr float kCmPerInch = 2.54f;
     int dragThreshold() const { return m_threshold; }
 
     Vec2 pointerScreen() const { return m_pointer; }

@@ -51,16 +51,19 @@ struct Label {
     VAlign valign = VAlign::Middle;
     bool wrap = true;
     bool bold = false;
-    int language = 0;      // language index whose glyph forms to use; taken when the text is set
+    static constexpr int kLanguageOnDraw = -1;
+    // Language index whose glyph forms to use: the renderer's text language when the text is
+    // first drawn after being set (the renderer owns it; the game sets it on a language change).
+    int language = kLanguageOnDraw;
     int order = 0;
     std::uint64_t revision = 1;   // bumped on every change; the renderer re-renders on change
 
-    static int s_currentLanguage;  // the language new texts are set in
-    /// Setting the same text in the same language again changes nothing (and renders nothing).
+    /// Setting the same text in the same language again changes nothing (and renders nothing);
+    /// set again after a language change, it is drawn in the new language's glyph forms.
     void setText(std::string t) {
-        if (t == text && language == s_currentLanguage) return;
+        language = kLanguageOnDraw;
+        if (t == text) return;
         text = std::move(t);
-        language = s_currentLanguage;
         ++revision;
     }
 };

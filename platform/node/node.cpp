@@ -6,29 +6,6 @@
 #include "platform/node/recycling_list.h"
 
 namespace pw {
-namespace {
-
-// Slot table behind NodeRef: a slot's generation changes when its node is freed.
-struct Slot {
-    Node* node = nullptr;
-    std::uint32_t generation = 1;
-};
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s(1);   // slot 0 is never used
-    return s;
-}
-std::vector<std::uint32_t>& freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
-}
-NodeEvents*& eventsSink() {
-    static NodeEvents* e = nullptr;
-    return e;
-}
-
-} // namespace
-
-int Label::s_currentLanguage = 0;
 
 const std::string& Picture::name() const {
     static const std::string empty;
@@ -37,27 +14,11 @@ const std::string& Picture::name() const {
 }
 
 NodeRef::NodeRef(const Node* n) {
-    if (!n) return;
-    m_index = n->m_slot;
-    m_generation = slots()[n->m_slot].generation;
+    if (n) m_anchor = n->m_anchor;
 }
 
-Node* NodeRef::get() const {
-    if (m_index == 0 || m_index >= slots().size()) return nullptr;
-    const Slot& s = slots()[m_index];
-    return s.generation == m_generation ? s.node : nullptr;
-}
-
-Node::Node(std::string name) : m_name(std::move(name)) {
-    auto& table = slots();
-    if (!freeSlots().empty()) {
-        m_slot = freeSlots().back();
-        freeSlots().pop_back();
-    } else {
-        m_slot = std::uint32_t(table.size());
-        table.push_back({});
-    }
-    table[m_slot].node = this;
+Node::Node(std::string name) : m_name(std::move(name)), m_anchor(std::make_shared<NodeAnchor>()) {
+    m_anchor->node = this;
 }
 
 Node::~Node() {
@@ -69,14 +30,14 @@ Node::~Node() {
     }
     m_behaviours.clear();
     m_children.clear();
-    auto& s = slots()[m_slot];
-    s.node = nullptr;
-    ++s.generation;
-    freeSlots().push_back(m_slot);
+    m_anchor->node = nullptr;
 }
 
-void Node::setEvents(NodeEvents* e) { eventsSink() = e; }
-NodeEvents* Node::events() { return eventsSink(); }
+NodeEvents* Node::events() const {
+    const Node* top = this;
+    while (top->m_parent) top = top->m_parent;
+    return top->m_events;
+}
 
 bool Node::activeInHierarchy() const {
     for (const Node* n = this; n; n = n->m_parent)
@@ -100,9 +61,10 @@ void Node::setActive(bool active) {
 void Node::notifyActivation(bool shown) {
     // Children first on hide, parents first on show, as a window's controller expects its parts ready.
     if (!m_active) return;
-    if (shown && eventsSink()) eventsSink()->nodeShown(*this);
+    NodeEvents* sink = events();
+    if (shown && sink) sink->nodeShown(*this);
     for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->notifyActivation(shown);
-    if (!shown && eventsSink()) eventsSink()->nodeHidden(*this);
+    if (!shown && sink) sink->nodeHidden(*this);
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child) {
@@ -231,7 +193,7 @@ void Node::destroy() {
     if (shown) notifyActivation(false);
     m_active = false;
     markDestroyed();
-    if (eventsSink()) eventsSink()->nodeDestroyed(*this);
+    if (NodeEvents* sink = events()) sink->nodeDestroyed(*this);
 }
 
 } // namespace pw

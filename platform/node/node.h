@@ -17,7 +17,8 @@ namespace pw {
 
 class RecyclingList;
 
-/// Told when nodes become shown or hidden, and when they are destroyed; the screen manager listens.
+/// Told when nodes of a tree become shown or hidden, and when they are destroyed; the screen
+/// manager listens on the roots it owns.
 class NodeEvents {
 public:
     virtual ~NodeEvents() = default;
@@ -129,9 +130,10 @@ public:
     /// Marks the node for destruction: it hides now and is freed at the end of the frame.
     void destroy();
 
-    /// Whole-tree listener for show/hide/destroy; one per process (the screen manager).
-    static void setEvents(NodeEvents* events);
-    static NodeEvents* events();
+    /// Listener for show/hide/destroy of every node under this root (set on roots only).
+    void setTreeEvents(NodeEvents* events) { m_events = events; }
+    /// The listener of the tree this node is in: its root's, null for a tree without one.
+    NodeEvents* events() const;
 
 private:
     void notifyActivation(bool shown);
@@ -164,7 +166,8 @@ private:
     std::vector<TimedCall> m_timedCalls;
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
 
-    std::uint32_t m_slot = 0;
+    NodeEvents* m_events = nullptr;        // on a root: who hears about this tree
+    std::shared_ptr<NodeAnchor> m_anchor;  // shared with this node's NodeRefs
     friend class NodeRef;
 };
 

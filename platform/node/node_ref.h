@@ -1,32 +1,33 @@
 #pragma once
-// A generation-checked handle to a node: get() is null once the node is freed,
-// so tweens, routines and callbacks never touch a dead node.
+// A checked handle to a node: get() is null once the node is freed, so tweens, routines and
+// callbacks never touch a dead node. Each node owns a small anchor that its handles share; the
+// node clears it when it is freed, so no table outlives or spans engines.
 
 #include <cstdint>
+#include <memory>
 
 namespace pw {
 
 class Node;
 
+/// What a node's handles share: the node while it lives, null after.
+struct NodeAnchor {
+    Node* node = nullptr;
+};
+
 class NodeRef {
 public:
     NodeRef() = default;
     explicit NodeRef(const Node* n);
-    Node* get() const;
+    Node* get() const { return m_anchor ? m_anchor->node : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    friend bool operator==(const NodeRef&, const NodeRef&) = default;
-    /// A value unique to this node for the whole run (slots are reused, generations are not).
-    std::uint64_t key() const { return (std::uint64_t(m_generation) << 32) | m_index; }
-    static NodeRef fromKey(std::uint64_t key) {
-        NodeRef r;
-        r.m_index = std::uint32_t(key & 0xffffffffu);
-        r.m_generation = std::uint32_t(key >> 32);
-        return r;
-    }
+    friend bool operator==(const NodeRef& a, const NodeRef& b) { return a.m_anchor == b.m_anchor; }
+    /// A value unique to this node among nodes that live or that a NodeRef still names (the
+    /// anchor's address: it cannot be reused while a handle keeps the anchor). 0 for no node.
+    std::uint64_t key() const { return std::uint64_t(reinterpret_cast<std::uintptr_t>(m_anchor.get())); }
 
 private:
-    std::uint32_t m_index = 0;
-    std::uint32_t m_generation = 0;
+    std::shared_ptr<NodeAnchor> m_anchor;
 };
 
 } // namespace pw

@@ -17,21 +17,21 @@ void setNodeAlpha(Node& n, float a) {
     else if (auto* l = n.label()) l->color.a = a;
 }
 
-Tween& Tweens::add(Node& n, Tween::Property p, Vec3 to, float duration, Ease ease, Clock clock) {
-    auto t = std::make_unique<Tween>();
+TweenRef Tweens::add(Node& n, Tween::Property p, Vec3 to, float duration, Ease ease, Clock clock) {
+    auto t = std::make_shared<Tween>();
     t->m_target = n.ref();
     t->m_property = p;
     t->m_to = to;
     t->m_duration = duration;
     t->m_ease = ease;
     t->m_clock = clock;
-    m_tweens.push_back(std::move(t));
-    return *m_tweens.back();
+    m_tweens.push_back(t);
+    return TweenRef(t);
 }
 
-Tween& Tweens::scale(Node& n, Vec3 to, float d, Ease e, Clock c) { return add(n, Tween::Property::Scale, to, d, e, c); }
-Tween& Tweens::alpha(Node& n, float to, float d, Ease e, Clock c) { return add(n, Tween::Property::Alpha, {to, 0, 0}, d, e, c); }
-Tween& Tweens::move(Node& n, Vec3 to, float d, Ease e, Clock c) { return add(n, Tween::Property::Position, to, d, e, c); }
+TweenRef Tweens::scale(Node& n, Vec3 to, float d, Ease e, Clock c) { return add(n, Tween::Property::Scale, to, d, e, c); }
+TweenRef Tweens::alpha(Node& n, float to, float d, Ease e, Clock c) { return add(n, Tween::Property::Alpha, {to, 0, 0}, d, e, c); }
+TweenRef Tweens::move(Node& n, Vec3 to, float d, Ease e, Clock c) { return add(n, Tween::Property::Position, to, d, e, c); }
 
 void Tweens::kill(const Node& n) {
     NodeRef r = n.ref();
@@ -61,7 +61,7 @@ void Tweens::tick(const FrameTime& ft) {
     std::vector<std::function<void()>> done;
     for (std::size_t i = 0; i < n; ++i) {
         Tween& t = *m_tweens[i];
-        if (t.finished() || t.paused) continue;
+        if (t.finished()) continue;
         Node* node = t.m_target.get();
         if (!node) { t.m_killed = true; continue; }
         float dt = t.m_clock == Clock::Real ? ft.realDelta : ft.gameDelta;

@@ -1,6 +1,7 @@
 #pragma once
 // Tweens of a node's scale, picture alpha and local position, on game or real time,
 // with Penner easing and a completion callback. A tween whose node is freed ends quietly.
+// Tweens hands out TweenRefs: kept across frames they go quiet once their tween has ended.
 
 #include <functional>
 #include <memory>
@@ -18,19 +19,11 @@ class Node;
 class Tween {
 public:
     enum class Property { Scale, Alpha, Position };
-
-    /// Called once when the tween reaches its end (not when it is killed or its node dies).
-    Tween& onDone(std::function<void()> f) { m_onDone = std::move(f); return *this; }
-    /// Treats `to` as an offset from the value at the start.
-    Tween& relative() { m_relative = true; return *this; }
-    Tween& from(Vec3 v) { m_from = v; m_hasFrom = true; return *this; }
-    Tween& delay(float seconds) { m_delay = seconds; return *this; }
-    void kill() { m_killed = true; }
     bool finished() const { return m_finished || m_killed; }
-    bool paused = false;
 
 private:
     friend class Tweens;
+    friend class TweenRef;
     NodeRef m_target;
     Property m_property = Property::Scale;
     Vec3 m_from, m_to;
@@ -42,11 +35,31 @@ private:
     std::function<void()> m_onDone;
 };
 
+/// A handle to one tween; every call on a handle whose tween has ended does nothing.
+class TweenRef {
+public:
+    TweenRef() = default;
+    explicit TweenRef(std::weak_ptr<Tween> t) : m_tween(std::move(t)) {}
+
+    /// Called once when the tween reaches its end (not when it is killed or its node dies).
+    TweenRef& onDone(std::function<void()> f) { if (auto t = m_tween.lock()) t->m_onDone = std::move(f); return *this; }
+    /// Treats `to` as an offset from the value at the start.
+    TweenRef& relative() { if (auto t = m_tween.lock()) t->m_relative = true; return *this; }
+    TweenRef& from(Vec3 v) { if (auto t = m_tween.lock()) { t->m_from = v; t->m_hasFrom = true; } return *this; }
+    TweenRef& delay(float seconds) { if (auto t = m_tween.lock()) t->m_delay = seconds; return *this; }
+    void kill() { if (auto t = m_tween.lock()) t->m_killed = true; }
+    /// True once the tween reached its end, was killed, lost its node, or was never made.
+    bool finished() const { auto t = m_tween.lock(); return !t || t->finished(); }
+
+private:
+    std::weak_ptr<Tween> m_tween;
+};
+
 class Tweens {
 public:
-    Tween& scale(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
-    Tween& alpha(Node& n, float to, float duration, Ease ease, Clock clock);
-    Tween& move(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
+    TweenRef scale(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
+    TweenRef alpha(Node& n, float to, float duration, Ease ease, Clock clock);
+    TweenRef move(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
     /// Ends every tween of the node without callbacks.
     void kill(const Node& n);
     /// Advances all tweens; tweens added during the pass start in the next one.
@@ -54,8 +67,8 @@ public:
     std::size_t count() const { return m_tweens.size(); }
 
 private:
-    Tween& add(Node& n, Tween::Property p, Vec3 to, float duration, Ease ease, Clock clock);
-    std::vector<std::unique_ptr<Tween>> m_tweens;
+    TweenRef add(Node& n, Tween::Property p, Vec3 to, float duration, Ease ease, Clock clock);
+    std::vector<std::shared_ptr<Tween>> m_tweens;
 };
 
 /// The alpha a tween animates: the node's picture tint, else its label colour.

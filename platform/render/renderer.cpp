@@ -19,14 +19,14 @@ SDL_Rect toSdl(const Rect& r) {
 Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 // Textures are kept as ARGB8888: SDL has fast tinted, blended blitters for it.
-SDL_Texture* uploadImage(SDL_Renderer* r, const Image& img) {
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+SdlTexture uploadImage(SDL_Renderer* r, const Image& img) {
+    SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height));
     if (!tex) return nullptr;
     std::vector<std::uint8_t> argb(img.rgba.size());
     SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), img.width * 4, SDL_PIXELFORMAT_ARGB8888,
                       argb.data(), img.width * 4);
-    SDL_UpdateTexture(tex, nullptr, argb.data(), img.width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(tex.get(), nullptr, argb.data(), img.width * 4);
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     return tex;
 }
 
@@ -39,44 +39,36 @@ Rect screenRect(const Camera& cam, Rect world) {
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* r, SDL_Surface* surface, int w, int h) : m_renderer(r), m_surface(surface), m_width(w), m_height(h) {}
+Renderer::Renderer(SdlRenderer r, SdlSurface surface, int w, int h)
+    : m_surface(std::move(surface)), m_renderer(std::move(r)), m_width(w), m_height(h) {}
 
-Renderer::~Renderer() {
-    for (auto& [id, t] : m_textures) SDL_DestroyTexture(t.texture);
-    for (auto& [id, l] : m_labels) if (l.texture) SDL_DestroyTexture(l.texture);
-    for (auto& [k, e] : m_scaled) if (e.texture) SDL_DestroyTexture(e.texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_surface) SDL_FreeSurface(m_surface);
-}
+Renderer::~Renderer() = default;
 
 Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SdlRenderer r(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!r) return fail("cannot create a renderer: ", SDL_GetError());
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, w, h));
+    SDL_GetRendererOutputSize(r.get(), &w, &h);
+    SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(r), nullptr, w, h));
 }
 
 Result<std::unique_ptr<Renderer>> Renderer::headless(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // ARGB8888 targets have fast tinted, blended blitters in SDL; other layouts take the slow generic path.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SdlSurface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return fail("cannot create a surface: ", SDL_GetError());
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        SDL_FreeSurface(s);
-        return fail("cannot create the software renderer: ", SDL_GetError());
-    }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(r, s, width, height));
+    SdlRenderer r(SDL_CreateSoftwareRenderer(s.get()));
+    if (!r) return fail("cannot create the software renderer: ", SDL_GetError());
+    SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(r), std::move(s), width, height));
 }
 
 void Renderer::resize(int width, int height) {
     if (m_surface) return;   // a headless target keeps its size
-    SDL_GetRendererOutputSize(m_renderer, &m_width, &m_height);
+    SDL_GetRendererOutputSize(m_renderer.get(), &m_width, &m_height);
     (void)width;
     (void)height;
 }
@@ -84,10 +76,11 @@ void Renderer::resize(int width, int height) {
 SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
     if (!t || t->image.empty()) return nullptr;
     auto it = m_textures.find(t->id);
-    if (it != m_textures.end()) return it->second.texture;
-    SDL_Texture* tex = uploadImage(m_renderer, t->image);
-    if (!tex) return nullptr;
-    m_textures[t->id] = {t, tex};
+    if (it != m_textures.end()) return it->second.texture.get();
+    SdlTexture uploaded = uploadImage(m_renderer.get(), t->image);
+    if (!uploaded) return nullptr;
+    SDL_Texture* tex = uploaded.get();
+    m_textures[t->id] = {t, std::move(uploaded)};
     // On a GPU the texture holds the pixels now; the CPU copy of a large atlas is tens of MB.
     // Software rendering keeps it for the prepared copies.
     if (!m_surface) std::vector<std::uint8_t>().swap(t->image.rgba);
@@ -101,11 +94,13 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     if (k <= 0.01f) return nullptr;
     std::uint64_t key = n.ref().key();
     LabelEntry& e = m_labels[key];
+    if (!e.node) e.node = n.ref();   // holds the key: no other node gets it while the entry lives
     e.lastFrame = m_frame;
-    if (e.texture && e.revision == l.revision && std::abs(e.pixelScale - k) < 1e-3f) {
+    if (l.language == Label::kLanguageOnDraw) l.language = m_textLanguage;
+    if (e.texture && e.revision == l.revision && e.language == l.language && std::abs(e.pixelScale - k) < 1e-3f) {
         w = e.w;
         h = e.h;
-        return e.texture;
+        return e.texture.get();
     }
     TextStyle st;
     st.fontSize = l.fontSize;
@@ -119,18 +114,18 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     st.verticalAlign = l.valign == VAlign::Top ? TextVAlign::Top : l.valign == VAlign::Bottom ? TextVAlign::Bottom : TextVAlign::Middle;
     st.language = l.language;
     auto img = m_text->renderShared(l.text, st);
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
+    e.texture.reset();
     if (!img || img->empty()) return nullptr;
-    e.texture = uploadImage(m_renderer, *img);
+    e.texture = uploadImage(m_renderer.get(), *img);
     if (!e.texture) return nullptr;
     e.revision = l.revision;
+    e.language = l.language;
     e.pixelScale = k;
     e.w = img->width;
     e.h = img->height;
     w = e.w;
     h = e.h;
-    return e.texture;
+    return e.texture.get();
 }
 
 SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint) {
@@ -141,26 +136,26 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
     auto it = m_scaled.find(key);
     if (it != m_scaled.end()) {
         it->second.lastFrame = m_frame;
-        return it->second.texture;
+        return it->second.texture.get();
     }
     const Image& img = s.texture->image;
     if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return nullptr;
     // A view of the sprite's own region only: atlases are large.
     auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* src = view ? SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (view) SDL_FreeSurface(view);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* tex = nullptr;
+    SdlSurface src;
+    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
+        src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SdlSurface dst(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SdlTexture tex;
     if (src && dst) {
         SDL_Rect from{0, 0, sw, sh};
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
         bool same = from.w == w && from.h == h;
-        int rc = same ? SDL_BlitSurface(src, &from, dst, nullptr) : SDL_SoftStretchLinear(src, &from, dst, nullptr);
+        int rc = same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr);
         if (rc == 0) {
             if (packed != 0xffffffffu) {
                 // Bake the tint in: each channel times the tint's (ARGB8888 in memory: B, G, R, A).
-                SDL_LockSurface(dst);
+                SDL_LockSurface(dst.get());
                 for (int y = 0; y < h; ++y) {
                     auto* row = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
                     for (int x = 0; x < w; ++x) {
@@ -171,15 +166,14 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
                         px[3] = Uint8((px[3] * ta + 127) / 255);
                     }
                 }
-                SDL_UnlockSurface(dst);
+                SDL_UnlockSurface(dst.get());
             }
-            tex = SDL_CreateTextureFromSurface(m_renderer, dst);
-            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            tex.reset(SDL_CreateTextureFromSurface(m_renderer.get(), dst.get()));
+            if (tex) SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         }
     }
-    if (src) SDL_FreeSurface(src);
-    if (dst) SDL_FreeSurface(dst);
-    m_scaled[key] = {s.texture, tex, m_frame, std::size_t(w) * h * 4};
+    SDL_Texture* made = tex.get();
+    m_scaled[key] = {s.texture, std::move(tex), m_frame, std::size_t(w) * h * 4};
     m_scaledBytes += std::size_t(w) * h * 4;
     // Sprites whose size or tint animates make a copy a frame: keep the cache bounded.
     while (m_scaledBytes > kScaledCacheBytes && m_scaled.size() > 1) {
@@ -187,11 +181,10 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
         for (auto e = m_scaled.begin(); e != m_scaled.end(); ++e)
             if (e->first != key && (oldest == m_scaled.end() || e->second.lastFrame < oldest->second.lastFrame)) oldest = e;
         if (oldest == m_scaled.end()) break;
-        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         m_scaledBytes -= oldest->second.bytes;
         m_scaled.erase(oldest);
     }
-    return tex;
+    return made;
 }
 
 void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
@@ -221,7 +214,7 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
     Node& n = *item.node;
     if (item.clip.empty()) return;
     SDL_Rect clip = toSdl(item.clip);
-    SDL_RenderSetClipRect(m_renderer, &clip);
+    SDL_RenderSetClipRect(m_renderer.get(), &clip);
     WorldTransform wt = n.world();
     int flip = (wt.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (wt.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     Rect dst = screenRect(cam, n.worldRect());
@@ -239,7 +232,7 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
         if (n.size().y <= 0) y = dst.y + (dst.h - h) / 2;
         SDL_SetTextureAlphaMod(tex, channel(l.color.a));
         SDL_Rect d = toSdl({x, y, float(w), float(h)});
-        SDL_RenderCopy(m_renderer, tex, nullptr, &d);
+        SDL_RenderCopy(m_renderer.get(), tex, nullptr, &d);
         return;
     }
     const Picture& p = *n.picture();
@@ -252,14 +245,14 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
         SDL_Rect d = toSdl(dst);
         SDL_Rect c;
         SDL_IntersectRect(&clip, &d, &c);
-        SDL_RenderSetClipRect(m_renderer, &c);
+        SDL_RenderSetClipRect(m_renderer.get(), &c);
         Vec2 nat = p.sprite->naturalSize();
         float tw = nat.x * std::abs(wt.scale.x) * cam.scale(), th = nat.y * std::abs(wt.scale.y) * cam.scale();
         if (tw < 1 || th < 1) return;
         for (float y = dst.y; y < dst.y + dst.h; y += th)
             for (float x = dst.x; x < dst.x + dst.w; x += tw) {
                 SDL_Rect t = toSdl({x, y, tw, th});
-                SDL_RenderCopy(m_renderer, tex, &src, &t);
+                SDL_RenderCopy(m_renderer.get(), tex, &src, &t);
             }
         return;
     }
@@ -278,76 +271,73 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
     bool tinted = p.tint != Color::white();
     if (m_surface && flip == 0 && (d.w != src.w || d.h != src.h || tinted)) {
         if (SDL_Texture* prepared = scaledSprite(*p.sprite, src.x, src.y, src.w, src.h, d.w, d.h, p.tint)) {
-            SDL_RenderCopy(m_renderer, prepared, nullptr, &d);
+            SDL_RenderCopy(m_renderer.get(), prepared, nullptr, &d);
             return;
         }
     }
     // The plain copy is much faster in the software renderer; flips need the general path.
-    if (flip == 0) SDL_RenderCopy(m_renderer, tex, &src, &d);
-    else SDL_RenderCopyEx(m_renderer, tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
+    if (flip == 0) SDL_RenderCopy(m_renderer.get(), tex, &src, &d);
+    else SDL_RenderCopyEx(m_renderer.get(), tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits) {
     std::vector<DrawItem> items;
     collect(root, cam, cam.viewport, items, hits);
     for (auto& it : items) drawItem(it, cam);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
 }
 
 void Renderer::drawFrame(const std::vector<Node*>& roots) {
     ++m_frame;
-    SDL_SetRenderTarget(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer.get());
     m_hits.clear();
     Camera cam = mainCamera();
     for (Node* r : roots)
         if (r) drawTree(*r, cam, true);
 }
 
-void Renderer::present() { SDL_RenderPresent(m_renderer); }
+void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
 
 Image Renderer::readPixels() {
     Image img(m_width, m_height);
-    SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), m_width * 4);
+    SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), m_width * 4);
     for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     return img;
 }
 
 Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int height, Color bg) {
-    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SdlTexture target(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!target) return fail("cannot create a render target: ", SDL_GetError());
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, target);
-    SDL_SetRenderDrawColor(m_renderer, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
-    SDL_RenderClear(m_renderer);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
+    SDL_SetRenderTarget(m_renderer.get(), target.get());
+    SDL_SetRenderDrawColor(m_renderer.get(), channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+    SDL_RenderClear(m_renderer.get());
     Camera cam{{worldRect.x + worldRect.w / 2, worldRect.y + worldRect.h / 2}, {worldRect.w, worldRect.h},
                {0, 0, float(width), float(height)}};
     // Draw the subtree as if shown, even when an ancestor is hidden.
     drawTree(root, cam, false);
     Image img(width, height);
-    int rc = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), width * 4);
-    SDL_SetRenderTarget(m_renderer, previous);
-    SDL_DestroyTexture(target);
+    int rc = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), width * 4);
+    SDL_SetRenderTarget(m_renderer.get(), previous);
     if (rc != 0) return fail("cannot read pixels back: ", SDL_GetError());
     return img;
 }
 
 void Renderer::collectGarbage() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second.source.expired()) { SDL_DestroyTexture(it->second.texture); it = m_textures.erase(it); }
+        if (it->second.source.expired()) it = m_textures.erase(it);
         else ++it;
     }
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
         if (it->second.source.expired() || m_frame - it->second.lastFrame > 300) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             m_scaledBytes -= it->second.bytes;
             it = m_scaled.erase(it);
         } else ++it;
     }
     for (auto it = m_labels.begin(); it != m_labels.end();) {
         if (m_frame - it->second.lastFrame > 120) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_labels.erase(it);
         } else ++it;
     }

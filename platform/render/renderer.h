@@ -12,11 +12,7 @@
 #include "platform/image/image.h"
 #include "platform/node/node.h"
 #include "platform/render/camera.h"
-
-struct SDL_Renderer;
-struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Texture;
+#include "platform/render/sdl_handles.h"
 
 namespace pw {
 
@@ -38,6 +34,9 @@ public:
     ~Renderer();
 
     void setTextRenderer(TextRenderer* text) { m_text = text; }
+    /// The language whose glyph forms texts set from now on are drawn in (a language index).
+    void setTextLanguage(int language) { m_textLanguage = language; }
+    int textLanguage() const { return m_textLanguage; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     /// Follows a resized window.
@@ -57,7 +56,7 @@ public:
     void collectGarbage();
 
 private:
-    Renderer(SDL_Renderer* r, SDL_Surface* surface, int w, int h);
+    Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
     struct DrawItem {
         Node* node;
         int order;
@@ -70,29 +69,33 @@ private:
     SDL_Texture* textureFor(const std::shared_ptr<Texture>& t);
     SDL_Texture* labelTexture(Node& n, const Camera& cam, int& w, int& h);
 
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Surface* m_surface = nullptr;   // headless target
+    // Declared in this order so that the textures go first, then the renderer, then its surface.
+    SdlSurface m_surface;   // headless target
+    SdlRenderer m_renderer;
     int m_width = 0, m_height = 0;
     TextRenderer* m_text = nullptr;
+    int m_textLanguage = 0;
     std::vector<HitItem> m_hits;
     struct GpuTexture {
         std::weak_ptr<Texture> source;
-        SDL_Texture* texture = nullptr;
+        SdlTexture texture;
     };
     std::map<std::uint64_t, GpuTexture> m_textures;
     struct LabelEntry {
         std::uint64_t revision = 0;
+        int language = 0;
         float pixelScale = 0;
         int w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
+        SdlTexture texture;
         std::uint64_t lastFrame = 0;
+        NodeRef node;   // the label's node; keeps its key from being reused while cached
     };
-    std::map<std::uint64_t, LabelEntry> m_labels;
+    std::map<std::uint64_t, LabelEntry> m_labels;   // by node key
     // Software rendering only: sprites pre-scaled and pre-tinted as they are drawn, since the
     // software renderer's scaled or tinted blits are about ten times slower than plain ones.
     struct ScaledEntry {
         std::weak_ptr<Texture> source;
-        SDL_Texture* texture = nullptr;
+        SdlTexture texture;
         std::uint64_t lastFrame = 0;
         std::size_t bytes = 0;
     };

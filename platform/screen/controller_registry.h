@@ -8,6 +8,7 @@
 
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/controller.h"
+#include "platform/script/script_extensions.h"
 
 namespace pw {
 
@@ -38,9 +39,13 @@ public:
         auto it = m_types.find(name);
         return it == m_types.end() ? nullptr : &it->second;
     }
+    /// Script commands and expectations the game adds beside its controllers.
+    ScriptExtensions& scripts() { return m_scripts; }
+    const ScriptExtensions& scripts() const { return m_scripts; }
 
 private:
     std::map<std::string, ControllerType> m_types;
+    ScriptExtensions m_scripts;
 };
 
 } // namespace pw

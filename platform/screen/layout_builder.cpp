@@ -191,7 +191,6 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
         l.wrap = it->value("wrap", true);
         l.bold = it->value("bold", false);
         l.order = it->value("order", 0);
-        l.language = Label::s_currentLanguage;
     }
     if (auto it = j.find("button"); it != j.end() && it->is_object()) {
         Button& b = n.addButton();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -46,6 +47,16 @@ public:
     /// The file of a layout or template ("02.Main", "Prefab/Image_Etc").
     std::filesystem::path layoutFile(std::string_view name) const;
 
+    /// A document parsed from a data resource once and kept for the life of these resources
+    /// (the message table): `parse` runs on the first request for that path and type only.
+    template <typename T, typename Parse>
+    const T& parsed(std::string_view path, Parse&& parse) {
+        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
+        auto it = m_parsed.find(key);
+        if (it == m_parsed.end()) it = m_parsed.emplace(std::move(key), std::make_shared<const T>(parse(*this))).first;
+        return *static_cast<const T*>(it->second.get());
+    }
+
     /// A sprite over a picture made at run time (a slot thumbnail, say): a new texture of its own,
     /// showing the region (x, y, w, h) of `image` (rows from the top), not cached.
     SpriteRef spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit);
@@ -63,6 +74,7 @@ private:
     std::map<std::string, SpriteRef, std::less<>> m_pictures;
     std::map<std::string, AtlasRef, std::less<>> m_atlases;
     std::map<std::string, AnimationRef, std::less<>> m_animations;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_parsed;
     std::uint64_t m_nextTextureId = 1;
 };
 

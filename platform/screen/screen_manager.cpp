@@ -14,13 +14,12 @@ ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
     : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),
       m_persistent(std::make_unique<Node>("DontDestroyOnLoad")) {
     m_builder.instantiate = [this](std::string_view prefab, Node& parent) { return instantiate(prefab, parent); };
-    Node::setEvents(this);
+    m_persistent->setTreeEvents(this);
 }
 
 ScreenManager::~ScreenManager() {
     m_root.reset();
     m_persistent.reset();
-    Node::setEvents(nullptr);
 }
 
 const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
@@ -182,6 +181,7 @@ void ScreenManager::activate(const std::string& name) {
         m_root.reset();
     }
     m_root = std::move(root);
+    m_root->setTreeEvents(this);
     m_activeName = name;
     Status s = m_builder.bind(*m_root, {m_persistent.get()});
     if (!s) {

@@ -1,6 +1,7 @@
 #pragma once
 // Commands and expectations that the game adds to the script driver (the driver itself knows
-// only the engine): the game registers them once, before scripts run.
+// only the engine): the game registers them with its controllers, in the ControllerRegistry that
+// the engine is made with, and every ScriptRunner on that engine consults them.
 
 #include <functional>
 #include <map>
@@ -29,8 +30,5 @@ private:
     }
     std::map<std::string, ScriptExtensionFn> m_commands, m_expectations;
 };
-
-/// The process-wide set every ScriptRunner consults.
-ScriptExtensions& scriptExtensions();
 
 } // namespace pw

@@ -47,11 +47,6 @@ std::string rest(const std::string& line, int words) {
 
 } // namespace
 
-ScriptExtensions& scriptExtensions() {
-    static ScriptExtensions extensions;
-    return extensions;
-}
-
 std::vector<std::string> splitScriptLine(const std::string& line) {
     std::vector<std::string> words;
     std::string cur;
@@ -197,7 +192,7 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
             if (s == a[2]) return {};
         return a[2] + " was not opened";
     }
-    if (const ScriptExtensionFn* fn = scriptExtensions().expectation(kind)) return (*fn)(*this, a);
+    if (const ScriptExtensionFn* fn = m_engine.registry().scripts().expectation(kind)) return (*fn)(*this, a);
     return "unknown expectation " + kind;
 }
 
@@ -337,7 +332,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         m_stopped = true;
         return {};
     }
-    if (const ScriptExtensionFn* fn = scriptExtensions().command(cmd)) return (*fn)(*this, a);
+    if (const ScriptExtensionFn* fn = m_engine.registry().scripts().command(cmd)) return (*fn)(*this, a);
     return "unknown command " + cmd;
 }
 

@@ -8,43 +8,58 @@ std::uint64_t RoutineRunner::start(const void* owner, Routine routine, std::uint
     if (routine.done()) return 0;
     std::uint64_t id = m_nextId++;
     m_entries.push_back(Entry{id, owner, std::move(routine)});
-    resume(m_entries.back(), frame);
-    if (m_entries.back().routine.done()) {
-        m_entries.pop_back();
-        return 0;
-    }
-    return id;
+    std::size_t index = m_entries.size() - 1;
+    resume(index, frame);
+    bool live = m_entries[index].live();
+    sweep();
+    return live ? id : 0;
 }
 
-void RoutineRunner::resume(Entry& e, std::uint64_t frame) {
-    auto h = e.routine.handle();
+void RoutineRunner::resume(std::size_t index, std::uint64_t frame) {
+    // The entry may move while the step runs (a nested start grows the list); the handle does not.
+    auto h = m_entries[index].routine.handle();
     h.promise().wait = Routine::Wait::None;
+    ++m_running;
     h.resume();
+    --m_running;
     if (!h.done()) h.promise().readyFrame = frame;
+}
+
+void RoutineRunner::end(Entry& e) {
+    e.cancelled = true;
+    if (m_running == 0) e.routine = Routine{};
+}
+
+void RoutineRunner::sweep() {
+    if (m_running == 0) std::erase_if(m_entries, [](const Entry& e) { return !e.live(); });
 }
 
 void RoutineRunner::stop(std::uint64_t id) {
     for (auto& e : m_entries) {
-        if (e.id == id) e.routine = Routine{};
+        if (e.id == id) end(e);
     }
+    sweep();
 }
 
 void RoutineRunner::cancel(const void* owner) {
     for (auto& e : m_entries) {
-        if (e.owner == owner) e.routine = Routine{};
+        if (e.owner == owner) end(e);
     }
+    sweep();
 }
 
 bool RoutineRunner::running(std::uint64_t id) const {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id && !e.routine.done(); });
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id && e.live(); });
 }
 
 void RoutineRunner::tick(const FrameTime& t, Phase phase) {
     // Walk only the routines that existed when the pass began; resuming one may start others.
+    // The whole pass counts as running: a wait's predicate may stop routines too.
+    ++m_running;
     const std::size_t n = m_entries.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = m_entries[i];
-        if (e.routine.done()) continue;
+        if (!e.live()) continue;
         auto& p = e.routine.handle().promise();
         bool ready = false;
         if (phase == Phase::EndOfFrame) {
@@ -64,9 +79,10 @@ void RoutineRunner::tick(const FrameTime& t, Phase phase) {
             default: break;
             }
         }
-        if (ready) resume(m_entries[i], t.frame);
+        if (ready && m_entries[i].live()) resume(i, t.frame);
     }
-    std::erase_if(m_entries, [](const Entry& e) { return e.routine.done(); });
+    --m_running;
+    sweep();
 }
 
 } // namespace pw

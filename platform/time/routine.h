@@ -69,6 +69,8 @@ private:
 };
 
 /// Runs routines for their owners; an owner's routines end when it calls cancel(owner).
+/// A routine stopped while one is running (even by its own step) is only marked; its frame is
+/// freed once no routine runs, so a step never loses the frame it runs in.
 class RoutineRunner {
 public:
     enum class Phase { Update, EndOfFrame };
@@ -88,10 +90,15 @@ private:
         std::uint64_t id;
         const void* owner;
         Routine routine;
+        bool cancelled = false;
+        bool live() const { return !cancelled && !routine.done(); }
     };
-    void resume(Entry& e, std::uint64_t frame);
+    void resume(std::size_t index, std::uint64_t frame);
+    void end(Entry& e);
+    void sweep();
     std::vector<Entry> m_entries;
     std::uint64_t m_nextId = 1;
+    int m_running = 0;   // routines being resumed right now (nested starts count)
 };
 
 } // namespace pw

@@ -2,10 +2,10 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "avatar/avatar_figure_view.h"
 #include "platform/image/png_codec.h"
+#include "platform/json/json.h"
 #include "platform/screen/controller_registry.h"
 #include "tests/catalogue/overlay_res.h"
 
@@ -19,12 +19,12 @@ TEST(AvatarFigureTemplateTest, FollowsTheLayerTable) {
     std::ifstream lt(std::filesystem::path(__FILE__).parent_path() / "../../tools/content/avatar/layers.json");
     std::ifstream pt(pwtest::resourceRoot() / "Layouts/Prefab/AvatarFigure.json");
     ASSERT_TRUE(lt && pt);
-    auto layers = nlohmann::json::parse(lt);
-    auto prefab = nlohmann::json::parse(pt)["root"];
+    auto layers = pw::Json::parse(lt);
+    auto prefab = pw::Json::parse(pt)["root"];
     EXPECT_TRUE(prefab.value("sortingGroup", false));
     std::map<std::string, std::pair<int, std::string>> found;   // node -> order, parent
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& n, const std::string& parent) {
-        for (auto& c : n.value("children", nlohmann::json::array())) {
+    std::function<void(const pw::Json&, const std::string&)> walk = [&](const pw::Json& n, const std::string& parent) {
+        for (auto& c : n.value("children", pw::Json::array())) {
             found[c["name"]] = {c["picture"].value("order", 0), parent};
             walk(c, c["name"]);
         }

@@ -69,16 +69,78 @@ TEST(RoutineTest, CancellingTheOwnerEndsItsRoutinesOnly) {
     EXPECT_EQ(b, 1);
 }
 
+// A routine that cancels its own owner, then keeps going in the same step: its frame must live
+// until the step returns (the sanitizer build catches a frame freed under it).
+pw::Routine cancelsItself(pw::RoutineRunner& runner, const void* owner, std::vector<int>& log) {
+    co_await pw::NextFrame{};
+    runner.cancel(owner);
+    std::string alive = "still here";   // a local of the running frame, touched after the cancel
+    log.push_back(int(alive.size()));
+    co_await pw::NextFrame{};
+    log.push_back(-1);   // never reached: the routine was cancelled
+}
+
+pw::Routine startsAnother(pw::RoutineRunner& runner, int& done) {
+    co_await pw::NextFrame{};
+    // A nested start grows the list while this step runs.
+    for (int i = 0; i < 64; ++i) runner.start(nullptr, waitGame(0.05f, done), 0);
+    co_await pw::NextFrame{};
+    ++done;
+}
+
+TEST(RoutineTest, ARoutineCancelledFromItsOwnStepFinishesTheStepAndNeverResumes) {
+    Clocked c;
+    int owner = 0;
+    std::vector<int> log;
+    c.runner.start(&owner, cancelsItself(c.runner, &owner, log), 0);
+    c.frames(5);
+    EXPECT_EQ(log, (std::vector<int>{10}));
+    EXPECT_EQ(c.runner.count(), 0u);
+}
+
+TEST(RoutineTest, AStepMayStartRoutinesAndStopOthersOfTheSamePass) {
+    Clocked c;
+    int done = 0, other = 0;
+    int victim = 0;
+    c.runner.start(nullptr, startsAnother(c.runner, done), 0);
+    std::uint64_t id = c.runner.start(&victim, waitGame(1.f, other), 0);
+    EXPECT_TRUE(c.runner.running(id));
+    c.runner.start(nullptr, [](pw::RoutineRunner& r, const void* v) -> pw::Routine {
+        co_await pw::WaitUntil{[&r, v] { r.cancel(v); return true; }};   // stopped from a wait's predicate
+    }(c.runner, &victim), 0);
+    c.frames(10);
+    EXPECT_FALSE(c.runner.running(id));
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(done, 65);
+    EXPECT_EQ(c.runner.count(), 0u);
+}
+
+TEST(TweenTest, AKeptHandleGoesQuietOnceItsTweenHasEnded) {
+    Clocked c;
+    pw::Node n("Window");
+    pw::TweenRef kept = c.tweens.scale(n, {2, 2, 2}, 0.1f, pw::Ease::Linear, pw::Clock::Game);
+    c.frames(10);
+    EXPECT_TRUE(kept.finished());
+    EXPECT_EQ(c.tweens.count(), 0u);
+    kept.onDone([] { FAIL() << "an ended tween takes no callback"; }).delay(1).kill();   // does nothing
+    pw::TweenRef never;
+    EXPECT_TRUE(never.finished());
+    pw::TweenRef killed = c.tweens.move(n, {9, 0, 0}, 0.1f, pw::Ease::Linear, pw::Clock::Game);
+    killed.kill();
+    c.frames(10);
+    EXPECT_EQ(n.localPosition().x, 0);
+}
+
 TEST(TweenTest, RealTimeTweenRunsWhileGameTimeIsStopped) {
     Clocked c;
     pw::Node n("Window");
     bool done = false;
     c.clock.setTimeScale(0);
     c.tweens.scale(n, {0, 0, 0}, 0.4f, pw::Ease::InBack, pw::Clock::Real).onDone([&] { done = true; });
-    auto& game = c.tweens.move(n, {100, 0, 0}, 0.4f, pw::Ease::Linear, pw::Clock::Game);
-    (void)game;
+    pw::TweenRef game = c.tweens.move(n, {100, 0, 0}, 0.4f, pw::Ease::Linear, pw::Clock::Game);
     c.frames(24);
     EXPECT_TRUE(done);
+    EXPECT_FALSE(game.finished());
     EXPECT_EQ(n.localScale(), (pw::Vec3{0, 0, 0}));
     EXPECT_EQ(n.localPosition().x, 0) << "the game-time tween has not moved";
 }
