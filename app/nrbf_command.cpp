@@ -6,15 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/base/result.h"
+#include "platform/json/json.h"
 #include "storage/base64.h"
 #include "storage/nrbf_reader.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = pw::OrderedJson;
 
 constexpr const char* kUsage = "usage: pomwick nrbf dump [--base64] FILE\n";
 // Shared objects are written out at every place they are referred to; this bounds what a small
