@@ -5,6 +5,7 @@
 
 #include "avatar/avatar_controller.h"
 #include "avatar/saved_avatars.h"
+#include "capture/register_capture.h"
 #include "catalogue/register_catalogue.h"
 #include "core/register_controllers.h"
 #include "core/singleton.h"
@@ -59,6 +60,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterSceneControllers(r);
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
+    RegisterCaptureControllers(r);
     RegisterStorageControllers(r);
     r.scripts().addCommand("open-screen", OpenScreenCommand);
     r.scripts().addCommand("note", NoteCommand);
