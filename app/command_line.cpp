@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "app/gif_command.h"
+#include "app/nrbf_command.h"
 #include "app/prefs_command.h"
 #include "app/register_all.h"
+#include "avatar/saved_avatars.h"
 #include "catalogue/content_check.h"
 #include "core/build_settings.h"
+#include "platform/base/parse_number.h"
 #include "platform/engine/engine.h"
 #include "platform/image/png_codec.h"
 #include "platform/prefs/data_dir.h"
@@ -23,6 +26,7 @@ constexpr const char* kUsage = R"(usage:
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
+  pomwick nrbf dump [--base64] FILE
   pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
   pomwick --version | --help
 )";
@@ -78,7 +82,17 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
         else if (a == "--script") { auto v = value(); if (!v) return false; o.script = *v; }
         else if (a == "--lang") { auto v = value(); if (!v) return false; o.locale = *v; }
         else if (a == "--screen") { auto v = value(); if (!v) return false; o.screen = *v; }
-        else if (a == "--avatar-slot") { auto v = value(); if (!v) return false; o.avatarSlot = std::atoi(v->c_str()); }
+        else if (a == "--avatar-slot") {
+            auto v = value();
+            if (!v) return false;
+            // Never a silent slot 0: saving would then overwrite the first avatar.
+            auto slot = pw::parseInt(*v);
+            if (!slot || *slot < 0 || *slot >= kAvatarSlotCount) {
+                error = "--avatar-slot wants a slot number from 0 to " + std::to_string(kAvatarSlotCount - 1) + ", not \"" + *v + "\"";
+                return false;
+            }
+            o.avatarSlot = *slot;
+        }
         else if (a == "--size") {
             auto v = value();
             if (!v) return false;
@@ -144,6 +158,8 @@ int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "nrbf")
+        return runNrbfCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "gif")
         return runGifCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")

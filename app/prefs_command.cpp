@@ -4,6 +4,7 @@
 #include "platform/prefs/pref_store.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -75,7 +76,8 @@ std::optional<pw::PrefValue> parseValue(std::string_view type, const std::string
     if (type == "int") {
         if (auto v = parseNumber<int>(text)) out.emplace(std::in_place_type<int>, *v);
     } else if (type == "float") {
-        if (auto v = parseNumber<float>(text)) out.emplace(std::in_place_type<float>, *v);
+        // Finite only: the game's volumes and the like never hold nan or inf.
+        if (auto v = parseNumber<float>(text); v && std::isfinite(*v)) out.emplace(std::in_place_type<float>, *v);
     } else if (type == "string") {
         out.emplace(std::in_place_type<std::string>, text);
     }
@@ -90,15 +92,18 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool options = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (!options || !a.starts_with("-") || a == "-") {
+        if (!options && a.starts_with("--data-dir")) {
+            return usage(err, "options go before --");
+        } else if (!options || !a.starts_with("-") || a == "-") {
             words.push_back(a);
         } else if (a == "--") {
             options = false; // what follows may start with "-": a negative number, an odd key
         } else if (a == "--data-dir") {
-            if (i + 1 >= args.size()) return usage(err, "--data-dir needs a folder");
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return usage(err, "--data-dir needs a folder");
             dataDir = args[++i];
         } else if (a.starts_with("--data-dir=")) {
             dataDir = a.substr(11);
+            if (dataDir.empty()) return usage(err, "--data-dir needs a folder");
         } else if (a == "--help" || a == "-h") {
             out << kUsage;
             return kOk;
@@ -115,8 +120,11 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (wanted == 0) return usage(err, "unknown command " + cmd);
     if (words.size() != wanted) return usage(err, "wrong number of arguments for " + cmd);
 
+    if (cmd != "list" && words[1].empty()) return usage(err, "a key cannot be empty");
     std::optional<pw::PrefValue> newValue;
     if (cmd == "set") {
+        if (words[2] != "int" && words[2] != "float" && words[2] != "string")
+            return usage(err, "unknown type " + words[2] + " (int, float or string)");
         newValue = parseValue(words[2], words[3]);
         if (!newValue) return usage(err, "not a valid " + words[2] + " value: " + words[3]);
     }

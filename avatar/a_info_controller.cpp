@@ -59,8 +59,19 @@ void AInfoController::OnClickClose() {
 void AInfoController::OnClickSaveAvatar(int iSave) {
     SC_Sounds->PlayClick();
     bool saved = iSave == 1;
-    if (saved)
-        if (auto s = AC_Controller->SaveData(); !s) pw::logError("avatar editor: " + s.error());
+    if (saved) {
+        if (auto s = AC_Controller->SaveData(); !s) {
+            // Never "Avatar Saved." for a save that failed: the player stays with her avatar as
+            // it is and can try again; the slot keeps what it held.
+            pw::logError("avatar editor: " + s.error());
+            SC_Sounds->PlayWarning();
+            GO_ButtonOkay->setActive(true);
+            GO_ButtonDeleteAvatar->setActive(false);
+            Txt_Info->label()->setText(
+                MessageTable::Text(resources(), "AInfoAvatarSaveFailed", S_Singleton->GetLanguage()));
+            return;
+        }
+    }
     GO_ButtonOkay->setActive(true);
     GO_ButtonDeleteAvatar->setActive(false);
     bGoScene = true;

@@ -1,5 +1,8 @@
 #include "avatar/avatar_figure.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "catalogue/resource_paths.h"
 
 namespace C = AvatarCategory;
@@ -131,10 +134,18 @@ void AvatarFigure::ApplyColorSkin() {
         Layer(L::PoseBase).tint = VariantMark(DrawingName(L::PoseBase)) == 'H' ? C_Skin : pw::Color::white();
 }
 
+namespace {
+// Hair colour k uses entries 2k and 2k+1; a stored k too large for that reads as entry 0.
+int HairEntry(int k, int line) {
+    std::int64_t entry = std::int64_t(2) * k + line;
+    return entry < 0 || entry > std::numeric_limits<int>::max() ? -1 : int(entry);
+}
+} // namespace
+
 void AvatarFigure::ApplyColorHair() {
-    C_Hair = Palette(C::Hair, 2 * iColorHairIndex);
+    C_Hair = Palette(C::Hair, HairEntry(iColorHairIndex, 0));
     for (L l : {L::HairFrontBase, L::HairBackBase, L::HairAddBase}) Layer(l).tint = C_Hair;
-    C_Hair = Palette(C::Hair, 2 * iColorHairIndex + 1);
+    C_Hair = Palette(C::Hair, HairEntry(iColorHairIndex, 1));
     for (L l : {L::HairFrontLine, L::HairBackLine, L::HairAddLine}) Layer(l).tint = C_Hair;
 }
 

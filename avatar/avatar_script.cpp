@@ -6,6 +6,7 @@
 
 #include "avatar/avatar_controller.h"
 #include "avatar/saved_avatars.h"
+#include "platform/base/parse_number.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/script/script_extensions.h"
@@ -30,7 +31,7 @@ int Category(const std::string& letter) {
 std::string TapTab(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     AvatarController* ed = Editor(run.engine());
     if (!ed) return "the avatar editor is not open";
-    int k = a.size() > 1 ? std::atoi(a[1].c_str()) : -1;
+    int k = a.size() > 1 ? pw::parseInt(a[1]).value_or(-1) : -1;
     if (k < 0 || k >= kWearableCategoryCount) return "tap-tab needs a tab 0..20";
     pw::Node* row = ed->TabRow();
     pw::Node* tab = ed->Img_Category[std::size_t(k)];
@@ -99,7 +100,9 @@ std::string Field(const ASaveData& r, const std::string& name) {
 
 std::string ExpectSlot(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     if (a.size() < 4) return "expect slot needs N FIELD VALUE or N empty";
-    std::string text = run.engine().prefs().getString(AvatarSlotKey(std::atoi(a[2].c_str())), "empty");
+    auto slot = pw::parseInt(a[2]);
+    if (!slot || *slot < 0 || *slot >= kAvatarSlotCount) return "expect slot needs a slot number 0.." + std::to_string(kAvatarSlotCount - 1);
+    std::string text = run.engine().prefs().getString(AvatarSlotKey(*slot), "empty");
     if (a[3] == "empty") return text == "empty" ? "" : "slot " + a[2] + " is used";
     if (a.size() < 5) return "expect slot needs N FIELD VALUE";
     if (text == "empty") return "slot " + a[2] + " is empty";

@@ -98,10 +98,20 @@ SavedAvatars::LoadOutcome SavedAvatars::LoadAvatar(pw::PrefStore& prefs, int ava
     ASD_Data = ASaveData{};
     lastError.clear();
     sSaveData.assign(kAvatarSlotCount, std::string());
-    for (int n = 0; n < kAvatarSlotCount; ++n) sSaveData[std::size_t(n)] = prefs.getString(AvatarSlotKey(n), "empty");
+    for (int n = 0; n < kAvatarSlotCount; ++n) {
+        // The length first, from the row's header: an oversized text is never loaded.
+        std::string key = AvatarSlotKey(n);
+        std::optional<std::size_t> length = prefs.stringSize(key);
+        sSaveData[std::size_t(n)] = length && *length > kAvatarSlotTextLimit ? std::string(kOversizedSlot)
+                                                                             : prefs.getString(key, "empty");
+    }
     iEditIndex = avatarEditNumber;
     if (iEditIndex < 0 || iEditIndex >= kAvatarSlotCount || sSaveData[std::size_t(iEditIndex)] == "empty")
         return LoadOutcome::NewAvatar;
+    if (sSaveData[std::size_t(iEditIndex)] == kOversizedSlot) {
+        lastError = AvatarSlotKey(iEditIndex) + ": longer than " + std::to_string(kAvatarSlotTextLimit) + " bytes";
+        return LoadOutcome::Unreadable;
+    }
     auto record = ASaveDataFromBase64(sSaveData[std::size_t(iEditIndex)]);
     if (!record) {
         // Nothing of the slot is applied, and nothing is written: the editor opens a new avatar.
@@ -118,8 +128,9 @@ pw::Status SavedAvatars::SaveData(pw::PrefStore& prefs, const AvatarFigure& figu
         return pw::fail("SaveData: no avatar slot is being edited (", std::to_string(iEditIndex), ")");
     FillRecordFromFigure(figure, ASD_Data);
     std::string text = ASaveDataToBase64(ASD_Data);
+    // A failed write leaves the stored slot and the pending writes as they were.
+    if (pw::Status s = prefs.writeNow({{AvatarSlotKey(iEditIndex), pw::PrefValue(text)}}); !s) return s;
     if (sSaveData.size() != std::size_t(kAvatarSlotCount)) sSaveData.resize(kAvatarSlotCount, "empty");
-    sSaveData[std::size_t(iEditIndex)] = text;
-    prefs.setString(AvatarSlotKey(iEditIndex), text);
-    return prefs.flush();
+    sSaveData[std::size_t(iEditIndex)] = std::move(text);
+    return {};
 }

@@ -13,6 +13,11 @@
 namespace pw { class PrefStore; }
 
 inline constexpr int kAvatarSlotCount = 2997;   // 999 pages of 3
+/// The longest slot text read: a real record's text is under 2 KiB (a 256 to 1024 byte buffer in
+/// Base64). A longer text is unreadable and is not kept in memory; it stays stored as it is.
+inline constexpr std::size_t kAvatarSlotTextLimit = 64 * 1024;
+/// What sSaveData holds for a slot whose text is over the limit (the text itself is not kept).
+inline constexpr std::string_view kOversizedSlot = "unreadable: too long";
 /// "AvatarData" + n, n in decimal.
 std::string AvatarSlotKey(int slot);
 
@@ -38,7 +43,8 @@ public:
     /// An unreadable slot is neither rewritten nor freed: its text stays until the player saves over it.
     LoadOutcome LoadAvatar(pw::PrefStore& prefs, int avatarEditNumber, AvatarFigure& figure);
     /// Writes the figure into slot iEditIndex and flushes the store, so "Avatar Saved." is true
-    /// even when the process dies right after. Fails for a slot outside 0..2996 or a failed flush.
+    /// even when the process dies right after. Fails for a slot outside 0..2996 or a failed flush;
+    /// then the slot stays as it was, in the store and in sSaveData.
     pw::Status SaveData(pw::PrefStore& prefs, const AvatarFigure& figure);
 
     std::string lastError;   // why the last load found the slot unreadable

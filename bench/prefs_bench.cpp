@@ -2,6 +2,7 @@
 // The stores are built once per run in a temporary folder and removed at exit.
 
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/store_recovery.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -148,6 +149,21 @@ void BM_EditorsStartInFullStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorsStartInFullStore)->Unit(benchmark::kMillisecond);
+
+// The checks the game can make of the file at start: structure only, and structure with every
+// index entry against its row (what finds slots that read as absent without an error).
+void BM_QuickCheckFullStore(benchmark::State& state) {
+    const auto& file = fullStore();
+    for (auto _ : state) benchmark::DoNotOptimize(pw::quickCheck(file));
+    state.counters["MB"] = double(std::filesystem::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_QuickCheckFullStore)->Unit(benchmark::kMillisecond);
+
+void BM_IntegrityCheckFullStore(benchmark::State& state) {
+    const auto& file = fullStore();
+    for (auto _ : state) benchmark::DoNotOptimize(pw::integrityCheck(file));
+}
+BENCHMARK(BM_IntegrityCheckFullStore)->Unit(benchmark::kMillisecond);
 
 void BM_FlushOneSettingInFullStore(benchmark::State& state) {
     pw::PrefStore store = openOrDie(fullStore());

@@ -6,17 +6,12 @@
 
 #include "catalogue/button_view.h"
 #include "catalogue/scroller_controller.h"
+#include "platform/base/parse_number.h"
 #include "platform/input/widgets.h"
 #include "platform/script/script_extensions.h"
 #include "platform/script/script_runner.h"
 
 namespace {
-
-bool IsInt(const std::string& s) {
-    if (s.empty()) return false;
-    return std::all_of(s.begin() + (s[0] == '-' ? 1 : 0), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           s != "-";
-}
 
 // The shown grid of that category (any category when empty); fails unless exactly one fits.
 ScrollerController* FindGrid(pw::Engine& e, const std::string& letter, std::string& why) {
@@ -70,11 +65,12 @@ void ScrollToEntry(ScrollerController& g, int p) {
 }
 
 std::string TapItem(pw::ScriptRunner& run, const std::vector<std::string>& a) {
-    if (a.size() < 2 || !IsInt(a[1])) return "tap-item needs INDEX [LETTER]";
+    auto index = a.size() < 2 ? std::nullopt : pw::parseInt(a[1]);
+    if (!index) return "tap-item needs INDEX [LETTER]";
     std::string why;
     ScrollerController* g = FindGrid(run.engine(), a.size() > 2 ? a[2] : "", why);
     if (!g) return why;
-    int p = g->PositionOf(std::stoi(a[1]));
+    int p = g->PositionOf(*index);
     if (p < 0) return "item grid " + g->sCategory + " has no button " + a[1];
     ScrollToEntry(*g, p);
     run.stepFrames(1);   // let the renderer see the new positions
@@ -86,14 +82,15 @@ std::string TapItem(pw::ScriptRunner& run, const std::vector<std::string>& a) {
 std::string ExpectMark(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     // a: expect mark INDEX|none [LETTER]
     bool none = a[2] == "none";
-    if (!none && !IsInt(a[2])) return "expect mark needs INDEX or none";
+    auto index = none ? std::optional<int>(0) : pw::parseInt(a[2]);
+    if (!index) return "expect mark needs INDEX or none";
     std::string why;
     ScrollerController* g = FindGrid(run.engine(), a.size() > 3 ? a[3] : "", why);
     if (!g) return why;
     std::string marked;
     for (auto& d : g->L_BID)
         if (d->Selected()) marked += (marked.empty() ? "" : " ") + std::to_string(d->iIndex);
-    std::string want = none ? "" : std::to_string(std::stoi(a[2]));
+    std::string want = none ? "" : std::to_string(*index);
     if (marked != want)
         return "grid " + g->sCategory + " marks " + (marked.empty() ? "none" : marked) + ", not " + (none ? "none" : want);
     // The views must agree with the data they show.

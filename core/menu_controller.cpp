@@ -6,6 +6,8 @@
 #include "core/singleton.h"
 #include "platform/screen/binder_impl.h"
 #include "core/sounds_controller.h"
+#include "core/store_notice_controller.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/screen/screen_manager.h"
@@ -34,7 +36,17 @@ void MenuController::start() {
         S_Singleton->ShowInterstitialAD();
     }
     Txt_Privacy->label()->setText(MessageTable::Text(resources(), "PrivacyPolicy", lang));
+    ShowStoreNotice();
     // Step 8 reads the Android API level; this desktop build has none, so it stays 0.
+}
+
+void MenuController::ShowStoreNotice() {
+    // Once in a run: the store was rebuilt from a damaged file, or nothing can be stored.
+    const char* message = StoreNoticeController::MessageFor(prefs().howOpened());
+    if (!message || S_Singleton->bStoreNoticeShown) return;
+    S_Singleton->bStoreNoticeShown = true;
+    pw::Node* window = screens().instantiate("Prefab/StoreNotice", *node());
+    if (auto* notice = window ? window->behaviour<StoreNoticeController>() : nullptr) notice->Show(message);
 }
 
 pw::Node* MenuController::TovarinAd(int i) const {
@@ -43,7 +55,7 @@ pw::Node* MenuController::TovarinAd(int i) const {
 }
 
 void MenuController::onFrame(const pw::FrameTime&) {
-    if (input().backPressed() && !S_Singleton->GetShowReviewPopup()) OnClickExit();
+    if (input().backPressed() && !S_Singleton->GetShowReviewPopup() && !S_Singleton->GetShowInfoPopup()) OnClickExit();
 }
 
 void MenuController::OnClickExit() {

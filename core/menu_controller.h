@@ -45,4 +45,5 @@ public:
 private:
     pw::Routine Play();
     pw::Node* TovarinAd(int i) const;
+    void ShowStoreNotice();
 };

@@ -9,6 +9,7 @@
 #include "core/setting_controller.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
+#include "core/store_notice_controller.h"
 
 void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<Singleton>("Singleton");
@@ -20,4 +21,5 @@ void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<ReviewController>("ReviewController");
     r.add<MoreAppsController>("MoreAppsController");
     r.add<SettingController>("SettingController");
+    r.add<StoreNoticeController>("StoreNoticeController");
 }

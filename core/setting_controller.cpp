@@ -36,7 +36,7 @@ void SettingController::OnChangeLanguage(int iLanguage) { S_Singleton->SetLangua
 
 void SettingController::OnClickClose() {
     SC_Sounds->PlayClick();
-    (void)prefs().flush();
+    (void)S_Singleton->Save();
     CloseWindow();
 }
 

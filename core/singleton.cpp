@@ -4,6 +4,7 @@
 #include "core/gate_texts.h"
 #include "core/language.h"
 #include "core/message_table.h"
+#include "platform/base/log.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
@@ -103,7 +104,13 @@ void Singleton::fInit() {
 
 void Singleton::onBackground() {
     if (instance != this) return;
-    (void)prefs().flush();
+    (void)Save();
+}
+
+pw::Status Singleton::Save() {
+    pw::Status s = prefs().flush();
+    if (!s) pw::logError("settings not saved yet: " + s.error());
+    return s;
 }
 
 void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value ? 1 : 0); }
@@ -129,7 +136,7 @@ void Singleton::SetSoundVolume(float f) {
 void Singleton::SetCurrentData(int i) {
     iCurrentData = i;
     prefs().setInt(kCurrentData, i);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetCurrentSceneData(int i) {
@@ -140,37 +147,37 @@ void Singleton::SetCurrentSceneData(int i) {
 void Singleton::SetSTutorial(bool b) {
     bSTutorial = b;
     SetBool(kSTutorial, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetATutorial(bool b) {
     bATutorial = b;
     SetBool(kATutorial, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetEyeColorBugFix(bool b) {
     bEyeColorBugFix = b;
     SetBool(kEyeColorBugFix, b);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetTovarinAds(int i) {
     TovarinAds = i;
     prefs().setInt(kTovarinAds, i);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetAge(const std::string& s) {
     sAge = s;
     prefs().setString(kAge, s);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 void Singleton::SetAgeCheckYear(const std::string& s) {
     sAgeCheckYear = s;
     prefs().setString(kAgeCheckYear, s);
-    (void)prefs().flush();
+    (void)Save();
 }
 
 int Singleton::GetMarket() const { return BuildSettings::iMarket; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/base/result.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 #include "platform/services/adverts.h"
@@ -42,6 +43,7 @@ public:
     bool bShowTutorialPopup = false;
     bool bShowMoreAppsPopup = false;
     bool bShowReviewPopup = false;
+    bool bStoreNoticeShown = false;   // the main menu told about the saved data once in this run
     bool bInfoPopup = false;
 
     // Advert state.
@@ -60,6 +62,9 @@ public:
     void awake() override;
     void start() override;
     void onBackground() override;
+    /// Flushes the store. A failure is logged and the settings stay pending, so the next flush
+    /// (the next setting, the background, the quit) tries them again; it is never shown as done.
+    pw::Status Save();
     void teardown() override;
     /// Adverts go before the service that made them: they may still call into it.
     ~Singleton() override;

@@ -137,8 +137,9 @@ private:
         }
         if (length > Remaining())
             return Fail(at, what, " of ", std::to_string(length), " bytes runs past the end");
-        out.assign(reinterpret_cast<const char*>(m_data.data() + m_pos), length);
-        if (!IsValidUtf8(out)) return Fail(at, what, " is not valid UTF-8");
+        // Ill-formed bytes read as U+FFFD, as the .NET reader decodes them: one bad character
+        // must not make a whole saved scene unreadable.
+        out = pw::toValidUtf8(std::string_view(reinterpret_cast<const char*>(m_data.data() + m_pos), length));
         m_pos += length;
         return {};
     }

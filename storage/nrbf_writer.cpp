@@ -1,5 +1,7 @@
 #include "storage/nrbf_writer.h"
 
+#include "platform/base/utf8.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -54,6 +56,9 @@ const NrbfMemberSpec& NrbfWriter::NextMember(NrbfBinaryType expected, NrbfPrimit
 }
 
 void NrbfWriter::WriteLengthPrefixed(std::string_view s) {
+    // Whatever reached the record, it is written as valid UTF-8, so every reader can take it.
+    std::string repaired;
+    if (!pw::isValidUtf8(s)) s = repaired = pw::toValidUtf8(s);
     auto n = static_cast<uint32_t>(s.size());
     while (n >= 0x80) {
         m_out.WriteByte(static_cast<uint8_t>(n | 0x80));

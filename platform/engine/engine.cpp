@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <unistd.h>
 
 #include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
@@ -10,6 +11,7 @@
 #include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/services/desktop_capture.h"
+#include "platform/prefs/store_recovery.h"
 
 namespace pw {
 namespace {
@@ -41,9 +43,10 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
 
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
-    auto prefs = PrefStore::open(o.dataDir / kPrefsFileName);
-    if (!prefs) return fail("cannot open the saved data in ", o.dataDir.string(), ": ", prefs.error());
-    e->m_prefs = std::make_unique<PrefStore>(std::move(*prefs));
+    // Never stops the game: a damaged store is kept aside and what it still holds is copied into
+    // a fresh one; without any store the game runs and says that nothing will be kept.
+    OpenedStore opened = openStoreForGame(o.dataDir / kPrefsFileName);
+    e->m_prefs = std::make_unique<PrefStore>(std::move(opened.store));
 
     Uint32 flags = SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_VIDEO);
     if (SDL_Init(flags) != 0) return fail("cannot start SDL: ", SDL_GetError());
@@ -92,6 +95,10 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
 
     TextConfig tc;
     tc.cacheDir = o.cacheDir;
+    // The font index is only a cache: without a writable data folder it goes to the temp folder,
+    // so the game still starts and can say that nothing will be kept.
+    std::filesystem::create_directories(tc.cacheDir, ec);
+    if (ec) tc.cacheDir = std::filesystem::temp_directory_path(ec) / ("pomwick-cache-" + std::to_string(getuid()));
     auto text = TextRenderer::create(tc);
     if (!text) return fail("cannot set up the fonts: ", text.error());
     e->m_text = std::move(*text);
@@ -143,13 +150,20 @@ void Engine::background() {
     m_screens->background();
 }
 
-Status Engine::restart(const std::string& locale) {
-    background();
+Status Engine::restart(const std::string& locale, bool killed) {
+    // As a quit: the game saves on its way to the background. A killed process never gets there.
+    if (!killed) background();
     m_gate->cancel();
     // The old tree goes first: its controllers tear down before the new ones are made.
     m_services.screens = nullptr;
     m_screens.reset();
     m_gifRecorder->clear();
+    // The store is closed and opened again, so the new launch sees only what reached the file;
+    // writes still pending are dropped as a process ending drops them.
+    m_services.prefs = nullptr;
+    m_prefs.reset();
+    m_prefs = std::make_unique<PrefStore>(openStoreForGame(m_options.dataDir / kPrefsFileName).store);
+    m_services.prefs = m_prefs.get();
     m_clock.setTimeScale(1);
     if (!locale.empty()) m_device->setLocale(locale);
     m_device->clearQuit();

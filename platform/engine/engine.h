@@ -59,8 +59,9 @@ public:
     void background();
     /// A second launch in the same process, for scripts and tests: every screen and surviving
     /// node is torn down and the first screen loaded again; the saved data stays. A non-empty
-    /// locale replaces the system language.
-    Status restart(const std::string& locale = {});
+    /// locale replaces the system language. The store is closed and opened again: after a quit
+    /// (the game saves first), or with `killed` as after a killed process (pending writes lost).
+    Status restart(const std::string& locale = {}, bool killed = false);
 
     Services& services() { return m_services; }
     ScreenManager& screens() { return *m_screens; }

@@ -1,7 +1,10 @@
 #include "platform/input/widgets.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
+#include "platform/base/utf8.h"
 #include "platform/node/recycling_list.h"
 
 namespace pw {
@@ -123,16 +126,19 @@ void setFieldText(Node& n, std::string text) {
 void typeIntoField(Node& n, const std::string& utf8) {
     InputField* f = n.inputField();
     if (!f) return;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t len = 1;
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        std::string ch = utf8.substr(i, len);
-        i += len;
-        if (ch == "\n" || ch == "\r") continue;
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
+    while (!bytes.empty()) {
+        // Only whole, valid characters are taken: an ill-formed byte is dropped, never stored.
+        std::uint32_t cp = 0;
+        std::size_t len = decodeUtf8Char(bytes, cp);
+        if (len == 0) {
+            bytes = bytes.subspan(1);
+            continue;
+        }
+        std::string ch(reinterpret_cast<const char*>(bytes.data()), len);
+        bytes = bytes.subspan(len);
+        // No control characters (line breaks, tabs, escapes, C1 controls) in typed text.
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
         if (f->digitsOnly && !(ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) continue;
         if (f->maxLength > 0 && utf8Length(f->text) >= std::size_t(f->maxLength)) break;
         f->text += ch;

@@ -11,6 +11,8 @@
 namespace pw {
 
 using Json = nlohmann::json;
+/// Keeps members in the order they were added (for output whose order means something).
+using OrderedJson = nlohmann::ordered_json;
 
 /// Parses `text`; the error names `source` (a path or resource name) and the byte where it broke.
 Result<Json> parseJson(std::string_view text, std::string_view source);

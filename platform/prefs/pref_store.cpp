@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/prefs/sqlite_db.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -73,6 +74,18 @@ Result<PrefStore> PrefStore::open(const std::filesystem::path& file, PrefStoreOp
     return store;
 }
 
+PrefStore PrefStore::unavailable(std::string reason) {
+    PrefStore store;
+    store.m_file = ":memory:";
+    store.m_unavailable = reason.empty() ? "no place to store" : std::move(reason);
+    // An empty database in memory: the statements work and read nothing.
+    if (auto db = SqliteDb::open(":memory:")) {
+        store.m_sql->db = std::move(*db);
+        if (Status s = store.init(); !s) logError("preference store in memory: " + s.error());
+    }
+    return store;
+}
+
 Status PrefStore::init() {
     sqlite3_busy_timeout(m_sql->db.raw(), m_options.busyTimeoutMs);
     // The first statement reads the file header: this is where a non-database file is refused.
@@ -93,9 +106,11 @@ Status PrefStore::init() {
     // synchronous=FULL makes a returned flush survive a power cut too, not only a killed process.
     if (Status s = m_sql->db.exec("PRAGMA journal_mode = WAL"); !s) return s;
     if (Status s = m_sql->db.exec("PRAGMA synchronous = FULL"); !s) return s;
-    // Reading the slots at start is mostly copying from the page cache; a read-only map of the
-    // file saves a system call per page. SQLite still writes through write(), never the map.
-    if (Status s = m_sql->db.exec("PRAGMA mmap_size = 1073741824"); !s) return s;
+    // The file may be damaged (a cut power, a bad card): read it through read(), never a memory
+    // map, where a damaged page can fault past the map's end, and let SQLite check every cell's
+    // size against its page, so damage reads as an error and never as a wild pointer.
+    if (Status s = m_sql->db.exec("PRAGMA mmap_size = 0"); !s) return s;
+    if (Status s = m_sql->db.exec("PRAGMA cell_size_check = ON"); !s) return s;
     if (*appId == 0 || *version < kSchemaVersion) {
         std::string setup = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id = " +
                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
@@ -130,6 +145,27 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
         if (known->value) return known->value;
     }
     return readStored(key, want);
+}
+
+void PrefStore::applyCheck(bool wait) {
+    if (!m_check.valid()) return;
+    if (!wait && m_check.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    m_checkResult = m_check.get();
+    if (m_checkResult == "ok") return;
+    logError("preference store " + m_file.string() + ": check found: " + m_checkResult);
+    // Only the index can be rebuilt from what the file still holds; the rows are the data.
+    if (m_checkResult.find("index") == std::string::npos) return;
+    endReading();
+    if (Status s = m_sql->db.exec("REINDEX prefs"); !s) {
+        logError("preference store " + m_file.string() + ": rebuilding the index: " + s.error());
+        return;
+    }
+    m_known.clear();   // keys read as absent through the damaged index are read again
+}
+
+std::string PrefStore::finishCheck() {
+    applyCheck(true);
+    return m_checkResult;
 }
 
 std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
@@ -168,6 +204,7 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
 }
 
 void PrefStore::beginReading() {
+    applyCheck(false);
     // One read transaction for a run of reads instead of one lock round-trip per key; it ends at
     // the next flush, so reads between two flushes see one consistent state of the file.
     if (m_reading || !sqlite3_get_autocommit(m_sql->db.raw())) return;
@@ -269,8 +306,10 @@ void PrefStore::set(std::string_view key, PrefValue value) {
 void PrefStore::remove(std::string_view key) { m_pending.insert_or_assign(std::string(key), std::nullopt); }
 
 Status PrefStore::flush() {
+    applyCheck(false);
     endReading();
     if (m_pending.empty()) return {};
+    if (!m_unavailable.empty()) return fail("preference store: nothing can be stored: ", m_unavailable);
     auto failed = [&](std::string what) -> Status {
         std::string message = "preference store " + m_file.string() + ": flush: " + what;
         if (!sqlite3_get_autocommit(m_sql->db.raw())) (void)m_sql->db.exec("ROLLBACK");
@@ -297,6 +336,28 @@ Status PrefStore::flush() {
     for (auto& [key, value] : m_pending) remember(key, value ? &*value : nullptr);
     m_pending.clear();
     return {};
+}
+
+Status PrefStore::writeNow(std::initializer_list<std::pair<std::string_view, PrefValue>> values) {
+    // What each key had pending before, so a failure can put it back.
+    std::vector<std::pair<std::string, std::optional<std::optional<PrefValue>>>> before;
+    for (const auto& [key, value] : values) {
+        auto it = m_pending.find(key);
+        before.emplace_back(std::string(key), it == m_pending.end() ? std::nullopt
+                                                                    : std::optional<std::optional<PrefValue>>(it->second));
+        set(key, value);
+    }
+    Status s = flush();
+    if (s) return s;
+    for (auto& [key, pending] : before) {
+        if (pending) m_pending.insert_or_assign(key, std::move(*pending));
+        else m_pending.erase(key);
+    }
+    return s;
+}
+
+void PrefStore::revert(std::string_view key) {
+    if (auto it = m_pending.find(key); it != m_pending.end()) m_pending.erase(it);
 }
 
 std::vector<std::string> PrefStore::keys() {

@@ -10,11 +10,14 @@
 #include "platform/prefs/pref_value.h"
 
 #include <filesystem>
+#include <future>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -27,11 +30,22 @@ struct PrefStoreOptions {
     std::size_t cacheValueLimit = 1024;
 };
 
+/// How the game's store came to be at start (see store_recovery.h).
+enum class StoreStart {
+    Opened,      // the file was sound
+    Recovered,   // the file was damaged: kept aside, readable rows copied into a fresh store
+    Unavailable, // no store could be opened or created: values live in memory for this run only
+};
+
 class PrefStore {
 public:
     /// Opens the store in `file`, creating the folder and the file when absent. A file that is not a
     /// preference store, is damaged in its header or cannot be opened is an error and is left as it is.
     static Result<PrefStore> open(const std::filesystem::path& file, PrefStoreOptions options = {});
+
+    /// A store for this run only, for when no file can be had: reads and writes work in memory
+    /// and every flush with pending writes fails with `reason`, so nothing is shown as saved.
+    static PrefStore unavailable(std::string reason);
 
     /// A moved-from store may only be destroyed or assigned to.
     PrefStore(PrefStore&&) noexcept;
@@ -65,10 +79,29 @@ public:
     Status flush();
     bool hasPendingWrites() const { return !m_pending.empty(); }
 
+    /// For a save the player is told about: sets every value and flushes at once. When that fails
+    /// the keys are left as they were before the call (stored and pending alike), so a failed
+    /// save changes nothing and can be retried; the error says why. Other pending writes that the
+    /// flush carried stay pending either way.
+    Status writeNow(std::initializer_list<std::pair<std::string_view, PrefValue>> values);
+    /// Forgets a pending set or remove of `key`; what the file holds is untouched.
+    void revert(std::string_view key);
+
     /// Every key, stored or pending, in byte order.
     std::vector<std::string> keys();
 
     const std::filesystem::path& file() const { return m_file; }
+
+    /// How the store was opened at start, for the one notice the main menu gives.
+    StoreStart howOpened() const { return m_start; }
+    void setHowOpened(StoreStart start) { m_start = start; }
+
+    /// A check of the file running on another thread (its result: "ok" or the first problem).
+    /// When it reports a damaged index the next read or flush rebuilds the index from the rows,
+    /// so no key reads as absent because of it; other damage is left to the next start.
+    void watchCheck(std::future<std::string> check) { m_check = std::move(check); }
+    /// Waits for the check and applies it; the result ("" when none was running).
+    std::string finishCheck();
 
 private:
     /// What is known about a stored key; `value` is empty when it was too large to keep.
@@ -86,11 +119,16 @@ private:
     std::optional<PrefValue> readStored(std::string_view key, std::optional<PrefType> want);
     void remember(std::string_view key, const PrefValue* value);
     void beginReading();
+    void applyCheck(bool wait);
     void endReading();
 
     std::filesystem::path m_file;
     PrefStoreOptions m_options;
     std::unique_ptr<Sql> m_sql;
+    std::string m_unavailable; // why nothing can be stored; empty for a store on a file
+    StoreStart m_start = StoreStart::Opened;
+    std::future<std::string> m_check;
+    std::string m_checkResult;
     bool m_reading = false; // a read transaction is open
     // nullopt marks a pending remove.
     std::map<std::string, std::optional<PrefValue>, std::less<>> m_pending;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/parse_number.h"
 #include "platform/image/png_codec.h"
 #include "platform/script/script_extensions.h"
 #include "platform/services/share_kit.h"
@@ -45,15 +46,6 @@ std::string rest(const std::string& line, int words) {
     while (!r.empty() && std::isspace(static_cast<unsigned char>(r.back()))) r.pop_back();
     if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
     return unescape(r);
-}
-
-bool isInt(const std::string& s) {
-    if (s.empty()) return false;
-    std::size_t i = s[0] == '-' ? 1 : 0;
-    if (i == s.size()) return false;
-    for (; i < s.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
 }
 
 } // namespace
@@ -259,7 +251,8 @@ std::string ScriptRunner::dump(const std::filesystem::path& file) {
         if (r) out.push_back(node(*r));
     std::ofstream f(file);
     if (!f) return "cannot write " + file.string();
-    f << out.dump(1) << "\n";
+    // Labels may hold anything a player typed: ill-formed bytes are written as U+FFFD.
+    f << out.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return {};
 }
 
@@ -268,13 +261,15 @@ std::string ScriptRunner::execute(const std::string& line) {
     if (a.empty()) return {};
     const std::string& cmd = a[0];
     if (cmd == "frames") {
-        if (a.size() < 2 || !isInt(a[1])) return "frames needs a count";
-        frames(std::stoi(a[1]));
+        auto n = a.size() < 2 ? std::nullopt : parseInt(a[1]);
+        if (!n || *n < 0) return "frames needs a count";
+        frames(*n);
         return {};
     }
     if (cmd == "wait") {
-        if (a.size() < 2) return "wait needs seconds";
-        frames(int(std::ceil(std::stod(a[1]) * 60 - 1e-6)));
+        auto s = a.size() < 2 ? std::nullopt : parseDouble(a[1]);
+        if (!s || *s < 0 || *s > 3600) return "wait needs seconds (0 to 3600)";
+        frames(int(std::ceil(*s * 60 - 1e-6)));
         return {};
     }
     if (cmd == "tap") {
@@ -300,18 +295,22 @@ std::string ScriptRunner::execute(const std::string& line) {
         return tapAt(visibleCentre(*n), n);
     }
     if (cmd == "tap-at") {
-        if (a.size() < 3) return "tap-at needs X Y";
-        Vec2 px = m_engine.renderer().mainCamera().toScreen({std::stof(a[1]), std::stof(a[2])});
+        auto x = a.size() < 3 ? std::nullopt : parseDouble(a[1]), y = a.size() < 3 ? std::nullopt : parseDouble(a[2]);
+        if (!x || !y) return "tap-at needs X Y";
+        Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         return tapAt(px, nullptr);
     }
     if (cmd == "drag-node") {
         if (a.size() < 4) return "drag-node needs NAME DX DY";
         Node* n = findShown(a[1]);
         if (!n) return a[1] + " is not shown";
-        int steps = a.size() > 4 ? std::max(1, std::stoi(a[4])) : 10;
+        auto dx = parseDouble(a[2]), dy = parseDouble(a[3]);
+        auto stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(10);
+        if (!dx || !dy || !stepArg) return "drag-node needs NAME DX DY [STEPS] as numbers";
+        int steps = std::clamp(*stepArg, 1, 600);
         Camera cam = m_engine.renderer().mainCamera();
         Vec2 start = visibleCentre(*n);
-        Vec2 d{std::stof(a[2]) * cam.scale(), -std::stof(a[3]) * cam.scale()};
+        Vec2 d{float(*dx) * cam.scale(), -float(*dy) * cam.scale()};
         m_engine.input().pointerDown(start);
         frames(1);
         for (int i = 1; i <= steps; ++i) {
@@ -346,7 +345,10 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "restart") {
         // A second launch on the same saved data, optionally in another system language.
-        Status s = m_engine.restart(a.size() > 1 ? a[1] : std::string());
+        // restart [--kill] [LOCALE]: --kill ends the run as a killed process would.
+        bool killed = a.size() > 1 && a[1] == "--kill";
+        std::size_t localeAt = killed ? 2 : 1;
+        Status s = m_engine.restart(a.size() > localeAt ? a[localeAt] : std::string(), killed);
         if (!s) return "restart failed: " + s.error();
         frames(1);
         return {};

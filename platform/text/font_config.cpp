@@ -24,8 +24,11 @@ constexpr CjkRule kCjkRules[] = {
 // Behind Noto Sans (Latin with Vietnamese, Cyrillic) and the language's own CJK family.
 constexpr const char* kFallbacks[] = {
     "Noto Sans Thai", "Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK TC",
-    "Noto Sans Symbols", "Noto Sans Symbols2", "Noto Sans Math",
+    "Noto Color Emoji", "Noto Sans Symbols", "Noto Sans Symbols2", "Noto Sans Math",
 };
+
+// The colour emoji font has only bitmap glyphs; every other font is drawn from its outlines.
+constexpr const char* kEmojiFamily = "Noto Color Emoji";
 
 std::string xmlEscape(const std::string& s) {
     std::string out;
@@ -57,6 +60,15 @@ std::string configXml(const std::filesystem::path& fontCache) {
     x += "<match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>"
          "<edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit>"
          "<edit name=\"rgba\" mode=\"assign\"><const>none</const></edit></match>\n";
+    x += std::string("<match target=\"font\"><test name=\"family\" compare=\"eq\"><string>") + kEmojiFamily +
+         "</string></test><edit name=\"embeddedbitmap\" mode=\"assign\"><bool>true</bool></edit>"
+         // Its bitmaps have one size: scale them to the text's pixel size.
+         "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide><name target=\"pattern\">pixelsize</name>"
+         "<name target=\"font\">pixelsize</name></divide></edit>"
+         "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix><name>pixelsizefixupfactor</name>"
+         "<double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix></times></edit>"
+         "<edit name=\"size\" mode=\"assign\"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>"
+         "</match>\n";
     x += "</fontconfig>\n";
     return x;
 }
@@ -91,7 +103,7 @@ Result<FcConfigPtr> makeFontConfig(const std::filesystem::path& cacheDir,
     }
     if (!hasFamily(config.get(), kFamily))
         return fail("TextRenderer: font \"", kFamily, "\" not found (Debian package fonts-noto-core)");
-    for (const char* family : {"Noto Sans CJK JP", "Noto Sans Thai"})
+    for (const char* family : {"Noto Sans CJK JP", "Noto Sans Thai", kEmojiFamily})
         if (!hasFamily(config.get(), family))
             logWarning(std::string("TextRenderer: font \"") + family + "\" missing; some languages show boxes");
     return config;

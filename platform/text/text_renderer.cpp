@@ -86,6 +86,15 @@ struct TextRenderer::Impl {
     RenderCache cache;
 
     Impl(std::size_t entries, std::size_t bytes) : cache(entries, bytes) {}
+    ~Impl() {
+        // Pango's font map takes a reference to the configuration it is given and never drops it
+        // when it is finalised: hand it back first, or each renderer leaks its configuration
+        // with every font pattern in it. The remaining reference, fontconfig's current
+        // configuration, goes when the next renderer sets its own.
+        context.reset();
+        if (fontMap && PANGO_IS_FC_FONT_MAP(fontMap.get()))
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), nullptr);
+    }
 
     void checkThread() const { assert(std::this_thread::get_id() == owner && "TextRenderer is main-thread only"); }
 

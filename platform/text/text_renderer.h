@@ -19,7 +19,7 @@ namespace pw {
 struct TextConfig {
     /// The game's cache folder; the font index lives in its "fontconfig" subfolder.
     std::filesystem::path cacheDir;
-    /// Folders of font files (Debian's fonts-noto-core and fonts-noto-cjk by default);
+    /// Folders of font files (Debian's fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji by default);
     /// missing folders are skipped, but "Noto Sans" must be found.
     std::vector<std::filesystem::path> fontDirs = {"/usr/share/fonts/truetype/noto",
                                                    "/usr/share/fonts/opentype/noto"};

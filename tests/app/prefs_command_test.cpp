@@ -133,6 +133,15 @@ TEST_F(PrefsCommandTest, UsageErrorsExitWithTwoAndChangeNothing) {
         {"set", "k", "float", ""},
         {"set", "k", "bool", "1"},
         {"list", "--verbose"},
+        {"set", "k", "float", "nan"},
+        {"set", "k", "float", "inf"},
+        {"set", "k", "float", "-inf"},
+        {"set", "", "int", "1"},
+        {"get", ""},
+        {"delete", ""},
+        {"get", "--", "k", "--data-dir", "/tmp"},
+        {"list", "--data-dir", "--data-dir", "/tmp"},
+        {"list", "--data-dir="},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -142,6 +151,7 @@ TEST_F(PrefsCommandTest, UsageErrorsExitWithTwoAndChangeNothing) {
         EXPECT_EQ(o.code, 2);
         EXPECT_NE(o.err.find("usage:"), std::string::npos);
     }
+    EXPECT_NE(run({"set", "k", "bool", "1"}).err.find("unknown type bool (int, float or string)"), std::string::npos);
     std::ostringstream out, err;
     EXPECT_EQ(runPrefsCommand({"list", "--data-dir"}, out, err), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / pw::kPrefsFileName));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "avatar/saved_avatars.h"
 #include "platform/prefs/pref_store.h"
@@ -80,6 +81,63 @@ TEST_F(AvatarInfoTest, SaveWritesTheSlotBeforeTheResultAndClosingGoesToTheScene)
     Seconds(0.6f);
     EXPECT_EQ(Singleton::instance->GetLoadState(), 1);
     EXPECT_TRUE(pwtest::runUntilScreen(*engine, "04.Scene", 10));
+}
+
+// Another process holds the store's write lock (as `pomwick prefs set` can) until released.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~StoreLock() { release(); }
+    void release() {
+        if (m_db) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    bool held() const { return m_held; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+TEST_F(AvatarInfoTest, AFailedSaveIsToldAsAFailureAndKeepsThePlayerAndTheSlot) {
+    WearHat();
+    editor->OnClickScene();
+    Seconds(0.5f);
+    StoreLock lock(engine->prefs().file());
+    ASSERT_TRUE(lock.held());
+    info->OnClickSaveAvatar(1);
+    EXPECT_EQ(info->Txt_Info->label()->text, "The Avatar could not be saved.\n\nPlease try again.");
+    EXPECT_FALSE(info->bGoScene);
+    EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
+    EXPECT_EQ(editor->BF_SaveLoad.sSaveData[3], "empty");
+    lock.release();
+    // A later write of something else must not carry the failed avatar with it.
+    Singleton::instance->SetATutorial(false);
+    EXPECT_EQ(engine->prefs().getString(AvatarSlotKey(3), "empty"), "empty");
+
+    info->OnClickClose();
+    Seconds(1.0f);
+    EXPECT_EQ(engine->screens().activeName(), "05.Avatar");
+    EXPECT_TRUE(HatWorn());
+    // She tries again, and now it is saved.
+    editor->OnClickScene();
+    Seconds(0.5f);
+    info->OnClickSaveAvatar(1);
+    EXPECT_EQ(info->Txt_Info->label()->text, "Avatar Saved.");
+    EXPECT_NE(engine->prefs().getString(AvatarSlotKey(3), "empty"), "empty");
+}
+
+TEST_F(AvatarInfoTest, ASlotNumberOutOfRangeIsNotSaved) {
+    editor->BF_SaveLoad.iEditIndex = kAvatarSlotCount;
+    editor->OnClickScene();
+    Seconds(0.5f);
+    info->OnClickSaveAvatar(1);
+    EXPECT_EQ(info->Txt_Info->label()->text, "The Avatar could not be saved.\n\nPlease try again.");
+    EXPECT_FALSE(engine->prefs().has(AvatarSlotKey(kAvatarSlotCount)));
 }
 
 TEST_F(AvatarInfoTest, NoMessageChangesTheGameTimeScale) {

@@ -174,6 +174,31 @@ TEST_F(SavedAvatarsTest, UnreadableSlotsAreNeitherAppliedNorRewritten) {
     }
 }
 
+TEST_F(SavedAvatarsTest, HostileSlotsAreBoundedAndLeftStored) {
+    // A valid record with a hair colour so large that its palette entries overflow an int.
+    ASaveData hostile;
+    hostile.sFace = std::string("E001");
+    hostile.iColorHairIndex = 1 << 30;
+    hostile.iColorSkinIndex = -7;
+    hostile.iColorEyeIndex = 0x7fffffff;
+    prefs->setString("AvatarData1", ASaveDataToBase64(hostile));
+    // A slot far longer than any record: unreadable, not kept in memory, and left stored.
+    const std::string huge(kAvatarSlotTextLimit + 1, 'A');
+    prefs->setString("AvatarData2", huge);
+    ASSERT_TRUE(prefs->flush().ok());
+
+    AvatarFigure f = NewFigure();
+    SavedAvatars s;
+    EXPECT_EQ(s.LoadAvatar(*prefs, 1, f), SavedAvatars::LoadOutcome::Loaded);
+    EXPECT_EQ(s.sSaveData[2], kOversizedSlot);
+    AvatarFigure g = NewFigure();
+    AvatarFigure before = g;
+    EXPECT_EQ(s.LoadAvatar(*prefs, 2, g), SavedAvatars::LoadOutcome::Unreadable);
+    ExpectSameFigure(before, g);
+    EXPECT_EQ(prefs->getString("AvatarData2", ""), huge);
+    EXPECT_FALSE(prefs->hasPendingWrites());
+}
+
 TEST_F(SavedAvatarsTest, FreeAndMissingSlots) {
     AvatarFigure f = NewFigure();
     SavedAvatars s;

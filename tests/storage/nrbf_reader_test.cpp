@@ -24,35 +24,7 @@ const NrbfNode& NodeOf(const NrbfMessage& m, const NrbfValue* v) {
 }
 
 TEST(NrbfReaderTest, ReadsSystemClassesOtherPrimitivesNestedObjectsAndArraysOfEveryShape) {
-    Bytes b;
-    b.Header(1).Library(2, "Game");
-    const char* names[] = {"d", "c", "dec", "t", "o", "grid", "jag", "kids", "ver", "u64"};
-    b.U8(5).I32(1).Str("Root").I32(10);
-    for (auto* n : names) b.Str(n);
-    b.Raw({0, 0, 0, 0, 2, 3, 3, 5, 3, 0});               // binary types
-    b.U8(6).U8(3).U8(5).U8(13);                         // Double, Char, Decimal, DateTime
-    b.Str("System.Int32[,]").Str("System.Int32[][]").Str("System.Version").U8(16);
-    b.I32(2);
-    double d = 1.5;
-    b.I64(std::bit_cast<int64_t>(d)).Raw({0xC3, 0xA9}).Str("-12.50").I64(0x4000000000000123);
-    b.U8(8).U8(7).Raw({0xFD, 0xFF});                    // o: boxed Int16 -3
-    b.Ref(10).Ref(11).Ref(12);
-    b.U8(2).I32(13).Str("System.Version").I32(2).Str("_Major").Str("_Minor"); // untyped system class inline
-    b.U8(8).U8(8).I32(4).U8(8).U8(8).I32(2);
-    b.I64(-1);                                          // u64 = 0xFFFFFFFFFFFFFFFF
-    // grid: int[2,3]
-    b.U8(7).I32(10).U8(2).I32(2).I32(2).I32(3).U8(0).U8(8);
-    for (int i = 0; i < 6; ++i) b.I32(i * 10);
-    // jag: int[2][]: an inline int[2], then null
-    b.U8(7).I32(11).U8(1).I32(1).I32(2).U8(7).U8(8);
-    b.U8(15).I32(20).I32(2).U8(8).I32(7).I32(8).U8(10);
-    // kids: object[] of a Kid, a second Kid by ClassWithId, a string, a null
-    b.U8(16).I32(12).I32(4);
-    b.U8(5).I32(30).Str("Kid").I32(1).Str("n").U8(0).U8(8).I32(2).I32(41);
-    b.U8(1).I32(31).I32(30).I32(42);
-    b.String(32, "hi").U8(10);
-    b.End();
-
+    Bytes b = nrbf_test::EveryShapeStream();
     auto m = ReadNrbf(b.v);
     ASSERT_TRUE(m) << m.error();
     const NrbfNode& root = m->Root();
@@ -113,6 +85,27 @@ TEST(NrbfReaderTest, LetsARunOfNullsSpanConsecutiveMembers) {
     EXPECT_EQ(NodeOf(*m, m->FindMember(m->Root(), "c")).text, "x");
 }
 
+// Ill-formed UTF-8 in a string reads as .NET's decoder reads it: each maximal ill-formed
+// subpart becomes one U+FFFD, and the record stays readable.
+TEST(NrbfReaderTest, ReadsIllFormedUtf8InStringsAsReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case { std::string bytes, text; } cases[] = {
+        {"a\xC0\xAF" "b", "a" + R + R + "b"},       // overlong: neither byte starts a character
+        {"\xE2\x82", R},                            // truncated euro sign
+        {"\xE2\x82" "x", R + "x"},
+        {"\xED\xA0\x80", R + R + R},               // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},      // past U+10FFFF
+        {"\xF0\x9F\x98" "!", R + "!"},              // three bytes of an emoji
+        {"\xFF\xFE", R + R},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},   // valid stays
+    };
+    for (const Case& c : cases) {
+        auto m = ReadNrbf(Bytes().Header().String(1, c.bytes).End().v);
+        ASSERT_TRUE(m) << m.error();
+        EXPECT_EQ(m->Root().text, c.text);
+    }
+}
+
 struct Malformed {
     const char* name;
     Bytes bytes;
@@ -130,7 +123,6 @@ std::vector<Malformed> MalformedCases() {
     add("root missing", Bytes().Header(9).String(3, "x").End(), "root object id 9");
     add("string past the end", Bytes().Header().U8(6).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07}), "runs past the end");
     add("length prefix of six bytes", Bytes().Header().U8(6).I32(1).Raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}), "bad length prefix");
-    add("string not UTF-8", Bytes().Header().String(1, "\xC0\xAF").End(), "UTF-8");
     add("huge member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(0x7FFFFFFF), "exceeds the remaining bytes");
     add("negative member count", Bytes().Header().Library(2, "L").U8(5).I32(1).Str("C").I32(-1), "negative member count");
     add("unknown library", Bytes().Header().U8(5).I32(1).Str("C").I32(0).I32(2).End(), "unknown library id 2");

@@ -5,6 +5,7 @@
 
 #include "app/register_all.h"
 #include "core/build_settings.h"
+#include "platform/screen/resources.h"
 
 namespace pwtest {
 
@@ -20,8 +21,8 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path resourceRoot() {
-    const char* env = std::getenv("POMWICK_RES");
-    return env ? env : "res";
+    // As the game finds them: POMWICK_RES when set, else the tree this build baked.
+    return pw::defaultResourceRoot(POMWICK_RES_DIR);
 }
 
 std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen) {

@@ -1,0 +1,32 @@
+#pragma once
+// Opening the store at start so that damage never stops the game: a damaged file is kept as it
+// is beside the store under a new name, every row that can still be read is copied into a fresh
+// store, and the game starts on that. A store that cannot be made at all gives a store that keeps
+// values for this run only and reports every flush as failed, so nothing is ever shown as saved.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/prefs/pref_store.h"
+
+namespace pw {
+
+struct OpenedStore {
+    PrefStore store;
+    StoreStart start = StoreStart::Opened;
+    std::filesystem::path damagedCopy;   // where the damaged file now lies (Recovered)
+    std::size_t rowsCopied = 0, rowsLost = 0;
+    std::string reason;                  // what was wrong (Recovered, Unavailable)
+};
+
+/// Never fails: see StoreStart.
+OpenedStore openStoreForGame(const std::filesystem::path& file, PrefStoreOptions options = {});
+
+/// SQLite's quick_check of the file (b-tree structure, cell sizes, index entries against their
+/// rows): "ok", or the first problem found. Opens its own read-only connection.
+std::string quickCheck(const std::filesystem::path& file);
+/// As quickCheck, and every index entry checked against its row: finds keys that a damaged index
+/// would read as absent without an error. Reads every page of the file.
+std::string integrityCheck(const std::filesystem::path& file);
+
+} // namespace pw

@@ -1,0 +1,213 @@
+// The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
+// every screen of the headless game, with the game's invariants checked after every frame.
+//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]
+// Exit 0 when every invariant held; 1 with the first violation, the action number and the seed.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+
+#include "avatar/a_info_controller.h"
+#include "core/more_apps_controller.h"
+#include "core/review_controller.h"
+#include "core/setting_controller.h"
+#include "core/singleton.h"
+#include "core/store_notice_controller.h"
+#include "help/paged_tutorial.h"
+#include "platform/base/parse_number.h"
+#include "platform/base/utf8.h"
+#include "platform/input/input.h"
+#include "scene/s_info_controller.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+long residentKiB() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+template <typename... T>
+bool anyShown(pw::Engine& e) {
+    bool shown = false;
+    for (pw::Node* root : e.roots())
+        if (root)
+            root->visit([&](pw::Node& n) {
+                for (auto& b : n.behaviours())
+                    if (((dynamic_cast<T*>(b.get()) != nullptr) || ...) && n.activeInHierarchy()) shown = true;
+            });
+    return shown;
+}
+
+/// Every invariant of a frame; "" when all hold.
+std::string checkInvariants(pw::Engine& e) {
+    // The node tree: each child knows its parent, every node has a name, no node twice.
+    std::string fault;
+    std::set<const pw::Node*> seen;
+    std::function<void(pw::Node&)> walk = [&](pw::Node& n) {
+        if (!fault.empty()) return;
+        if (!seen.insert(&n).second) fault = "node " + n.name() + " reached twice";
+        if (n.name().empty()) fault = "a node without a name under " + (n.parent() ? n.parent()->name() : "the root");
+        if (!pw::isValidUtf8(n.name())) fault = "a node name that is not UTF-8";
+        if (pw::InputField* f = n.inputField(); f && !pw::isValidUtf8(f->text)) fault = n.name() + " holds invalid UTF-8";
+        for (std::size_t i = 0; i < n.childCount(); ++i) {
+            pw::Node* c = n.child(i);
+            if (!c) { fault = n.name() + " has a null child"; return; }
+            if (c->parent() != &n) fault = c->name() + " does not know its parent " + n.name();
+            walk(*c);
+        }
+    };
+    for (pw::Node* root : e.roots())
+        if (root) walk(*root);
+    if (!fault.empty()) return fault;
+
+    Singleton* s = Singleton::instance;
+    if (!s) return e.screens().activeName() == "01.Intro" ? "" : "no global state on " + e.screens().activeName();
+    // Window flags say what is shown.
+    struct Flag { const char* name; bool value; bool shown; };
+    const Flag flags[] = {
+        {"bShowSettingPopup", s->bShowSettingPopup, anyShown<SettingController>(e)},
+        {"bShowReviewPopup", s->bShowReviewPopup, anyShown<ReviewController>(e)},
+        {"bShowMoreAppsPopup", s->bShowMoreAppsPopup, anyShown<MoreAppsController>(e)},
+        {"bShowTutorialPopup", s->bShowTutorialPopup, anyShown<PagedTutorial>(e)},
+        {"bShowInfoPopup", s->bShowInfoPopup, anyShown<AInfoController, SInfoController, StoreNoticeController>(e)},
+    };
+    bool anyFlag = false;
+    for (const Flag& f : flags) {
+        anyFlag = anyFlag || f.value;
+        if (f.value != f.shown)
+            return std::string(f.name) + " is " + (f.value ? "set" : "clear") + " but its window is " +
+                   (f.shown ? "shown" : "hidden") + " on " + e.screens().activeName();
+    }
+    // Game time runs whenever no window that pauses it is open.
+    if (!anyFlag && !s->bShowInfoPopup && e.clock().timeScale() != 1.0f &&
+        !anyShown<SettingController, ReviewController, MoreAppsController, PagedTutorial, AInfoController,
+                   SInfoController, StoreNoticeController>(e))
+        return "game time scale " + std::to_string(e.clock().timeScale()) + " with no window open on " +
+               e.screens().activeName();
+    return {};
+}
+
+const char* kTexts[] = {
+    "Hi", "\xF0\x9F\x90\xB1\xF0\x9F\x8C\x88", "caf\xC3\xA9", "\xE3\x81\x82\xE3\x81\x84", "\xFF\xFE", "a\xC0\xAF",
+    "\xED\xA0\x80", "\x1B[2J", "line\nbreak", "\t", "0123456789", "\xE2\x82",
+    "a long line of typing that goes on and on past the end of any bubble or title field there is",
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long actions = 2000, reportEvery = 0, jumpEvery = 400;
+    unsigned seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        auto v = pw::parseInt(argv[i + 1]);
+        if (!v || *v < 0) { std::cerr << "pomwick_monkey: " << a << " wants a number\n"; return 2; }
+        if (a == "--actions") actions = *v;
+        else if (a == "--seed") seed = unsigned(*v);
+        else if (a == "--report-every") reportEvery = *v;
+        else if (a == "--jump-every") jumpEvery = std::max(1, *v);
+        else { std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]\n"; return 2; }
+    }
+    std::mt19937 rng(seed);
+    bool jumpDue = false;
+    std::string lastJump = "none";
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+
+    pwtest::TempDir data;
+    auto engine = pwtest::startGame(data.path());
+    if (!engine) return 1;
+    pw::Engine& e = *engine;
+    const float w = float(e.renderer().width()), h = float(e.renderer().height());
+    auto randomPoint = [&] { return pw::Vec2{float(pick(int(w))), float(pick(int(h)))}; };
+    auto frames = [&](int n, long action) -> bool {
+        for (int i = 0; i < n; ++i) {
+            e.step();
+            if (std::string f = checkInvariants(e); !f.empty()) {
+                std::cerr << "pomwick_monkey: action " << action << " (seed " << seed << "): " << f
+                          << " (last jump: " << lastJump << ")\n";
+                return false;
+            }
+        }
+        return true;
+    };
+
+    const char* screens[] = {"02.Main", "04.Scene", "05.Avatar"};
+    long startKiB = 0, peakKiB = 0;
+
+    for (long k = 0; k < actions; ++k) {
+        if (e.quitRequested()) {
+            // The monkey found the Exit button: a new launch on the same saved data.
+            if (!e.restart()) return 1;
+        }
+        // Now and then jump to a screen, so every screen gets its share of the actions; only with
+        // no window open, as the game itself only changes screens then.
+        Singleton* s = Singleton::instance;
+        bool windowOpen = s && (s->bShowSettingPopup || s->bShowInfoPopup || s->bShowTutorialPopup ||
+                                s->bShowMoreAppsPopup || s->bShowReviewPopup);
+        if (k % jumpEvery == 0) jumpDue = true;
+        if (jumpDue && s && !windowOpen) {
+            jumpDue = false;
+            const char* screen = screens[pick(3)];
+            Singleton::instance->SetAvatarEdit(pick(2997));
+            Singleton::instance->SetLoadState(screen[1] == '5' ? 2 : screen[1] == '4' ? 1 : 0);
+            lastJump = std::string(screen) + " at action " + std::to_string(k) + " from " + e.screens().activeName();
+            if (!pwtest::openScreen(e, screen)) {
+                std::cerr << "pomwick_monkey: " << screen << ": " << e.screens().lastError() << "\n";
+                return 1;
+            }
+        }
+        int what = pick(100);
+        if (what < 45) {
+            // A tap on a button that is shown, as a child would find one.
+            std::vector<pw::Node*> buttons;
+            e.screens().root()->visit([&](pw::Node& n) {
+                if (n.button() && n.activeInHierarchy() && !n.worldRect().empty()) buttons.push_back(&n);
+            });
+            pw::Vec2 px = randomPoint();
+            if (!buttons.empty()) {
+                pw::Rect r = buttons[std::size_t(pick(int(buttons.size())))]->worldRect();
+                px = e.renderer().mainCamera().toScreen({r.x + r.w / 2, r.y + r.h / 2});
+            }
+            e.input().pointerDown(px);
+            if (!frames(1, k)) return 1;
+            e.input().pointerUp(px);
+        } else if (what < 60) {
+            pw::Vec2 px = randomPoint();
+            e.input().pointerDown(px);
+            if (!frames(1, k)) return 1;
+            e.input().pointerUp(px);
+        } else if (what < 75) {
+            pw::Vec2 a = randomPoint(), b = randomPoint();
+            int steps = 1 + pick(12);
+            e.input().pointerDown(a);
+            for (int i = 1; i <= steps; ++i) {
+                if (!frames(1, k)) return 1;
+                e.input().pointerMove(a + (b - a) * (float(i) / float(steps)));
+            }
+            e.input().pointerUp(b);
+        } else if (what < 82) {
+            e.input().backKey();
+        } else if (what < 92) {
+            e.input().textInput(kTexts[pick(int(std::size(kTexts)))]);
+        } else {
+            if (!frames(pick(90), k)) return 1;
+        }
+        if (!frames(1 + pick(4), k)) return 1;
+        if (k == 1000) startKiB = residentKiB();
+        peakKiB = std::max(peakKiB, residentKiB());
+        if (reportEvery > 0 && (k + 1) % reportEvery == 0)
+            std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB on " << e.screens().activeName()
+                      << std::endl;
+    }
+    std::cout << "pomwick_monkey: " << actions << " actions, seed " << seed << ", resident after 1000 actions "
+              << startKiB << " KiB, peak " << peakKiB << " KiB, at the end " << residentKiB() << " KiB\n";
+    return 0;
+}
