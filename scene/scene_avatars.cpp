@@ -75,19 +75,9 @@ void SceneController::DrawFigure(AvatarFigure& figure, AvatarFigureView& view, c
 void SceneController::LoadSlot(int k, int n) {
     if (k < 0 || k >= AvatarStrip::iSlotMax) return;
     auto ks = std::size_t(k);
-    const std::string& text = n >= 0 && n < int(sSaveData.size()) ? sSaveData[std::size_t(n)] : std::string("empty");
-    ASD_Data[ks].reset();
-    SlotLook look = SlotLook::Empty;
-    if (text != "empty") {
-        if (auto record = ASaveDataFromBase64(text)) {
-            ASD_Data[ks] = std::move(*record);
-            look = SlotLook::Used;
-        } else {
-            // An unreadable slot keeps its text: only the player's delete or a save frees it.
-            pw::logError("scene editor: " + AvatarSlotKey(n) + ": " + record.error());
-            look = SlotLook::Damaged;
-        }
-    }
+    AvatarSlot slot = n >= 0 && n < AvatarStrip::iSaveDataMax ? m_avatarSlots.Read(prefs(), n) : AvatarSlot{};
+    ASD_Data[ks] = slot.record;
+    SlotLook look = slot.look;
     slotLook[ks] = look;
     GO_AvatarImg[ks]->setActive(look == SlotLook::Used);
     GO_EmptyImg[ks]->setActive(look == SlotLook::Empty);
@@ -123,7 +113,7 @@ void SceneController::OnClickAvatarSlot(int k) {
     V_AvatarMirror = {s, 1};
     int before = int(GetListAvatar().size());
     pw::Node* made = PlaceObject(SceneCategory::Avatar, bMirrorToggle, kSceneCategories[0].prefab,
-                                 std::make_shared<const ASaveData>(ASD_Data[ks]->Clone()));
+                                 ASD_Data[ks]);   // the record is never changed: shared
     if (!made) return;
     // The copy of what the position shows: the same record drawn on a new figure.
     pw::Node* figure = screens().instantiate("Prefab/AvatarFigure", *made);
@@ -206,7 +196,7 @@ void SceneController::AvatarAddEdit() {
 void SceneController::AvatarDelete() {
     int n = S_Singleton->GetAvatarEdit();
     if (n < 0 || n >= AvatarStrip::iSaveDataMax) return;
-    sSaveData[std::size_t(n)] = "empty";
+    m_avatarSlots.Forget(n);
     prefs().setString(AvatarSlotKey(n), "empty");
     if (auto s = prefs().flush(); !s) pw::logError("scene editor: " + s.error());
     LoadSlot(iSlotSelected, n);

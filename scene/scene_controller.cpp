@@ -102,9 +102,7 @@ void SceneController::start() {
         p.view.ReadLayout(*p.figure);
     }
     ASD_LoadData = ASaveData{};
-    sSaveData.assign(AvatarStrip::iSaveDataMax, std::string());
-    for (int n = 0; n < AvatarStrip::iSaveDataMax; ++n)
-        sSaveData[std::size_t(n)] = prefs().getString("AvatarData" + std::to_string(n), "empty");
+    m_avatarSlots.Clear();   // slots are read when a page shows them
     // 11.
     ShowPageControls(true);
     AvatarCategory();
@@ -144,7 +142,7 @@ void SceneController::teardown() {
         p.view = AvatarFigureView();
         p.figure.reset();
     }
-    sSaveData.clear();
+    m_avatarSlots.Clear();
     SD_Data.clear();
     AD_Data.clear();
     resources().unloadUnused();
@@ -214,9 +212,8 @@ void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fF
     pw::Node* field = node->find("IF_SpeechBubble");
     if (!field) return;
     field->setSize({float(t.iWidth), float(t.iHeight)});
-    // A rebuilt bubble keeps the field's own depth; a new one takes the bubble's.
-    float z = sText ? field->localPosition().z : node->localPosition().z;
-    field->setLocalPosition({float(t.iXPosition), float(t.iYPosition), z});
+    // The text field takes the bubble's depth value, placed or rebuilt alike.
+    field->setLocalPosition({float(t.iXPosition), float(t.iYPosition), node->localPosition().z});
     // Cancels the bubble's flip, so the text still reads left to right.
     field->setLocalScale({fFlip, 1, 1});
     C_Font = HtmlColorOr(t.sCode, pw::Color{0, 0, 0, 1});
@@ -271,7 +268,12 @@ void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPosi
     m_nextMirror[std::size_t(c)] = false;
     pw::Node* made = PlaceObject(c, mirror, row->prefab, nullptr);
     if (!made) return;
-    if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(made, iIndex + 1, mirror ? -1.f : 1.f, &sText);
+    if (c == SceneCategory::SpeechBubble) {
+        // The depth value the loader's renaming gives this node, so its text field gets it too.
+        int at = int(L_Placed[std::size_t(c)].size()) - 1;
+        made->setLocalPosition({0, 0, float(SceneDepthValue(c, at, iMaxItemCount))});
+        DressSpeechBubbleText(made, iIndex + 1, mirror ? -1.f : 1.f, &sText);
+    }
     PostMultiItem(made, c, iIndex, iPositionX, iPositionY);
 }
 

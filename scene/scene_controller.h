@@ -24,6 +24,7 @@
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 #include "platform/screen/resources.h"
+#include "scene/avatar_slot_reader.h"
 #include "scene/avatar_strip_rules.h"
 #include "scene/scene_categories.h"
 #include "scene/scene_info_host.h"
@@ -48,7 +49,6 @@ struct PlacedNode {
 using PlacedList = std::vector<PlacedNode>;
 
 /// What a strip position shows.
-enum class SlotLook { Empty, Used, Damaged };
 
 class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost, public SceneInfoHost {
 public:
@@ -83,7 +83,10 @@ public:
     pw::Vec2 V_MultiItemsMirror{1, 1};
     bool bMirrorToggle = false;
 
-    // The scene's avatar layer and object layer (they move when the item menu folds).
+    // The scene's avatar layer and object layer (they move when the item menu folds), and their
+    // local y with the item menu folded and unfolded.
+    static constexpr float kLayersFoldedY = 80;
+    static constexpr float kLayersUnfoldedY = 190;
     pw::Node* GO_AvatarLayer = nullptr;
     pw::Node* GO_ObjectLayer = nullptr;
     // Tool buttons and panels.
@@ -135,9 +138,9 @@ public:
     bool bSaveLoad = false;       // the save/load window is open
 
     // The avatar strip.
-    std::array<std::optional<ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
+    std::array<std::shared_ptr<const ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
     ASaveData ASD_LoadData;                                                  // record drawn by LoadAvatar
-    std::vector<std::string> sSaveData;                                      // every slot's text
+    AvatarSlotReader m_avatarSlots;                                          // slots read as pages show them
     int iCurrentData = 0;
     int iCurrentPage = 0;
     int iSlotSelected = 0;

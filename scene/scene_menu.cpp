@@ -19,9 +19,6 @@ namespace {
 constexpr float kFoldSeconds = 0.3f;
 constexpr float kFoldEndWait = 0.2f;
 constexpr float kScrollBackSeconds = 0.2f;
-// Local y of the avatar and object layers with the item menu folded and unfolded.
-constexpr float kLayersFoldedY = 80;
-constexpr float kLayersUnfoldedY = 190;
 
 } // namespace
 

@@ -6,12 +6,6 @@
 #include "scene/scene_controller.h"
 #include "storage/s_save_load_controller.h"
 
-namespace {
-// Local y of the avatar and object layers with the item menu folded and unfolded.
-constexpr float kFoldedY = 80;
-constexpr float kUnfoldedY = 190;
-} // namespace
-
 void SceneController::OnClickSaveLoad() {
     if (!GO_SaveLoad) return;
     SC_Sounds->PlayClick();
@@ -23,7 +17,7 @@ void SceneController::OnClickSaveLoad() {
 
 void SceneController::CapturePosition(int iFlag) {
     if (iMenuClothes != 1) return;
-    float y = iFlag == 1 ? kFoldedY : kUnfoldedY;
+    float y = iFlag == 1 ? kLayersFoldedY : kLayersUnfoldedY;
     for (pw::Node* layer : {GO_AvatarLayer, GO_ObjectLayer}) {
         if (!layer) continue;
         tweens().kill(*layer);

@@ -108,6 +108,30 @@ TEST_F(SceneAvatarTest, StripShowsUsedEmptyAndDamagedSlotsAndNeverFreesTheDamage
     EXPECT_EQ(engine->prefs().getString("AvatarData1", ""), "not base64 at all!");
 }
 
+TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
+    // Slot texts of every kind, read only when their page shows them.
+    engine->prefs().setString("AvatarData2994", ASaveDataToBase64(SavedGirl("I002")));
+    engine->prefs().setString("AvatarData2995", "");
+    engine->prefs().setInt("AvatarData2996", 7);
+    Reopen({});
+    EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
+    pw::setFieldText(*scene->GO_InputField, "999");
+    scene->CallbackSearchPage();
+    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    EXPECT_TRUE(scene->GO_DamagedImg[1]->activeSelf());   // an empty text is not a free slot
+    EXPECT_TRUE(scene->GO_EmptyImg[2]->activeSelf());     // a number is no avatar text
+    EXPECT_EQ(engine->prefs().getString("AvatarData2995", "x"), "");
+    scene->OnClickAvatarSlot(0);
+    EXPECT_EQ(scene->GetListAvatar().size(), 1u);
+    // Deleting forgets what was read: the position shows the free slot.
+    scene->OnClickAvatarDelete(0);
+    Frames(1);
+    info->OnClickAvatarDelete();
+    Seconds(0.6f);
+    EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_EQ(engine->prefs().getString("AvatarData2994", ""), "empty");
+}
+
 TEST_F(SceneAvatarTest, FiveCopiesAreRenumberedAndDeletingTheFirstMovesTheOthersDown) {
     Reopen({"I001", "I002", "I003"});
     scene->OnClickMirror();

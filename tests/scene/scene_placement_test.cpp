@@ -205,4 +205,16 @@ TEST_F(ScenePlacementTest, RebuiltItemsTakeTheLastMirrorFlagAndAreNamedOnRequest
     EXPECT_EQ(scene->GetListEtc()[0].get()->localPosition().z, 1350);
 }
 
+TEST_F(ScenePlacementTest, ABubbleTextHasTheBubblesDepthWhetherPlacedOrLoaded) {
+    Place(C::SpeechBubble, 1);
+    scene->LoadMultiItem(C::SpeechBubble, 2, 0, 0, "Hi");
+    scene->LoadChangeItemsName(C::SpeechBubble);
+    ASSERT_EQ(scene->GetListSpeechBubble().size(), 2u);
+    for (const PlacedNode& p : scene->GetListSpeechBubble()) {
+        pw::Node* b = p.get();
+        EXPECT_EQ(b->find("IF_SpeechBubble")->localPosition().z, b->localPosition().z) << b->name();
+    }
+    EXPECT_NE(scene->GetListSpeechBubble()[1].get()->localPosition().z, 0);
+}
+
 } // namespace
