@@ -62,6 +62,9 @@ public:
     TweenRef move(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
     /// Ends every tween of the node without callbacks.
     void kill(const Node& n);
+    /// True while a scale or position tween runs (or waits out its delay) on the node or one of
+    /// its ancestors: the node is still moving on screen.
+    bool moving(const Node& n) const;
     /// Advances all tweens; tweens added during the pass start in the next one.
     void tick(const FrameTime& t);
     std::size_t count() const { return m_tweens.size(); }
