@@ -16,26 +16,13 @@
 #include "platform/screen/screen_manager.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/scene_controller.h"
+#include "tests/scene/scene_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 
 namespace C = SceneCategory;
 
-ASaveData Girl() {
-    ASaveData r;
-    for (auto m : kASaveDataParts) r.*m = std::string("none");
-    r.sEyebrow = std::string("A001");
-    r.sEye = std::string("B001");
-    r.sMouth = std::string("C001");
-    r.sFace = std::string("D000");
-    r.sHairFront = std::string("F001");
-    r.sHairBack = std::string("G001");
-    r.sShirt = std::string("I002");
-    r.sPants = std::string("K001");
-    r.sShoes = std::string("N001");
-    return r;
-}
 
 struct FullScene {
     pwtest::TempDir dir;
@@ -43,7 +30,8 @@ struct FullScene {
     SceneController* scene = nullptr;
 
     /// windowed: a real window (needs a display); otherwise headless.
-    bool Open(bool windowed) {
+    /// perCategory objects in each of the four object categories, and five avatars.
+    bool Open(bool windowed, int perCategory = 150) {
         if (windowed) {
             static pw::ControllerRegistry registry = [] {
                 pw::ControllerRegistry r;
@@ -64,14 +52,14 @@ struct FullScene {
         if (!engine) return false;
         engine->step();
         Singleton::instance->SetSTutorial(false);
-        engine->prefs().setString("AvatarData0", ASaveDataToBase64(Girl()));
+        engine->prefs().setString("AvatarData0", ASaveDataToBase64(scenetest::SavedGirl()));
         Singleton::instance->SetLoadState(1);
         if (!pwtest::openScreen(*engine, "04.Scene")) return false;
         engine->step();
         scene = pwtest::findController<SceneController>(*engine);
         if (!scene) return false;
         for (int i = 0; i < 5; ++i) scene->OnClickAvatarSlot(0);
-        for (int c = C::Etc; c <= C::Font; ++c) Fill(c, 150);
+        for (int c = C::Etc; c <= C::Font; ++c) Fill(c, perCategory);
         for (int i = 0; i < 5; ++i) engine->step();
         return true;
     }
@@ -83,19 +71,19 @@ struct FullScene {
 
 void BM_SceneFrameHeadless(benchmark::State& state) {
     FullScene s;
-    if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
+    if (!s.Open(false, int(state.range(0)))) return state.SkipWithError("the scene editor did not open");
     for (auto _ : state) s.engine->step();
-    state.counters["nodes"] = double(5 + 600);
 }
-BENCHMARK(BM_SceneFrameHeadless)->Unit(benchmark::kMillisecond);
+// 150 objects per category is the full scene; 0 is the editor with its five avatars only.
+BENCHMARK(BM_SceneFrameHeadless)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrameWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
     FullScene s;
-    if (!s.Open(true)) return state.SkipWithError("the scene editor did not open in a window");
+    if (!s.Open(true, int(state.range(0)))) return state.SkipWithError("the scene editor did not open in a window");
     for (auto _ : state) s.engine->step();
 }
-BENCHMARK(BM_SceneFrameWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrameWindow)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceThe150thObject(benchmark::State& state) {
     FullScene s;

@@ -127,9 +127,9 @@ void SceneController::start() {
 }
 
 void SceneController::onFrame(const pw::FrameTime&) {
-    // The windows close themselves on Back; here it only closes the menu. The full-screen view
-    // handles its own Back key.
+    // The windows close themselves on Back; here it closes the menu or leaves the full-screen view.
     if (bMenu && input().backPressed()) OnClickMenu();
+    if (bFullScreen && !bTakingPicture && input().backPressed() && CancelFullScreen) CancelFullScreen();
     // The page field starts empty when it takes the finger, so a new number is typed, not added.
     bool focused = GO_InputField && input().focusedField() == GO_InputField;
     if (focused && !bPageFieldFocused) pw::setFieldText(*GO_InputField, "");
@@ -138,6 +138,7 @@ void SceneController::onFrame(const pw::FrameTime&) {
 
 void SceneController::teardown() {
     device().keepScreenOn(false);
+    CancelFullScreen = nullptr;
     for (PlacedList& l : L_Placed) l.clear();
     for (Preview& p : m_preview) {
         p.view = AvatarFigureView();
@@ -272,6 +273,11 @@ void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPosi
     if (!made) return;
     if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(made, iIndex + 1, mirror ? -1.f : 1.f, &sText);
     PostMultiItem(made, c, iIndex, iPositionX, iPositionY);
+}
+
+int SceneController::FindSceneEntry(int c, std::string_view sCode) const {
+    if (c < SceneCategory::Etc || c > SceneCategory::Background || std::size_t(c) > SD_Data.size()) return 0;
+    return std::max(FindEntryByCode(SD_Data[std::size_t(c - 1)].Llist, sCode), 0);
 }
 
 void SceneController::PostMultiItem(pw::Node* node, int c, int iIndex, int iPositionX, int iPositionY) {

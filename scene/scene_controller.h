@@ -6,6 +6,7 @@
 // with its windows, the banner and the Back key.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,9 @@ public:
     int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
     bool bFullScreen = false;              // the full-screen view is on
     bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
+    /// Leaves the full-screen view; the view sets it. The Back key calls it while the view is on
+    /// and nothing is being taken.
+    std::function<void()> CancelFullScreen;
     int iLocalMoveY = 268;
 
     // Press state.
@@ -213,6 +217,9 @@ public:
     void AddListMPet(bool b) { AddListM(SceneCategory::Pet, b); }
     void AddListMSpeechBubble(bool b) { AddListM(SceneCategory::SpeechBubble, b); }
     void AddListMFont(bool b) { AddListM(SceneCategory::Font, b); }
+    /// The catalogue entry of category 1..5 whose code is sCode; 0 when none has it (a stored
+    /// scene's lost code is rebuilt from the first entry). Bubbles answer their even entry 2k.
+    int FindSceneEntry(int iCategory, std::string_view sCode) const;
     /// Rebuilds one stored item of category 1..4 at its stored position, flipped as AddListM said.
     void LoadMultiItem(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText);
     void PostMultiItem(pw::Node* node, int iCategory, int iIndex, int iPositionX, int iPositionY);

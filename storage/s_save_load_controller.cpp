@@ -52,6 +52,16 @@ void Clear(V& v, int count, typename V::value_type value) {
 
 } // namespace
 
+std::string TitleAsShown(std::string stored) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if ((static_cast<unsigned char>(stored[i]) & 0xC0) != 0x80 && ++chars > std::size_t(SceneSlots::kTitleMaxLength)) {
+            stored.resize(i);
+            break;
+        }
+    return stored;
+}
+
 std::string StoredNameOf(const pw::Node& node) {
     pw::Node& n = const_cast<pw::Node&>(node);
     std::string sprite = n.picture() ? n.picture()->name() : std::string();
@@ -102,18 +112,32 @@ void SSaveLoadController::start() {
         }
         host->SetEyeColorBugFix(true);
     }
+    // Free or used from each value's length; only five-byte values are read ("empty" is five).
+    const std::size_t emptyLength = SceneSlots::kEmpty.size();
     for (int n = 0; n < iSaveDataMax; ++n) {
-        std::string text = store.getString(SceneDataKey(n), SceneSlots::kEmpty);
-        // A text far beyond any real scene is damage: the slot stays used (and stored as it is)
-        // but its text is not kept in memory; loading it is refused.
-        if (text.size() > SceneSlots::kSceneTextLimit) text.clear();
-        sSaveScene[std::size_t(n)] = std::move(text);
+        std::string key = SceneDataKey(n);
+        std::optional<std::size_t> length = store.stringSize(key);
+        std::string& entry = sSaveScene[std::size_t(n)];
+        if (!length) entry = SceneSlots::kEmpty;   // absent (or not text): the default
+        else if (*length == emptyLength) entry = store.getString(key, SceneSlots::kEmpty);
+        else entry.clear();   // used; read when loaded
     }
     SSD_Data.InitAvatars(kMaxAvatars);
     SSD_Data.InitItems(kMaxItems);
+    for (pw::Node* title : IF_Title)
+        if (title && title->inputField()) title->inputField()->maxLength = SceneSlots::kTitleMaxLength;
 }
 
 // --- storage ---------------------------------------------------------------------------------
+
+const std::string& SSaveLoadController::SceneText(int n) {
+    std::string& entry = sSaveScene[std::size_t(n)];
+    if (!entry.empty()) return entry;
+    // A text far beyond any real scene is damage: it is refused without being read.
+    std::optional<std::size_t> length = prefs().stringSize(SceneDataKey(n));
+    if (length && *length <= SceneSlots::kSceneTextLimit) entry = prefs().getString(SceneDataKey(n), "");
+    return entry;
+}
 
 void SSaveLoadController::SaveAvatar(int i, const SavedAvatarColumns& a) {
     if (i < 0 || i >= int(SSD_Data.iAvatarX.size())) return;
@@ -177,7 +201,7 @@ void SSaveLoadController::SaveData(int iPosition) {
     SaveLoadHost* host = Host();
     int n = iCurrentSceneData;
     if (!host || n < 0 || n >= iSaveDataMax) return;
-    const std::string sOldScene = sSaveScene[std::size_t(n)];
+    const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
 
@@ -211,7 +235,7 @@ void SSaveLoadController::DeleteData(int iPosition) {
     if (!host || n < 0 || n >= iSaveDataMax) return;
     if (GO_ScreenShot[std::size_t(iPosition)]) GO_ScreenShot[std::size_t(iPosition)]->setActive(false);
     iCurrentSceneData = n;
-    const std::string sOldScene = sSaveScene[std::size_t(n)];
+    const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
     const std::string sOldTitle = prefs().getString(SceneTitleKey(n), "");
@@ -248,12 +272,11 @@ void SSaveLoadController::OnClickLoad(int iPosition) {
     if (int s = SlotAt(iPosition); s >= 0) iCurrentSceneData = s;
     int n = iCurrentSceneData;
     if (n < 0 || n >= iSaveDataMax) return;
-    const std::string& text = sSaveScene[std::size_t(n)];
-    if (text == SceneSlots::kEmpty) {
+    if (SlotFree(n)) {
         host->LoadEmpty();
         return;
     }
-    auto record = DecodeScene(text);
+    auto record = DecodeScene(SceneText(n));
     if (!record) {
         pw::logError("scene slot " + std::to_string(n) + " cannot be loaded: " + record.error());
         host->LoadFailed();
@@ -332,9 +355,10 @@ void SSaveLoadController::RefreshPage() {
         pw::refreshField(*IF_Page);
     }
     for (int p = 0; p < iSlotMax; ++p) {
-        // Shown exactly as stored: no length cut, no character dropped.
+        // Shown exactly as stored, no character dropped; only a stored text longer than any title
+        // could be typed (a damaged or foreign store) is cut to the title length.
         if (pw::Node* title = IF_Title[std::size_t(p)]; title && title->inputField()) {
-            title->inputField()->text = prefs().getString(SceneTitleKey(SlotAt(p)), "");
+            title->inputField()->text = TitleAsShown(prefs().getString(SceneTitleKey(SlotAt(p)), ""));
             pw::refreshField(*title);
         }
     }
@@ -370,7 +394,7 @@ void SSaveLoadController::OnClickSave(int iPosition) {
     if (!host) return;
     host->PlayClick();
     if (int s = SlotAt(iPosition); s >= 0) iCurrentSceneData = s;
-    if (sSaveScene[std::size_t(iCurrentSceneData)] != SceneSlots::kEmpty) host->SaveOverwrite(iPosition);
+    if (!SlotFree(iCurrentSceneData)) host->SaveOverwrite(iPosition);
     else SaveData(iPosition);
 }
 
@@ -427,13 +451,16 @@ void SSaveLoadController::ShowSlot(int iPosition, int n) {
     if (iPosition < 0 || iPosition >= int(GO_ScreenShot.size()) || n < 0 || n >= iSaveDataMax) return;
     pw::Node* shot = GO_ScreenShot[std::size_t(iPosition)];
     if (!shot) return;
-    if (sSaveScene[std::size_t(n)] == SceneSlots::kEmpty || !prefs().has(SceneImageKey(n))) {
+    if (SlotFree(n) || !prefs().has(SceneImageKey(n))) {
         shot->setActive(false);
         return;
     }
     shot->setActive(true);
     pw::Picture& pic = shot->picture() ? *shot->picture() : shot->addPicture();
-    auto image = DecodeThumbnail(prefs().getString(SceneImageKey(n), ""));
+    // A text far beyond any thumbnail is refused unread.
+    std::optional<std::size_t> length = prefs().stringSize(SceneImageKey(n));
+    auto image = length && *length <= SceneSlots::kImageTextLimit ? DecodeThumbnail(prefs().getString(SceneImageKey(n), ""))
+                                                                  : pw::Result<pw::Image>(pw::fail("thumbnail text too long"));
     if (!image) {
         pic.setSprite(resources().picture("Atlas/UI:White"));
         pic.tint = kPlaceholderTint;

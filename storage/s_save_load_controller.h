@@ -40,7 +40,9 @@ public:
     int iSlot1 = 0, iSlot2 = 1, iSlot3 = 2;
     int iCurrentSceneData = 0;
 
-    std::vector<std::string> sSaveScene;    // every slot's "SceneData" text, "empty" when free
+    /// Every slot's "SceneData" text: "empty" when free. A used slot's text is read from the store
+    /// when it is first loaded (empty until then), so a full store is not held in memory.
+    std::vector<std::string> sSaveScene;
     SSaveData SSD_Data;                     // the working record
 
     void start() override;
@@ -77,6 +79,9 @@ public:
     /// whose picture cannot be decoded.
     void ShowSlot(int iPosition, int n);
 
+    bool SlotFree(int n) const { return sSaveScene[std::size_t(n)] == SceneSlots::kEmpty; }
+    /// The stored text of used slot n (read once); "" for a text too long to be a scene.
+    const std::string& SceneText(int n);
     /// The slot at position p of the page, or -1 for another position.
     int SlotAt(int iPosition) const;
     /// A record's text is one this editor can rebuild: decodable, and every count within the
@@ -101,5 +106,8 @@ private:
 /// The stored name of a placed object: its picture's name, or for an animated object (a fifth
 /// character other than '0') the name of its animation.
 std::string StoredNameOf(const pw::Node& node);
+/// A stored title as the field shows it: whole, unless it is longer than a title can be typed
+/// (kTitleMaxLength characters), then its first kTitleMaxLength characters.
+std::string TitleAsShown(std::string stored);
 /// A local coordinate as stored: truncated toward zero, clamped to the int range.
 int32_t StoredCoordinate(float v);

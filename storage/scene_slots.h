@@ -15,8 +15,8 @@ inline constexpr std::string_view kEmpty = "empty";
 /// Longest title in characters (code points). Long enough for any sentence a child types, short
 /// enough that the three titles of a page stay quick to draw.
 inline constexpr int kTitleMaxLength = 200;
-/// Longest slot text a real scene reaches is about 60 KB; anything far above it is refused as
-/// damaged before it is decoded.
+/// A full scene (5 avatars, 600 objects) stores about 22 KB of text, and under 90 KB with every
+/// bubble holding 40 characters; anything far above that is refused as damaged, unread.
 inline constexpr std::size_t kSceneTextLimit = 4u << 20;
 /// Longest thumbnail text (a 320 x 360 JPEG at quality 75 is 20 to 60 KB).
 inline constexpr std::size_t kImageTextLimit = 2u << 20;

@@ -1,6 +1,7 @@
 #include "storage/thumbnail.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 
@@ -27,28 +28,40 @@ RgbPicture ResampleAndCrop(const RgbPicture& source, int tw, int th) {
     RgbPicture out(std::max(tw, 0), std::max(th, 0));
     if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) return out;
     const CropPlan plan = PlanCrop(sw, sh, tw, th);
+    // Where each column and row samples depends on it alone, so it is worked out once per line
+    // (the same float operations, so the same values).
+    struct Sample {
+        int lo, hi;
+        float f;
+    };
+    auto sample = [&](int offset, int i, int limit) {
+        float p = std::clamp(float(offset) + float(i) / plan.factor, 0.f, float(limit - 1));
+        float lo = std::floor(p);
+        return Sample{int(lo), int(std::ceil(p)), p - lo};
+    };
+    std::vector<Sample> cols(std::size_t(tw), Sample{}), rows(std::size_t(th), Sample{});
+    for (int x = 0; x < tw; ++x) cols[std::size_t(x)] = sample(plan.xOffset, x, sw);
+    for (int y = 0; y < th; ++y) rows[std::size_t(y)] = sample(plan.yOffset, y, sh);
+    std::array<float, 256> unit{};
+    for (int v = 0; v < 256; ++v) unit[std::size_t(v)] = float(v) / 255.f;
     // Nearest with ties to even is the default rounding mode; say so rather than rely on it.
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     for (int y = 0; y < th; ++y) {
-        float py = std::clamp(float(plan.yOffset) + float(y) / plan.factor, 0.f, float(sh - 1));
-        int y0 = int(std::floor(py)), y1 = int(std::ceil(py));
-        float fy = py - float(y0);
-        for (int x = 0; x < tw; ++x) {
-            float px = std::clamp(float(plan.xOffset) + float(x) / plan.factor, 0.f, float(sw - 1));
-            int x0 = int(std::floor(px)), x1 = int(std::ceil(px));
-            float fx = px - float(x0);
-            const uint8_t* c11 = source.at(x0, y0);
-            const uint8_t* c12 = source.at(x0, y1);
-            const uint8_t* c21 = source.at(x1, y0);
-            const uint8_t* c22 = source.at(x1, y1);
-            uint8_t* o = out.at(x, y);
+        const Sample r = rows[std::size_t(y)];
+        uint8_t* o = out.at(0, y);
+        for (int x = 0; x < tw; ++x, o += 3) {
+            const Sample c = cols[std::size_t(x)];
+            const uint8_t* c11 = source.at(c.lo, r.lo);
+            const uint8_t* c12 = source.at(c.lo, r.hi);
+            const uint8_t* c21 = source.at(c.hi, r.lo);
+            const uint8_t* c22 = source.at(c.hi, r.hi);
             for (int k = 0; k < 3; ++k) {
-                float v11 = c11[k] / 255.f, v12 = c12[k] / 255.f, v21 = c21[k] / 255.f, v22 = c22[k] / 255.f;
-                float a = v11 + (v12 - v11) * fy;
-                float b = v21 + (v22 - v21) * fy;
-                float r = a + (b - a) * fx;
-                o[k] = uint8_t(std::nearbyint(std::clamp(r, 0.f, 1.f) * 255.f));
+                float v11 = unit[c11[k]], v12 = unit[c12[k]], v21 = unit[c21[k]], v22 = unit[c22[k]];
+                float a = v11 + (v12 - v11) * r.f;
+                float b = v21 + (v22 - v21) * r.f;
+                float v = a + (b - a) * c.f;
+                o[k] = uint8_t(std::lrint(std::clamp(v, 0.f, 1.f) * 255.f));
             }
         }
     }

@@ -27,6 +27,7 @@ constexpr const char* kSchema =
 constexpr std::string_view kSelect = "SELECT type, CASE WHEN ?2 < 0 OR type = ?2 THEN value END"
                                      " FROM prefs WHERE key = ?1";
 constexpr std::string_view kSelectType = "SELECT type FROM prefs WHERE key = ?1";
+constexpr std::string_view kSelectRow = "SELECT type, rowid FROM prefs WHERE key = ?1";
 constexpr std::string_view kUpsert = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
                                      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr std::string_view kDelete = "DELETE FROM prefs WHERE key = ?1";
@@ -44,6 +45,7 @@ struct PrefStore::Sql {
     SqliteDb db;
     SqliteStatement select;
     SqliteStatement selectType;
+    SqliteStatement selectRow;
     SqliteStatement upsert;
     SqliteStatement remove;
     SqliteStatement keys;
@@ -105,7 +107,8 @@ Status PrefStore::init() {
     }
 
     const std::pair<SqliteStatement*, std::string_view> statements[] = {
-        {&m_sql->select, kSelect}, {&m_sql->selectType, kSelectType}, {&m_sql->upsert, kUpsert},
+        {&m_sql->select, kSelect}, {&m_sql->selectType, kSelectType}, {&m_sql->selectRow, kSelectRow},
+        {&m_sql->upsert, kUpsert},
         {&m_sql->remove, kDelete}, {&m_sql->keys, kKeys}};
     for (auto [stmt, sql] : statements) {
         auto prepared = m_sql->db.prepare(sql);
@@ -127,6 +130,41 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
         if (known->value) return known->value;
     }
     return readStored(key, want);
+}
+
+std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
+    auto sizeOf = [](const PrefValue& v) -> std::optional<std::size_t> {
+        const auto* s = std::get_if<std::string>(&v);
+        return s ? std::optional<std::size_t>(s->size()) : std::nullopt;
+    };
+    if (auto it = m_pending.find(key); it != m_pending.end())
+        return it->second ? sizeOf(*it->second) : std::nullopt;
+    if (auto it = m_known.find(key); it != m_known.end()) {
+        if (!it->second || it->second->type != PrefType::String) return std::nullopt;
+        if (it->second->value) return sizeOf(*it->second->value);
+    }
+    beginReading();
+    std::int64_t rowid = 0;
+    {
+        auto run = m_sql->selectRow.run();
+        run.bind(1, key);
+        int rc = run.step();
+        if (rc == SQLITE_DONE) {
+            remember(key, nullptr);
+            return std::nullopt;
+        }
+        if (rc != SQLITE_ROW || PrefType(run.columnInt(0)) != PrefType::String) return std::nullopt;
+        rowid = run.columnInt(1);
+    }
+    // Incremental BLOB I/O learns the length from the row's header, without the overflow pages.
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(m_sql->db.raw(), "main", "prefs", "value", rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return std::nullopt;
+    }
+    std::size_t bytes = std::size_t(sqlite3_blob_bytes(blob));
+    sqlite3_blob_close(blob);
+    return bytes;
 }
 
 void PrefStore::beginReading() {

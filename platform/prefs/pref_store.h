@@ -48,6 +48,9 @@ public:
     /// The value with its type, or nothing when absent; pending writes included.
     std::optional<PrefValue> get(std::string_view key);
     bool has(std::string_view key);
+    /// The length in bytes of a string value, read from the row's header only (a large saved scene
+    /// is not loaded); nothing when the key is absent or holds another type. Pending writes included.
+    std::optional<std::size_t> stringSize(std::string_view key);
 
     /// Replaces the key's value (and type) in memory; persisted by the next flush().
     void setInt(std::string_view key, int value) { set(key, PrefValue(value)); }

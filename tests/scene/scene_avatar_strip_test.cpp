@@ -57,18 +57,7 @@ TEST(SceneRules, TutorialLastPageNamesWhereCapturesGo) {
     EXPECT_STREQ(STutorialController::StorageText(1, 0), "STutorial8Text2Folders");
 }
 
-ASaveData Girl(const char* shirt) {
-    ASaveData r;
-    for (auto m : kASaveDataParts) r.*m = std::string("none");
-    r.sEyebrow = std::string("A000");
-    r.sEye = std::string("B000");
-    r.sMouth = std::string("C000");
-    r.sFace = std::string("D000");
-    r.sHairFront = std::string("F000");
-    r.sShirt = std::string(shirt);
-    r.sPants = std::string("J000");
-    return r;
-}
+using scenetest::SavedGirl;
 
 class SceneAvatarTest : public SceneTest {
 protected:
@@ -76,7 +65,7 @@ protected:
     void Reopen(std::vector<const char*> slots) {
         for (std::size_t n = 0; n < slots.size(); ++n)
             engine->prefs().setString("AvatarData" + std::to_string(n),
-                                      slots[n] ? ASaveDataToBase64(Girl(slots[n])) : std::string("not base64 at all!"));
+                                      slots[n] ? ASaveDataToBase64(SavedGirl(slots[n])) : std::string("not base64 at all!"));
         ASSERT_TRUE(engine->prefs().flush());
         ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
         Frames(2);
@@ -192,8 +181,8 @@ TEST_F(SceneAvatarTest, DeletingASlotFreesItButKeepsThePlacedCopy) {
 
 TEST_F(SceneAvatarTest, StoredAvatarsAreDrawnAtTheirPlaceWithTheirFlip) {
     scene->AddListMAvatar(true);
-    scene->LoadAvatar(Girl("I002"), 120, -40);
-    scene->LoadAvatar(Girl("I003"), -100, 10);
+    scene->LoadAvatar(SavedGirl("I002"), 120, -40);
+    scene->LoadAvatar(SavedGirl("I003"), -100, 10);
     scene->ChangeAvatarName();
     Frames(1);
     const PlacedList& list = scene->GetListAvatar();
@@ -252,6 +241,55 @@ TEST_F(SceneAvatarTest, DeleteAllClearsOnlyTheCurrentCategoryAfterTheWindowIsHid
     EXPECT_EQ(info->Txt_Info->label()->text, "You can't delete this category.");
 }
 
+TEST_F(SceneAvatarTest, StoredCodesFindTheirEntryAndALostCodeTheFirst) {
+    const auto& etc = scene->SD_Data[C::Etc - 1].Llist;
+    ASSERT_GT(etc.size(), 7u);
+    EXPECT_EQ(scene->FindSceneEntry(C::Etc, etc[7].sCode), 7);
+    EXPECT_EQ(scene->FindSceneEntry(C::Etc, "B9990"), 0);
+    EXPECT_EQ(scene->FindSceneEntry(C::Avatar, "anything"), 0);
+    const auto& bubbles = scene->SD_Data[C::SpeechBubble - 1].Llist;
+    EXPECT_EQ(scene->FindSceneEntry(C::SpeechBubble, bubbles[2].sCode), 2);
+}
+
+TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
+    scene->OnClickCategory(C::Pet);
+    Frames(1);
+    pw::Node* grid = scene->GO_Category[C::Pet - 1];
+    pw::setScrollNormalized(*grid, {0.6f, 0});
+    scene->OnClickCategory(C::Pet);
+    Seconds(0.1f);
+    float mid = pw::scrollNormalized(*grid).x;
+    EXPECT_GT(mid, 0.f);
+    EXPECT_LT(mid, 0.6f);
+    Seconds(0.2f);
+    EXPECT_EQ(pw::scrollNormalized(*grid).x, 0.f);
+    EXPECT_EQ(scene->iCurrentCategory, C::Pet);
+    // The Avatar tab a second time changes nothing.
+    scene->OnClickCategory(C::Avatar);
+    scene->OnClickCategory(C::Avatar);
+    EXPECT_TRUE(scene->GO_Category_Avatar->activeSelf());
+}
+
+TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
+    auto check = [this](const char* name, pw::Node* window, void (*open)(SceneController&)) {
+        scene->OnClickMenu();
+        EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << name;
+        open(*scene);
+        Seconds(0.4f);
+        EXPECT_TRUE(window->activeSelf()) << name;
+        EXPECT_FALSE(scene->bMenu) << name;
+        EXPECT_EQ(engine->clock().timeScale(), 0.f) << name;
+        engine->input().backKey();
+        Seconds(0.6f);
+        EXPECT_FALSE(window->activeSelf()) << name;
+        EXPECT_EQ(engine->clock().timeScale(), 1.f) << name;
+        EXPECT_TRUE(scene->GO_BannerAds->activeSelf()) << name;
+    };
+    check("settings", scene->GO_WindowSetting, [](SceneController& s) { s.OnClickSetting(); });
+    check("tutorial", scene->GO_WindowTutorial, [](SceneController& s) { s.OnClickTutorial(); });
+    check("more games", scene->GO_WindowMoreApps, [](SceneController& s) { s.OnClickMoreApps(); });
+}
+
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
     scene->ShowButton(false);
     EXPECT_FALSE(scene->GO_ButtonMenu->activeSelf());
@@ -263,6 +301,18 @@ TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
     scene->HideBanner();
     scene->ShowBanner();
     EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "no banner over the full-screen view";
+    // Back leaves the full-screen view, except while a picture or movie is being taken.
+    int cancelled = 0;
+    scene->CancelFullScreen = [&] { ++cancelled; };
+    scene->bTakingPicture = true;
+    engine->input().backKey();
+    Frames(1);
+    EXPECT_EQ(cancelled, 0);
+    scene->bTakingPicture = false;
+    engine->input().backKey();
+    Frames(1);
+    EXPECT_EQ(cancelled, 1);
+    scene->CancelFullScreen = nullptr;
     scene->bFullScreen = false;
     scene->ShowButton(true);
     EXPECT_TRUE(scene->GO_InputField->activeSelf());

@@ -18,9 +18,24 @@
 #include "scene/trash.h"
 #include "tests/support/game_fixture.h"
 
+#include "avatar/a_save_data.h"
 #include "avatar/avatar_controller.h"
 
 namespace scenetest {
+
+/// A saved girl: the always-worn parts, a top and pants, nothing else.
+inline ASaveData SavedGirl(const char* shirt = "I002") {
+    ASaveData r;
+    for (auto m : kASaveDataParts) r.*m = std::string("none");
+    r.sEyebrow = std::string("A000");
+    r.sEye = std::string("B000");
+    r.sMouth = std::string("C000");
+    r.sFace = std::string("D000");
+    r.sHairFront = std::string("F000");
+    r.sShirt = std::string(shirt);
+    r.sPants = std::string("J000");
+    return r;
+}
 
 class SceneTest : public ::testing::Test {
 public:

@@ -222,6 +222,14 @@ TEST_F(SaveLoadTest, TitlesAreStoredAndShownAsTyped) {
     GoToPage(2);
     GoToPage(1);
     EXPECT_EQ(slots->IF_Title[2]->inputField()->text, "two\nlines <b>not bold</b>");
+    // One that no field could have typed (a damaged store) shows its first 200 characters only.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "é";
+    Prefs().setString(SceneTitleKey(2), huge);
+    GoToPage(2);
+    GoToPage(1);
+    EXPECT_EQ(slots->IF_Title[2]->inputField()->text, huge.substr(0, 400));
+    EXPECT_EQ(Stored(SceneTitleKey(2)), huge) << "nothing is rewritten by showing it";
 }
 
 TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
@@ -268,6 +276,7 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     pw::Node* layer = engine->screens().root()->find("GO_ObjectLayer");
     ASSERT_TRUE(layer);
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
+    scene->HideBanner();   // as the menu does before its entries are tapped
     OpenWindow();
     EXPECT_TRUE(scene->bSaveLoad);
     EXPECT_FALSE(scene->bMenu);
@@ -279,10 +288,13 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     Seconds(0.5f);
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "closing a message over the window keeps the banner away";
     engine->input().backKey();
     Seconds(0.5f);
     EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
     EXPECT_FALSE(scene->bSaveLoad);
+    EXPECT_FALSE(MessageShown()) << "the editor's own Back did nothing meanwhile";
+    EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
     EXPECT_EQ(engine->clock().timeScale(), 1);
 }
@@ -374,6 +386,7 @@ public:
         for (std::size_t i = 0; i < DamagedCases().size(); ++i)
             engine->prefs().setString(SceneDataKey(int(i)), DamagedCases()[i].text);
         engine->prefs().setString(SceneImageKey(0), "not a picture");
+        engine->prefs().setString(SceneImageKey(1), std::string(3u << 20, 'A'));
     }
 };
 
@@ -384,6 +397,7 @@ TEST_F(DamagedSlotTest, AnUndecodableSceneIsRefusedAndTheSceneAndSlotStay) {
     OpenWindow();
     EXPECT_TRUE(slots->GO_ScreenShot[0]->activeSelf()) << "a used slot shows a placeholder";
     EXPECT_EQ(slots->GO_ScreenShot[0]->picture()->name(), "White");
+    EXPECT_EQ(slots->GO_ScreenShot[1]->picture()->name(), "White");
     for (std::size_t i = 0; i < DamagedCases().size(); ++i) {
         const DamagedCase& c = DamagedCases()[i];
         GoToPage(int(i) / 3 + 1);
