@@ -172,6 +172,20 @@ void ScreenManager::activate(const std::string& name) {
     }
     m_builder.clearErrors();
     auto root = m_builder.build(*j);
+    // Bound before the old screen goes: a screen whose members or handlers do not bind is never
+    // shown (its controllers would run with null members); the old screen stays.
+    Status s = m_builder.bind(*root, {m_persistent.get()});
+    for (auto& op : m_async)
+        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
+    if (!s) {
+        m_lastError = "screen " + name + ": " + s.error();
+        logError(m_lastError);
+        root->visit([](Node& n) {
+            for (auto& b : n.behaviours()) b->m_tornDown = true;   // never started: nothing to tear down
+        });
+        return;
+    }
+    m_lastError.clear();
     // The old screen goes first: its controllers drop their references and its nodes are freed.
     if (m_root) {
         m_root->visit([](Node& n) {
@@ -183,15 +197,6 @@ void ScreenManager::activate(const std::string& name) {
     m_root = std::move(root);
     m_root->setTreeEvents(this);
     m_activeName = name;
-    Status s = m_builder.bind(*m_root, {m_persistent.get()});
-    if (!s) {
-        m_lastError = "screen " + name + ": " + s.error();
-        logError(m_lastError);
-    } else {
-        m_lastError.clear();
-    }
-    for (auto& op : m_async)
-        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
     m_services.resources->unloadUnused();
     runLifecycle(*m_root);
 }

@@ -89,6 +89,24 @@ TEST_F(LayoutTest, AMissingNodeOrHandlerOrAnAmbiguousOneIsAnErrorThatNamesIt) {
     }
 }
 
+TEST_F(LayoutTest, AScreenThatDoesNotBindIsNeverShownAndTheOldOneStays) {
+    write("Good", R"({"root": {"name": "Good", "children": [{"name": "GO_Window", "controllers": ["Probe"]}]}})");
+    write("Bad", R"({"root": {"name": "Bad", "controllers": ["Probe"]}})");   // no GO_Window
+    auto e = start("Good");
+    ASSERT_TRUE(e.ok()) << e.error();
+    Probe::s_log.clear();
+    (*e)->screens().load("Bad");
+    (*e)->screens().safePoint();
+    EXPECT_EQ((*e)->screens().activeName(), "Good");
+    EXPECT_EQ((*e)->screens().root()->name(), "Good");
+    EXPECT_NE((*e)->screens().lastError().find("no node named GO_Window"), std::string::npos);
+    EXPECT_TRUE(Probe::s_log.empty()) << "the bad screen's controller woke: " << Probe::s_log.front();
+    (*e)->step();
+    (*e)->screens().load("Good");
+    (*e)->screens().safePoint();
+    EXPECT_TRUE((*e)->screens().lastError().empty());
+}
+
 TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {
     write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
         {"name": "B", "size": [10, 10], "button": {"onClick": "Probe.OnClickGo", "arg": 2}}]}})");
