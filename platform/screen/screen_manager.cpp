@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
+#include "platform/screen/layout_check.h"
 #include "platform/screen/resources.h"
 #include "platform/time/routine.h"
 
@@ -29,6 +30,14 @@ const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded()) {
         logError("layout " + std::string(name) + " is not valid JSON");
+        return nullptr;
+    }
+    // A misspelt key or value would be ignored by the builder: the layout is refused instead.
+    if (auto faults = checkLayout(j); !faults.empty()) {
+        std::string why = "layout " + std::string(name) + ": " + faults.front();
+        if (faults.size() > 1) why += " (and " + std::to_string(faults.size() - 1) + " more)";
+        logError(why);
+        m_layoutFaults[std::string(name)] = why;
         return nullptr;
     }
     // A layout file is {"root": {...}}; the node itself may stand alone too.
@@ -166,7 +175,8 @@ void ScreenManager::safePoint() {
 void ScreenManager::activate(const std::string& name) {
     const nlohmann::json* j = layoutJson(name);
     if (!j) {
-        m_lastError = "no screen " + name;
+        auto fault = m_layoutFaults.find(name);
+        m_lastError = fault != m_layoutFaults.end() ? fault->second : "no screen " + name;
         logError(m_lastError);
         return;
     }

@@ -102,6 +102,11 @@ TEST_F(LayoutTest, AScreenThatDoesNotBindIsNeverShownAndTheOldOneStays) {
     EXPECT_NE((*e)->screens().lastError().find("no node named GO_Window"), std::string::npos);
     EXPECT_TRUE(Probe::s_log.empty()) << "the bad screen's controller woke: " << Probe::s_log.front();
     (*e)->step();
+    write("Typo", R"({"root": {"name": "Typo", "positon": [0, 0, 0]}})");
+    (*e)->screens().load("Typo");
+    (*e)->screens().safePoint();
+    EXPECT_EQ((*e)->screens().activeName(), "Good");
+    EXPECT_NE((*e)->screens().lastError().find("Typo: positon: unknown key"), std::string::npos) << (*e)->screens().lastError();
     (*e)->screens().load("Good");
     (*e)->screens().safePoint();
     EXPECT_TRUE((*e)->screens().lastError().empty());
