@@ -112,6 +112,22 @@ TEST_F(LayoutTest, AScreenThatDoesNotBindIsNeverShownAndTheOldOneStays) {
     EXPECT_TRUE((*e)->screens().lastError().empty());
 }
 
+TEST_F(LayoutTest, ATemplateInstanceOverridesItsControllersValues) {
+    std::filesystem::create_directories(res.path() / "Layouts" / "Prefab");
+    write("Prefab/Box", R"({"root": {"controllers": [{"type": "Probe", "values": {"iCount": 5}}],
+        "children": [{"name": "GO_Window"}]}})");
+    write("S", R"({"root": {"name": "Root", "children": [
+        {"name": "A", "prefab": "Prefab/Box"},
+        {"name": "B", "prefab": "Prefab/Box", "controllers": [{"type": "Probe", "values": {"iCount": 9}}]}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    auto count = [](pw::Node& n) { return int(n.behaviours().size()); };
+    EXPECT_EQ(root->find("A")->behaviour<Probe>()->iCount, 5);
+    EXPECT_EQ(root->find("B")->behaviour<Probe>()->iCount, 9);
+    EXPECT_EQ(count(*root->find("B")), 1) << "the instance's entry merges into the template's controller";
+}
+
 TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {
     write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
         {"name": "B", "size": [10, 10], "button": {"onClick": "Probe.OnClickGo", "arg": 2}}]}})");
