@@ -78,7 +78,12 @@ private:
     std::uint64_t m_nextTextureId = 1;
 };
 
-/// Where the baked resources are: $POMWICK_RES, else the folder the build made.
+/// Where the baked resources are: $POMWICK_RES; else, beside the executable's folder,
+/// ../share/pomwick (installed) or ../res (the build folder); else `builtIn`.
 std::filesystem::path defaultResourceRoot(const char* builtIn);
+/// The same search from a given executable folder (empty: skip it).
+std::filesystem::path findResourceRoot(const std::filesystem::path& exeDir, const char* builtIn);
+/// The folder of the running executable, or empty when the system does not say.
+std::filesystem::path executableDir();
 
 } // namespace pw
