@@ -31,7 +31,9 @@ const Schema kSlider = {{"value", Kind::Number}, {"min", Kind::Number}, {"max", 
                         {"wholeNumbers", Kind::Bool}, {"fill", Kind::String}, {"handle", Kind::String},
                         {"onValueChanged", Kind::Handler}, {"arg", Kind::Number}, {"interactable", Kind::Bool}};
 const Schema kDropdown = {{"options", Kind::Array}, {"value", Kind::Number}, {"caption", Kind::String},
-                          {"onValueChanged", Kind::Handler}, {"arg", Kind::Number}, {"interactable", Kind::Bool}};
+                          {"onValueChanged", Kind::Handler}, {"arg", Kind::Number}, {"interactable", Kind::Bool},
+                          {"list", Kind::String}, {"item", Kind::String}, {"itemSelected", Kind::String},
+                          {"rowHeight", Kind::Number}};
 const Schema kInput = {{"text", Kind::String}, {"maxLength", Kind::Number}, {"digitsOnly", Kind::Bool},
                        {"textNode", Kind::String}, {"placeholder", Kind::String}, {"onEndEdit", Kind::Handler},
                        {"arg", Kind::Number}, {"interactable", Kind::Bool}};
