@@ -39,6 +39,16 @@ void Tweens::kill(const Node& n) {
         if (t->m_target == r) t->m_killed = true;
 }
 
+bool Tweens::moving(const Node& n) const {
+    for (auto& t : m_tweens) {
+        if (t->finished() || t->m_property == Tween::Property::Alpha) continue;
+        const Node* target = t->m_target.get();
+        for (const Node* a = &n; a && target; a = a->parent())
+            if (a == target) return true;
+    }
+    return false;
+}
+
 static Vec3 readProperty(Node& n, Tween::Property p) {
     switch (p) {
     case Tween::Property::Scale: return n.localScale();

@@ -41,12 +41,18 @@ public:
     TweenRef() = default;
     explicit TweenRef(std::weak_ptr<Tween> t) : m_tween(std::move(t)) {}
 
+    // Each setter chains. Called on a temporary handle it returns a copy, so that
+    // `auto& t = tweens().move(...).relative();` does not compile instead of dangling.
     /// Called once when the tween reaches its end (not when it is killed or its node dies).
-    TweenRef& onDone(std::function<void()> f) { if (auto t = m_tween.lock()) t->m_onDone = std::move(f); return *this; }
+    TweenRef& onDone(std::function<void()> f) & { if (auto t = m_tween.lock()) t->m_onDone = std::move(f); return *this; }
+    TweenRef onDone(std::function<void()> f) && { onDone(std::move(f)); return *this; }
     /// Treats `to` as an offset from the value at the start.
-    TweenRef& relative() { if (auto t = m_tween.lock()) t->m_relative = true; return *this; }
-    TweenRef& from(Vec3 v) { if (auto t = m_tween.lock()) { t->m_from = v; t->m_hasFrom = true; } return *this; }
-    TweenRef& delay(float seconds) { if (auto t = m_tween.lock()) t->m_delay = seconds; return *this; }
+    TweenRef& relative() & { if (auto t = m_tween.lock()) t->m_relative = true; return *this; }
+    TweenRef relative() && { relative(); return *this; }
+    TweenRef& from(Vec3 v) & { if (auto t = m_tween.lock()) { t->m_from = v; t->m_hasFrom = true; } return *this; }
+    TweenRef from(Vec3 v) && { from(v); return *this; }
+    TweenRef& delay(float seconds) & { if (auto t = m_tween.lock()) t->m_delay = seconds; return *this; }
+    TweenRef delay(float seconds) && { delay(seconds); return *this; }
     void kill() { if (auto t = m_tween.lock()) t->m_killed = true; }
     /// True once the tween reached its end, was killed, lost its node, or was never made.
     bool finished() const { auto t = m_tween.lock(); return !t || t->finished(); }
@@ -62,6 +68,9 @@ public:
     TweenRef move(Node& n, Vec3 to, float duration, Ease ease, Clock clock);
     /// Ends every tween of the node without callbacks.
     void kill(const Node& n);
+    /// True while a scale or position tween runs (or waits out its delay) on the node or one of
+    /// its ancestors: the node is still moving on screen.
+    bool moving(const Node& n) const;
     /// Advances all tweens; tweens added during the pass start in the next one.
     void tick(const FrameTime& t);
     std::size_t count() const { return m_tweens.size(); }

@@ -148,6 +148,9 @@ void LayoutBuilder::buildInto(Node& n, const nlohmann::json& j) {
     if (auto it = j.find("controllers"); it != j.end() && it->is_array()) {
         for (auto& c : *it) {
             std::string type = c.is_string() ? c.get<std::string>() : c.value("type", std::string());
+            // On a template instance, a controller the template already put on this node takes the
+            // instance's values over its own instead of being added twice.
+            if (j.contains("prefab") && overrideValues(n, type, c)) continue;
             const ControllerType* t = m_registry.find(type);
             if (!t) {
                 m_errors.push_back("unknown controller type " + type + " on " + n.name());
@@ -160,6 +163,18 @@ void LayoutBuilder::buildInto(Node& n, const nlohmann::json& j) {
             m_made.push_back({made, n.ref(), c.is_object() ? c.value("values", nlohmann::json::object()) : nlohmann::json::object()});
         }
     }
+}
+
+bool LayoutBuilder::overrideValues(Node& n, const std::string& type, const nlohmann::json& entry) {
+    NodeRef ref = n.ref();
+    for (Made& m : m_made) {
+        if (!m.behaviour || !(m.node == ref) || m.behaviour->typeName() != type) continue;
+        if (entry.is_object())
+            if (auto v = entry.find("values"); v != entry.end() && v->is_object())
+                for (auto& [key, value] : v->items()) m.values[key] = value;
+        return true;
+    }
+    return false;
 }
 
 void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {

@@ -39,6 +39,8 @@ private:
     };
     void buildInto(Node& n, const nlohmann::json& j);
     void addParts(Node& n, const nlohmann::json& j);
+    /// Merges an instance's controller values into the one its template made; false when there is none.
+    bool overrideValues(Node& n, const std::string& type, const nlohmann::json& entry);
     Status resolveHandlers(Node& subtree, const std::vector<Node*>& scopes);
 
     Services& m_services;

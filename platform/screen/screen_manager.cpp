@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
+#include "platform/screen/layout_check.h"
 #include "platform/screen/resources.h"
 #include "platform/time/routine.h"
 
@@ -29,6 +30,14 @@ const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded()) {
         logError("layout " + std::string(name) + " is not valid JSON");
+        return nullptr;
+    }
+    // A misspelt key or value would be ignored by the builder: the layout is refused instead.
+    if (auto faults = checkLayout(j); !faults.empty()) {
+        std::string why = "layout " + std::string(name) + ": " + faults.front();
+        if (faults.size() > 1) why += " (and " + std::to_string(faults.size() - 1) + " more)";
+        logError(why);
+        m_layoutFaults[std::string(name)] = why;
         return nullptr;
     }
     // A layout file is {"root": {...}}; the node itself may stand alone too.
@@ -168,12 +177,27 @@ void ScreenManager::safePoint() {
 void ScreenManager::activate(const std::string& name) {
     const nlohmann::json* j = layoutJson(name);
     if (!j) {
-        m_lastError = "no screen " + name;
+        auto fault = m_layoutFaults.find(name);
+        m_lastError = fault != m_layoutFaults.end() ? fault->second : "no screen " + name;
         logError(m_lastError);
         return;
     }
     m_builder.clearErrors();
     auto root = m_builder.build(*j);
+    // Bound before the old screen goes: a screen whose members or handlers do not bind is never
+    // shown (its controllers would run with null members); the old screen stays.
+    Status s = m_builder.bind(*root, {m_persistent.get()});
+    for (auto& op : m_async)
+        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
+    if (!s) {
+        m_lastError = "screen " + name + ": " + s.error();
+        logError(m_lastError);
+        root->visit([](Node& n) {
+            for (auto& b : n.behaviours()) b->m_tornDown = true;   // never started: nothing to tear down
+        });
+        return;
+    }
+    m_lastError.clear();
     // The old screen goes first: its controllers drop their references and its nodes are freed.
     if (m_root) {
         m_root->visit([](Node& n) {
@@ -185,15 +209,6 @@ void ScreenManager::activate(const std::string& name) {
     m_root = std::move(root);
     m_root->setTreeEvents(this);
     m_activeName = name;
-    Status s = m_builder.bind(*m_root, {m_persistent.get()});
-    if (!s) {
-        m_lastError = "screen " + name + ": " + s.error();
-        logError(m_lastError);
-    } else {
-        m_lastError.clear();
-    }
-    for (auto& op : m_async)
-        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
     m_services.resources->unloadUnused();
     runLifecycle(*m_root);
 }

@@ -87,6 +87,7 @@ private:
     std::vector<std::shared_ptr<LoadOperation>> m_async;
     std::vector<NodeRef> m_toFree;
     std::map<std::string, nlohmann::json, std::less<>> m_layouts;
+    std::map<std::string, std::string, std::less<>> m_layoutFaults;   // layouts refused by the check, and why
     bool m_inLifecycle = false;
     std::vector<NodeRef> m_shownInLifecycle;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -20,6 +21,8 @@ namespace {
 
 // How long tap and tap-node wait for their target to become visible: one second of frames.
 constexpr int kAppearFrames = 60;
+// How long they then wait for it to stand still (a window scaling open): two seconds of frames.
+constexpr int kSettleFrames = 120;
 
 std::string unescape(const std::string& s) {
     std::string out;
@@ -85,6 +88,38 @@ Vec2 ScriptRunner::visibleCentre(Node& n) const {
     return cam.toScreen({w.x + w.w / 2, w.y + w.h / 2});
 }
 
+bool ScriptRunner::reaches(Vec2 px, Node& target) const {
+    for (Node* n = m_engine.input().hitTest(m_engine.renderer().hitItems(), px); n; n = n->parent())
+        if (n == &target) return true;
+    return false;
+}
+
+std::string ScriptRunner::tapNode(Node& n) {
+    NodeRef target = n.ref();
+    std::string name = n.name();
+    waitUntilStill(n);
+    Node* node = target.get();
+    if (!node || !node->activeInHierarchy()) return name + " went away before it stood still";
+    return tapAt(visibleCentre(*node), node);
+}
+
+void ScriptRunner::waitUntilStill(Node& n) {
+    // As a player waits for a window to finish opening, or for the one closing over the button
+    // to go, before pressing: no tween moves the target or an ancestor, it lies where it lay a
+    // frame before, and a press at its centre reaches it.
+    NodeRef target = n.ref();
+    std::optional<Vec2> last;
+    for (int i = 0; i < kSettleFrames && !m_quitByGame; ++i) {
+        Node* node = target.get();
+        if (!node) return;
+        Vec2 now = visibleCentre(*node);
+        bool still = !m_engine.tweens().moving(*node) && (!last || (now.x == last->x && now.y == last->y));
+        if (still && reaches(now, *node)) return;
+        last = now;
+        frames(1);
+    }
+}
+
 Node* ScriptRunner::findShown(const std::string& name) {
     for (Node* root : m_engine.roots()) {
         if (!root) continue;
@@ -118,12 +153,9 @@ Node* ScriptRunner::findButton(const std::string& handler, const std::string* ar
 }
 
 std::string ScriptRunner::tapAt(Vec2 px, Node* expect) {
-    if (expect) {
+    if (expect && !reaches(px, *expect)) {
         Node* top = m_engine.input().hitTest(m_engine.renderer().hitItems(), px);
-        bool reaches = false;
-        for (Node* n = top; n; n = n->parent())
-            if (n == expect) { reaches = true; break; }
-        if (!reaches) return "the tap does not reach " + expect->name() + (top ? " (" + top->name() + " is on top)" : "");
+        return "the tap does not reach " + expect->name() + (top ? " (" + top->name() + " is on top)" : "");
     }
     m_engine.input().pointerDown(px);
     frames(1);
@@ -272,8 +304,8 @@ std::string ScriptRunner::execute(const std::string& line) {
         frames(int(std::ceil(*s * 60 - 1e-6)));
         return {};
     }
-    if (cmd == "tap") {
-        if (a.size() < 2) return "tap needs a handler";
+    if (cmd == "tap" || cmd == "tap-now") {
+        if (a.size() < 2) return cmd + " needs a handler";
         // Like a player, wait a moment for the button to appear (a window opening, say).
         std::string why;
         Node* b = nullptr;
@@ -282,7 +314,9 @@ std::string ScriptRunner::execute(const std::string& line) {
             frames(1);
         }
         if (!b) return why;
-        return tapAt(visibleCentre(*b), b);
+        // tap-now presses at once, even while the button moves: for taps a player makes mid-animation.
+        if (cmd == "tap-now") return tapAt(visibleCentre(*b), b);
+        return tapNode(*b);
     }
     if (cmd == "tap-node") {
         if (a.size() < 2) return "tap-node needs a name";
@@ -292,7 +326,7 @@ std::string ScriptRunner::execute(const std::string& line) {
             frames(1);
         }
         if (!n) return a[1] + " is not shown";
-        return tapAt(visibleCentre(*n), n);
+        return tapNode(*n);
     }
     if (cmd == "tap-at") {
         auto x = a.size() < 3 ? std::nullopt : parseDouble(a[1]), y = a.size() < 3 ? std::nullopt : parseDouble(a[2]);

@@ -25,8 +25,9 @@ public:
     // For commands the game adds (platform/script/script_extensions.h).
     Engine& engine() { return m_engine; }
     void stepFrames(int n) { frames(n); }
-    /// Taps the visible centre of a node; fails when something else lies on top of it.
-    std::string tapNode(Node& n) { return tapAt(visibleCentre(n), &n); }
+    /// Taps the visible centre of a node once it stands still; fails when something else still
+    /// lies on top of it then.
+    std::string tapNode(Node& n);
 
 private:
     void frames(int n);
@@ -38,6 +39,9 @@ private:
     std::string expectWithin(std::vector<std::string> args, std::string line);
     std::string dump(const std::filesystem::path& file);
     Vec2 visibleCentre(Node& n) const;
+    /// Steps frames until the node stands still on screen and a press reaches it (at most two seconds).
+    void waitUntilStill(Node& n);
+    bool reaches(Vec2 px, Node& target) const;
 
     Engine& m_engine;
     std::ostream& m_out;

@@ -89,6 +89,45 @@ TEST_F(LayoutTest, AMissingNodeOrHandlerOrAnAmbiguousOneIsAnErrorThatNamesIt) {
     }
 }
 
+TEST_F(LayoutTest, AScreenThatDoesNotBindIsNeverShownAndTheOldOneStays) {
+    write("Good", R"({"root": {"name": "Good", "children": [{"name": "GO_Window", "controllers": ["Probe"]}]}})");
+    write("Bad", R"({"root": {"name": "Bad", "controllers": ["Probe"]}})");   // no GO_Window
+    auto e = start("Good");
+    ASSERT_TRUE(e.ok()) << e.error();
+    Probe::s_log.clear();
+    (*e)->screens().load("Bad");
+    (*e)->screens().safePoint();
+    EXPECT_EQ((*e)->screens().activeName(), "Good");
+    EXPECT_EQ((*e)->screens().root()->name(), "Good");
+    EXPECT_NE((*e)->screens().lastError().find("no node named GO_Window"), std::string::npos);
+    EXPECT_TRUE(Probe::s_log.empty()) << "the bad screen's controller woke: " << Probe::s_log.front();
+    (*e)->step();
+    write("Typo", R"({"root": {"name": "Typo", "positon": [0, 0, 0]}})");
+    (*e)->screens().load("Typo");
+    (*e)->screens().safePoint();
+    EXPECT_EQ((*e)->screens().activeName(), "Good");
+    EXPECT_NE((*e)->screens().lastError().find("Typo: positon: unknown key"), std::string::npos) << (*e)->screens().lastError();
+    (*e)->screens().load("Good");
+    (*e)->screens().safePoint();
+    EXPECT_TRUE((*e)->screens().lastError().empty());
+}
+
+TEST_F(LayoutTest, ATemplateInstanceOverridesItsControllersValues) {
+    std::filesystem::create_directories(res.path() / "Layouts" / "Prefab");
+    write("Prefab/Box", R"({"root": {"controllers": [{"type": "Probe", "values": {"iCount": 5}}],
+        "children": [{"name": "GO_Window"}]}})");
+    write("S", R"({"root": {"name": "Root", "children": [
+        {"name": "A", "prefab": "Prefab/Box"},
+        {"name": "B", "prefab": "Prefab/Box", "controllers": [{"type": "Probe", "values": {"iCount": 9}}]}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    auto count = [](pw::Node& n) { return int(n.behaviours().size()); };
+    EXPECT_EQ(root->find("A")->behaviour<Probe>()->iCount, 5);
+    EXPECT_EQ(root->find("B")->behaviour<Probe>()->iCount, 9);
+    EXPECT_EQ(count(*root->find("B")), 1) << "the instance's entry merges into the template's controller";
+}
+
 TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {
     write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
         {"name": "B", "size": [10, 10], "button": {"onClick": "Probe.OnClickGo", "arg": 2}}]}})");
