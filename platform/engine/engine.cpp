@@ -289,6 +289,7 @@ void Engine::step() {
     m_renderer->drawFrame(roots());
     m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
     if (!m_options.headless) m_renderer->present();
+    m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
     if (t.frame % 60 == 0) m_renderer->collectGarbage();

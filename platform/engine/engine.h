@@ -9,6 +9,7 @@
 #include "platform/audio/recording_audio.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
+#include "platform/engine/screen_log.h"
 #include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
@@ -101,6 +102,7 @@ private:
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     std::uint64_t m_lastTicks = 0;
     bool m_closed = false;
+    ScreenLog m_screenLog;
 };
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "platform/screen/screen_manager.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/audio/audio_system.h"
@@ -9,6 +10,12 @@
 #include "platform/time/routine.h"
 
 namespace pw {
+namespace {
+double steadyMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
     : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),
@@ -36,12 +43,16 @@ const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
     return &m_layouts.emplace(std::string(name), std::move(root)).first->second;
 }
 
-void ScreenManager::load(std::string name) { m_pending = std::move(name); }
+void ScreenManager::load(std::string name) {
+    m_pending = std::move(name);
+    m_pendingRequested = steadyMs();
+}
 
 std::shared_ptr<LoadOperation> ScreenManager::loadAsync(std::string name, bool allowActivation) {
     auto op = std::make_shared<LoadOperation>();
     op->m_screen = std::move(name);
     op->allowSceneActivation = allowActivation;
+    op->m_requested = steadyMs();
     m_async.push_back(op);
     return op;
 }
@@ -121,6 +132,7 @@ void ScreenManager::stepAsync(LoadOperation& op) {
     if (op.m_next >= total && op.allowSceneActivation && !op.m_activating) {
         op.m_activating = true;
         m_pending = op.m_screen;
+        m_pendingRequested = op.m_requested;
     }
 }
 
@@ -164,6 +176,7 @@ void ScreenManager::safePoint() {
 }
 
 void ScreenManager::activate(const std::string& name) {
+    const double activating = steadyMs(), requested = m_pendingRequested;
     const nlohmann::json* j = layoutJson(name);
     if (!j) {
         m_lastError = "no screen " + name;
@@ -194,6 +207,7 @@ void ScreenManager::activate(const std::string& name) {
         if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
     m_services.resources->unloadUnused();
     runLifecycle(*m_root);
+    m_change = {m_change.count + 1, requested, activating, steadyMs()};
 }
 
 void ScreenManager::runLifecycle(Node& subtree) {

@@ -33,7 +33,16 @@ private:
     bool m_done = false, m_failed = false, m_parsed = false, m_activating = false;
     std::vector<std::string> m_pictures, m_atlases, m_animations;
     std::size_t m_next = 0;
+    double m_requested = 0;   // steady clock, ms
     std::vector<std::shared_ptr<const void>> m_held;   // keeps what it loaded alive until activation
+};
+
+/// The last screen change, for measuring: times in ms on the steady (monotonic) clock.
+struct ScreenChange {
+    std::uint64_t count = 0;   // screens activated so far
+    double requested = 0;      // load() or loadAsync() asked for it
+    double activating = 0;     // the switch began (its tree is built from here on)
+    double built = 0;          // built, bound and started
 };
 
 class ScreenManager final : public NodeEvents {
@@ -61,6 +70,7 @@ public:
     /// Errors of the last load (layout faults); empty when it went well.
     const std::string& lastError() const { return m_lastError; }
     bool switchPending() const { return !m_pending.empty(); }
+    const ScreenChange& lastChange() const { return m_change; }
 
     void nodeShown(Node& n) override;
     void nodeHidden(Node& n) override;
@@ -83,6 +93,8 @@ private:
     std::unique_ptr<Node> m_persistent;
     std::string m_activeName;
     std::string m_pending;
+    double m_pendingRequested = 0;
+    ScreenChange m_change;
     std::string m_lastError;
     std::vector<std::shared_ptr<LoadOperation>> m_async;
     std::vector<NodeRef> m_toFree;
