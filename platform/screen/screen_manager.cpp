@@ -86,6 +86,33 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
     return made;
 }
 
+void ScreenManager::gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures,
+                                    std::vector<std::string>& atlases, std::vector<std::string>& animations) {
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+        if (n.is_object()) {
+            for (auto it = n.begin(); it != n.end(); ++it) {
+                if (it.key() == "sprite" && it->is_string()) pictures.push_back(it->get<std::string>());
+                else if (it.key() == "clip" && it->is_string() && n.contains("playing")) animations.push_back(it->get<std::string>());
+                else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) atlases.push_back(it->get<std::string>());
+                else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
+                else walk(*it);
+            }
+        } else if (n.is_array()) {
+            for (auto& e : n) walk(e);
+        }
+    };
+    walk(layout);
+}
+
+void ScreenManager::prefetch(std::string_view screen) {
+    const nlohmann::json* j = layoutJson(screen);
+    if (!j) return;
+    std::vector<std::string> pictures, atlases, animations;
+    gatherResources(*j, pictures, atlases, animations);
+    for (const std::string& a : atlases) m_services.resources->prefetch(a);
+    for (const std::string& p : pictures) m_services.resources->prefetch(p);
+}
+
 void ScreenManager::stepAsync(LoadOperation& op) {
     Resources& res = *m_services.resources;
     if (!op.m_parsed) {
@@ -98,21 +125,11 @@ void ScreenManager::stepAsync(LoadOperation& op) {
             logError(m_lastError);
             return;
         }
-        // Gather what the screen will need, so loading it can be spread over frames.
-        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-            if (n.is_object()) {
-                for (auto it = n.begin(); it != n.end(); ++it) {
-                    if (it.key() == "sprite" && it->is_string()) op.m_pictures.push_back(it->get<std::string>());
-                    else if (it.key() == "clip" && it->is_string() && n.contains("playing")) op.m_animations.push_back(it->get<std::string>());
-                    else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) op.m_atlases.push_back(it->get<std::string>());
-                    else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
-                    else walk(*it);
-                }
-            } else if (n.is_array()) {
-                for (auto& e : n) walk(e);
-            }
-        };
-        walk(*j);
+        // Gather what the screen will need, so loading it can be spread over frames, and start
+        // decoding it all on worker threads meanwhile.
+        gatherResources(*j, op.m_pictures, op.m_atlases, op.m_animations);
+        for (const std::string& a : op.m_atlases) res.prefetch(a);
+        for (const std::string& p : op.m_pictures) res.prefetch(p);
         return;
     }
     const std::size_t total = op.m_pictures.size() + op.m_atlases.size() + op.m_animations.size();

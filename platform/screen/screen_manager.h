@@ -53,6 +53,9 @@ public:
     /// Replaces the active screen at the next safe point.
     void load(std::string name);
     std::shared_ptr<LoadOperation> loadAsync(std::string name, bool allowActivation = true);
+    /// Starts decoding the pictures and atlases a screen names on worker threads (while another
+    /// screen plays), so that loading it later finds them ready. Builds nothing.
+    void prefetch(std::string_view screen);
     const std::string& activeName() const { return m_activeName; }
     Node* root() const { return m_root.get(); }
     Node& persistentRoot() { return *m_persistent; }
@@ -85,6 +88,8 @@ private:
     void showBehaviours(Node& n);
     void startTimedCalls(Node& n);
     void stepAsync(LoadOperation& op);
+    void gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures, std::vector<std::string>& atlases,
+                         std::vector<std::string>& animations);
 
     Services& m_services;
     const ControllerRegistry& m_registry;
