@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "avatar/avatar_controller.h"
+#include "capture/register_capture.h"
 #include "catalogue/register_catalogue.h"
 #include "core/register_controllers.h"
 #include "core/singleton.h"
@@ -45,6 +46,7 @@ void RegisterAllControllers(pw::ControllerRegistry& r) {
     RegisterSceneControllers(r);
     RegisterAvatarControllers(r);
     RegisterHelpControllers(r);
+    RegisterCaptureControllers(r);
     RegisterStorageControllers(r);
     r.scripts().addCommand("open-screen", OpenScreenCommand);
 }

@@ -25,5 +25,5 @@ function(pomwick_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} pomwick_test_support GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "POMWICK_RES=${PROJECT_BINARY_DIR}/res;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "POMWICK_RES=${PROJECT_BINARY_DIR}/res;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;XDG_PICTURES_DIR=${PROJECT_BINARY_DIR}/test-pictures")
 endfunction()

@@ -8,8 +8,9 @@
 
 namespace BuildSettings {
 
-/// 0 Google Play, 1 ONE store, 2 Apple App Store.
-constexpr int iMarket = POMWICK_MARKET;
+/// 0 Google Play, 1 ONE store, 2 Apple App Store. Fixed by the build; tests set it to play
+/// through the other flavours' rules.
+inline int iMarket = POMWICK_MARKET;
 constexpr bool bDebug = POMWICK_DEBUG_TOOLS != 0;
 
 /// Number of the maker's other games (promotion banners, more-games entries).

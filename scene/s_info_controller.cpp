@@ -114,6 +114,8 @@ void SInfoController::MovieFail() { Show(Text("InfoMovieFail"), {GO_ButtonOkay},
 
 void SInfoController::FailedPermission() { Show(Text("InfoFailedPermission"), {GO_ButtonOkay}, Sound::Warning, false); }
 
+void SInfoController::FailedPicture() { Show(Text("InfoFailedPicture"), {GO_ButtonOkay}, Sound::Warning, false); }
+
 void SInfoController::Close() {
     SC_Sounds->PlayClick();
     iWarning = -1;

@@ -62,6 +62,8 @@ public:
     void CompleteMovie();
     void MovieFail();
     void FailedPermission();
+    /// A picture that could not be stored (disk full, folder not writable).
+    void FailedPicture();
 
     // Closing buttons.
     /// Okay, Cancel and Back: close without an action.

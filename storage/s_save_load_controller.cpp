@@ -12,6 +12,7 @@
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
+#include "platform/time/frame_time.h"
 #include "storage/save_load_window.h"
 
 namespace {
@@ -377,9 +378,25 @@ void SSaveLoadController::OnClickBefore() {
     SetPage(iCurrentPage - 1);
 }
 
+void SSaveLoadController::onFrame(const pw::FrameTime&) {
+    bool focused = IF_Page && input().focusedField() == IF_Page;
+    if (focused && !m_pageFocused && IF_Page->inputField()) {
+        IF_Page->inputField()->text.clear();
+        pw::refreshField(*IF_Page);
+    }
+    m_pageFocused = focused;
+}
+
 void SSaveLoadController::CallbackSearchPage() {
     if (!IF_Page || !IF_Page->inputField()) return;
-    std::optional<int> page = ParsePageNumber(IF_Page->inputField()->text);
+    m_pageFocused = false;   // the edit is over; the next tap starts a new number
+    const std::string& typed = IF_Page->inputField()->text;
+    if (typed.empty()) {
+        // Tapped and left without a number: the page stays, nothing to tell.
+        SetPage(iCurrentPage);
+        return;
+    }
+    std::optional<int> page = ParsePageNumber(typed);
     if (!page) {
         IF_Page->inputField()->text = std::to_string(iCurrentPage + 1);
         pw::refreshField(*IF_Page);

@@ -46,6 +46,8 @@ public:
     SSaveData SSD_Data;                     // the working record
 
     void start() override;
+    /// A tap into the page field starts a new number (as a field that selects its text would).
+    void onFrame(const pw::FrameTime& t) override;
 
     // Storage.
     /// Stores the scene into slot iCurrentSceneData and shows it at position p. The thumbnail,
@@ -101,6 +103,7 @@ private:
     bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage);
 
     SaveLoadHost* m_host = nullptr;
+    bool m_pageFocused = false;
 };
 
 /// The stored name of a placed object: its picture's name, or for an animated object (a fifth

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/services/desktop_capture.h"
 
 namespace pw {
 namespace {
@@ -105,6 +106,11 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
+    e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, !o.headless);
+    s.gallery = &e->m_capture->gallery;
+    s.shareKit = &e->m_capture->shareKit;
+    s.overlay = &e->m_capture->shareKit.overlay();
+    s.frameGrabber = &e->m_capture->grabber;
     e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
     s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
@@ -117,7 +123,9 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     return e;
 }
 
-std::vector<Node*> Engine::roots() { return {m_screens->root(), &m_screens->persistentRoot()}; }
+std::vector<Node*> Engine::roots() {
+    return {m_screens->root(), &m_screens->persistentRoot(), &m_capture->shareKit.overlay()};
+}
 
 bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(); }
 
@@ -286,8 +294,11 @@ void Engine::step() {
     advanceAnimations(t);
     syncPhysics();
     m_audio->update(t.realDelta);
-    m_renderer->drawFrame(roots());
+    m_renderer->drawFrame({m_screens->root(), &m_screens->persistentRoot()});
     m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
+    m_capture->grabber.frameDrawn(*m_renderer);
+    // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
+    m_renderer->drawOver(m_capture->shareKit.overlay());
     if (!m_options.headless) m_renderer->present();
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);

@@ -26,6 +26,8 @@
 
 namespace pw {
 
+struct DesktopCapture;
+
 struct EngineOptions {
     bool headless = false;
     int width = 720, height = 1280;     // window or headless target, pixels
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
+    std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows

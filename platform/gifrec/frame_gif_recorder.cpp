@@ -92,7 +92,7 @@ int FrameGifRecorder::startRecording(std::function<void(int, float)> onRecordPro
 }
 
 void FrameGifRecorder::captureFrame() {
-    Image frame = m_options.grabFrame ? m_options.grabFrame() : Image{};
+    Image frame = m_source ? m_source() : m_options.grabFrame ? m_options.grabFrame() : Image{};
     if (frame.empty()) {
         m_captureError = fail("the screen could not be read");
         return;
@@ -100,6 +100,11 @@ void FrameGifRecorder::captureFrame() {
     if (!m_encoder) {
         m_width = m_settings.width > 0 ? m_settings.width : frame.width;
         m_height = m_settings.height > 0 ? m_settings.height : frame.height;
+        // Automatic aspect: the height follows the width at the screen's proportions.
+        if (m_settings.autoAspect && m_settings.width > 0)
+            m_height = std::max(1, int(std::lround(double(m_width) * frame.height / frame.width)));
+        m_width = std::min(m_width, 65535);
+        m_height = std::min(m_height, 65535);
         GifOptions o;
         o.delayCentiseconds = int(std::lround(100.0 / m_settings.framesPerSecond));
         o.loopCount = m_settings.loop;

@@ -40,6 +40,7 @@ public:
     void setRecordSettings(const GifRecordSettings& settings) override;
     const GifRecordSettings& recordSettings() const override { return m_settings; }
     void setOutputFolder(const std::filesystem::path& folder) override { m_folder = folder; }
+    void setFrameSource(std::function<Image()> source) override { m_source = std::move(source); }
     const std::filesystem::path& outputFolder() const override { return m_folder; }
     int startRecording(std::function<void(int, float)> onRecordProgress, std::function<void(int)> onDurationReached,
                        bool autoClear = true) override;
@@ -69,6 +70,7 @@ private:
     FrameGifRecorderOptions m_options;
     GifRecordSettings m_settings;
     std::filesystem::path m_folder;
+    std::function<Image()> m_source;
     int m_threads = 1;
 
     int m_lastId = 0, m_id = 0;

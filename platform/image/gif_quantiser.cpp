@@ -214,7 +214,7 @@ public:
         while (up || down) {
             if (up) {
                 int gap = m_sum[hi] - s;
-                if (gap * gap >= 3 * best) up = false;
+                if (std::int64_t(gap) * gap >= 3 * std::int64_t(best)) up = false;
                 else {
                     int d = dist(hi);
                     if (d < best) { best = d; bestAt = hi; }
@@ -223,7 +223,7 @@ public:
             }
             if (down) {
                 int gap = s - m_sum[lo - 1];
-                if (gap * gap >= 3 * best) down = false;
+                if (std::int64_t(gap) * gap >= 3 * std::int64_t(best)) down = false;
                 else {
                     int d = dist(lo - 1);
                     if (d < best) { best = d; bestAt = lo - 1; }

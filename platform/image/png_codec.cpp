@@ -6,6 +6,7 @@
 
 #include "platform/image/file_bytes.h"
 #include "platform/image/image_limits.h"
+#include "platform/image/png_writer.h"
 
 // libpng reports errors by longjmp. We use its simplified API, whose setjmp lives inside libpng
 // (png_safe_execute), so no longjmp ever crosses one of our frames with live C++ objects.
@@ -49,6 +50,7 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes) {
 
 Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression compression) {
     if (!validImage(image)) return fail("encodePng: empty or inconsistent image");
+    if (compression == PngCompression::Fast) return writePngQuick(image);
     // The simplified API writes only into a buffer of known size. Measuring first would compress
     // twice, so guess generously and compress again only when the guess was too small.
     png_alloc_size_t capacity = image.rgba.size() / 4 + 4096;

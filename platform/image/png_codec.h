@@ -15,8 +15,9 @@ namespace pw {
 /// Decodes a whole PNG held in memory; damaged or truncated data is an error, never a crash.
 Result<Image> decodePng(std::span<const std::uint8_t> bytes);
 
-/// Small: zlib's usual effort. Fast: several times quicker for a few percent more bytes on flat
-/// cartoon art; what the bake and captures use.
+/// Small: libpng with zlib's usual effort. Fast: our own writer (png_writer.h), libpng's filter
+/// choice with libdeflate, rows filtered in parallel: under half the time and no larger; what the
+/// bake and the screen captures use. A picture with no transparency is written as RGB.
 enum class PngCompression { Small, Fast };
 
 /// Encodes as 8-bit RGBA. Thread-safe (no shared state).

@@ -310,6 +310,8 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
         if (r) drawTree(*r, cam, true);
 }
 
+void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true); }
+
 void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
 
 Image Renderer::readPixels() {

@@ -45,6 +45,8 @@ public:
 
     /// Clears the target and draws the roots in order with the main camera.
     void drawFrame(const std::vector<Node*>& roots);
+    /// Draws one more tree over the frame (it also takes presses).
+    void drawOver(Node& root);
     void present();
     /// The pixels of the last frame drawn.
     Image readPixels();

@@ -16,6 +16,9 @@ class PhysicsWorld;
 class Renderer;
 class Gallery;
 class GifRecorder;
+class ShareKit;
+class Node;
+class FrameGrabber;
 class Services;
 
 class Services {
@@ -33,6 +36,9 @@ public:
     Renderer* renderer = nullptr;
     Gallery* gallery = nullptr;          // null until a gallery is wired in
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
+    ShareKit* shareKit = nullptr;        // screenshot and share sheet
+    Node* overlay = nullptr;             // drawn over the screen, after a GIF's frame is taken
+    FrameGrabber* frameGrabber = nullptr;  // the screen as drawn, before it is shown
 };
 
 } // namespace pw

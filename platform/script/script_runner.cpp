@@ -1,14 +1,18 @@
 #include "platform/script/script_runner.h"
 
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/image/png_codec.h"
 #include "platform/script/script_extensions.h"
+#include "platform/services/share_kit.h"
 
 namespace pw {
 namespace {
@@ -140,16 +144,14 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
     if (a.size() < 3) return "expect needs a kind and a value";
     const std::string& kind = a[1];
     if (kind == "screen") {
-        double within = 0;
-        if (a.size() >= 5 && a[3] == "within") within = std::stod(a[4]);
-        int limit = int(std::ceil(within * 60));
-        for (int i = 0;; ++i) {
-            if (!m_engine.screens().lastError().empty()) return "layout error: " + m_engine.screens().lastError();
-            if (m_engine.screens().activeName() == a[2]) return {};
-            if (i >= limit || m_quitByGame) break;
-            frames(1);
-        }
+        if (!m_engine.screens().lastError().empty()) return "layout error: " + m_engine.screens().lastError();
+        if (m_engine.screens().activeName() == a[2]) return {};
         return "the screen is " + m_engine.screens().activeName() + ", not " + a[2];
+    }
+    if (kind == "clipboard") {
+        if (!m_engine.services().shareKit) return "no share kit";
+        std::string have = m_engine.services().shareKit->clipboardText(), want = rest(line, 2);
+        return have == want ? "" : "the clipboard holds \"" + have + "\", not \"" + want + "\"";
     }
     if (kind == "shown") return findShown(a[2]) ? "" : a[2] + " is not shown";
     if (kind == "hidden") return findShown(a[2]) ? a[2] + " is shown" : "";
@@ -197,6 +199,34 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
     }
     if (const ScriptExtensionFn* fn = m_engine.registry().scripts().expectation(kind)) return (*fn)(*this, a);
     return "unknown expectation " + kind;
+}
+
+std::string ScriptRunner::expectWithin(std::vector<std::string> a, std::string line) {
+    // "... within S": keep trying, frame by frame, until it holds or S seconds have gone by, both
+    // in frames (so a slow machine still gets S seconds of game) and on the wall clock (so work
+    // done on worker threads, like a GIF, has its time).
+    double within = 0;
+    std::string seconds;
+    if (a.size() >= 4 && a[a.size() - 2] == "within") {
+        const std::string& n = seconds = a.back();
+        auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), within);
+        if (ec != std::errc() || end != n.data() + n.size() || !(within >= 0) || within > 3600)
+            return "within needs seconds (0 to 3600), not " + n;
+        a.resize(a.size() - 2);
+        line = line.substr(0, line.rfind("within"));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const int minFrames = int(std::ceil(within * 60));
+    for (int i = 0;; ++i) {
+        std::string err = expect(a, line);
+        if (err.empty() || within == 0 || m_quitByGame) return err;
+        bool framesDone = i >= minFrames;
+        if (framesDone && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= within)
+            return err + " (waited " + seconds + " s, " + std::to_string(i) + " frames)";
+        frames(1);
+        // Past the frames, wait for the wall clock without spinning.
+        if (framesDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 std::string ScriptRunner::dump(const std::filesystem::path& file) {
@@ -304,7 +334,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         frames(1);
         return {};
     }
-    if (cmd == "expect") return expect(a, line);
+    if (cmd == "expect") return expectWithin(a, line);
     if (cmd == "screenshot") {
         if (a.size() < 2) return "screenshot needs a file";
         Status s = savePngFile(m_engine.renderer().readPixels(), a[1]);

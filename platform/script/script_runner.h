@@ -34,6 +34,8 @@ private:
     Node* findShown(const std::string& name);
     Node* findButton(const std::string& handler, const std::string* arg, std::string& why);
     std::string expect(const std::vector<std::string>& args, const std::string& line);
+    /// An expectation with an optional trailing "within S".
+    std::string expectWithin(std::vector<std::string> args, std::string line);
     std::string dump(const std::filesystem::path& file);
     Vec2 visibleCentre(Node& n) const;
 

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/image/image.h"
+
 namespace pw {
 
 /// What the next recording uses; applied once when the scene editor opens.
@@ -51,6 +53,12 @@ public:
     /// recorder's own folder in the game's data folder.
     virtual void setOutputFolder(const std::filesystem::path& folder) = 0;
     virtual const std::filesystem::path& outputFolder() const = 0;
+
+    /// What one recorded frame is. Unset (or set to an empty function): the whole screen as the
+    /// main camera drew it, overlays included. A view that shows a waiting overlay while it records
+    /// can give the scene alone instead, e.g. Renderer::renderToImage of its layers. Called on the
+    /// main thread after a frame is drawn; an empty image fails the recording.
+    virtual void setFrameSource(std::function<Image()> source) = 0;
 
     /// Starts recording at once (the first frame is the next one drawn). onRecordProgress gets the
     /// seconds recorded so far after each recorded frame; onDurationReached comes once, when the

@@ -252,14 +252,25 @@ TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
     slots->OnClickSave(2);
     EXPECT_NE(Stored(SceneDataKey(2996)), "empty");
 
-    for (const char* bad : {"0", "1000", ""}) {
+    for (const char* bad : {"0", "1000", "0000"}) {
         pw::setFieldText(*slots->IF_Page, bad);
         slots->CallbackSearchPage();
         EXPECT_EQ(MessageText(), "Please enter a number between 1 and 999.") << bad;
         EXPECT_EQ(slots->IF_Page->inputField()->text, "999") << bad;
         Dismiss();
     }
-    GoToPage(1);
+    // A tap into the field starts a new number; leaving it empty keeps the page without a word.
+    engine->input().focus(slots->IF_Page);
+    Frames(1);
+    EXPECT_EQ(slots->IF_Page->inputField()->text, "");
+    engine->input().unfocus();
+    EXPECT_FALSE(MessageShown());
+    EXPECT_EQ(slots->IF_Page->inputField()->text, "999");
+    engine->input().focus(slots->IF_Page);
+    Frames(1);
+    pw::typeIntoField(*slots->IF_Page, "1");
+    engine->input().unfocus();
+    EXPECT_EQ(slots->iCurrentPage, 0);
     slots->OnClickBefore();
     slots->OnClickNext();
     EXPECT_EQ(slots->Txt_Data[0]->label()->text, "4");

@@ -163,6 +163,29 @@ TEST_F(RecorderTest, AFolderThatCannotBeWrittenIsAFailureAndLeavesNoFile) {
     EXPECT_TRUE(saved.empty());
 }
 
+TEST_F(RecorderTest, SizeSettingsScaleTheFramesAndAutomaticAspectFollowsTheScreen) {
+    struct Case {
+        int width, height;
+        bool autoAspect;
+        int gifWidth, gifHeight;
+    } cases[] = {{45, 999, true, 45, 80}, {45, 60, false, 45, 60}, {0, 0, true, kW, kH}};
+    for (const Case& c : cases) {
+        GifRecordSettings s;
+        s.width = c.width;
+        s.height = c.height;
+        s.autoAspect = c.autoAspect;
+        recorder->setRecordSettings(s);
+        recordToTheEnd();
+        saveAndWait();
+        ASSERT_FALSE(saved.empty());
+        auto bytes = readFileBytes(saved.back());
+        ASSERT_TRUE(bytes);
+        test::DecodedGif gif = test::decodeWithGiflib(*bytes);
+        EXPECT_EQ(gif.width, c.gifWidth);
+        EXPECT_EQ(gif.height, c.gifHeight);
+    }
+}
+
 TEST_F(RecorderTest, SavingWithNothingRecordedFails) {
     saveAndWait();
     EXPECT_EQ(failures.size(), 1u);
@@ -212,6 +235,22 @@ TEST_F(RecorderTest, PausedGameTimeHoldsTheRecordingHeadless) {
     EXPECT_TRUE(durationIds.empty());
     for (int i = 0; i < 240; ++i) frame();
     EXPECT_EQ(durationIds.size(), 1u);
+}
+
+TEST_F(RecorderTest, AFrameSourceReplacesTheScreenAndAnEmptyFrameFailsTheRecording) {
+    recorder->keepRecordedFrames(true);
+    recorder->setFrameSource([] { return sceneFrame(7); });
+    recordToTheEnd();
+    ASSERT_EQ(recorder->recordedFrames().size(), 40u);
+    for (const Image& f : recorder->recordedFrames()) EXPECT_EQ(f.rgba, sceneFrame(7).rgba);
+    saveAndWait();
+    EXPECT_EQ(saved.size(), 1u);
+
+    recorder->setFrameSource([] { return Image{}; });
+    recordToTheEnd();
+    saveAndWait();
+    EXPECT_EQ(saved.size(), 1u);
+    ASSERT_EQ(failures.size(), 1u);
 }
 
 TEST(GifRecorderQualityTest, SettingIsClampedAndFinerAtLowValues) {

@@ -133,6 +133,21 @@ TEST(GifEncoderTest, RefusesFramesItCannotEncode) {
     EXPECT_FALSE(encodeGif({Image{}}, 10, true));
 }
 
+TEST(GifEncoderTest, TheFileDoesNotDependOnTheNumberOfWorkers) {
+    std::vector<Image> frames = movingSquareFrames(6);
+    for (int i = 0; i < 4; ++i) frames.push_back(test::gradientImage(48, 32));
+    GifOptions options;
+    options.loopCount = 1;
+    auto one = encodeGif(frames, options);
+    ASSERT_TRUE(one);
+    for (int threads : {2, 3, 8}) {
+        options.threads = threads;
+        auto many = encodeGif(frames, options);
+        ASSERT_TRUE(many);
+        EXPECT_EQ(*many, *one) << threads << " workers";
+    }
+}
+
 TEST(GifEncoderTest, ConcurrentEncodingsAreIdenticalToASingleOne) {
     auto frames = movingSquareFrames(5);
     frames.push_back(test::patternImage(48, 32, 3));

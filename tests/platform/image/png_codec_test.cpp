@@ -11,17 +11,45 @@
 namespace pw {
 namespace {
 
+// A screen-like picture: opaque, flat areas, edges and a gradient; what the picture capture writes.
+Image opaqueScreen(int w, int h) {
+    Image img = test::gradientImage(w, h);
+    for (int y = h / 4; y < h / 2; ++y)
+        for (int x = w / 5; x < w / 2; ++x) {
+            std::uint8_t* p = img.pixel(x, y);
+            p[0] = 240, p[1] = 120, p[2] = 170;
+        }
+    return img;
+}
+
 TEST(PngCodecTest, RoundTripKeepsEveryByteIncludingStraightAlpha) {
-    for (auto [w, h] : {std::pair{1, 1}, {3, 7}, {64, 33}}) {
-        Image src = test::patternImage(w, h);
-        auto bytes = encodePng(src);
-        ASSERT_TRUE(bytes) << bytes.error();
-        auto back = decodePng(*bytes);
-        ASSERT_TRUE(back) << back.error();
-        EXPECT_EQ(back->width, w);
-        EXPECT_EQ(back->height, h);
-        EXPECT_EQ(back->rgba, src.rgba) << w << "x" << h;
-    }
+    // Odd sizes reach the writer's tails; both writers, decoded by libpng.
+    for (PngCompression compression : {PngCompression::Small, PngCompression::Fast})
+        for (auto [w, h] : {std::pair{1, 1}, {3, 7}, {64, 33}, {131, 9}}) {
+            for (const Image& src : {test::patternImage(w, h), opaqueScreen(std::max(w, 2), std::max(h, 2))}) {
+                auto bytes = encodePng(src, compression);
+                ASSERT_TRUE(bytes) << bytes.error();
+                auto back = decodePng(*bytes);
+                ASSERT_TRUE(back) << back.error();
+                EXPECT_EQ(back->width, src.width);
+                EXPECT_EQ(back->height, src.height);
+                EXPECT_EQ(back->rgba, src.rgba) << src.width << "x" << src.height << " fast " << (compression == PngCompression::Fast);
+            }
+        }
+}
+
+TEST(PngCodecTest, FastWriterStoresAnOpaquePictureAsRgbNoLargerThanLibpng) {
+    Image screen = opaqueScreen(360, 640);
+    auto fast = encodePng(screen, PngCompression::Fast), small = encodePng(screen, PngCompression::Small);
+    ASSERT_TRUE(fast && small);
+    EXPECT_EQ((*fast)[25], 2);   // IHDR colour type: RGB
+    EXPECT_LE(fast->size(), small->size());
+    Image translucent = screen;
+    translucent.pixel(5, 5)[3] = 128;
+    auto withAlpha = encodePng(translucent, PngCompression::Fast);
+    ASSERT_TRUE(withAlpha);
+    EXPECT_EQ((*withAlpha)[25], 6);   // RGBA
+    EXPECT_EQ(decodePng(*withAlpha)->rgba, translucent.rgba);
 }
 
 TEST(PngCodecTest, FileHelpersRoundTripAndNameThePath) {

@@ -1,0 +1,69 @@
+#include "capture/capture_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/build_settings.h"
+#include "core/message_table.h"
+
+CaptureGate CaptureButtonGate(const CaptureEnv& env, const std::function<pw::GalleryPermission()>& checkPermission) {
+    if (env.bInEditor) return CaptureGate::Nothing;
+    // Google Play on Android 13 and later: adding media needs no permission.
+    if (env.iMarket == 0 && env.iAndroidSDK > 32) return CaptureGate::GoAhead;
+    if (checkPermission && checkPermission() == pw::GalleryPermission::Granted) return CaptureGate::GoAhead;
+    return CaptureGate::Refuse;
+}
+
+std::string ExternalStorageRoot(std::string_view path) {
+    return std::string(path.substr(0, path.find("/Android")));
+}
+
+namespace {
+
+SavePlan Plan(const CaptureEnv& env, const char* sFolder, bool bMovie) {
+    SavePlan p;
+    switch (env.ePlatform) {
+    case DevicePlatform::Android:
+        if (env.iAndroidSDK >= 29) {
+            p.bNativeBridge = true;   // the plug-in puts it into the shared "Pictures"
+        } else if (bMovie) {
+            p.bGallery = true;
+            p.sGalleryFolder = ExternalStorageRoot(env.sPersistentDataPath) + "/" + sFolder;
+        } else {
+            p.sFileFolder = ExternalStorageRoot(env.sPersistentDataPath) + "/" + sFolder;
+            p.bMediaScan = true;
+        }
+        break;
+    case DevicePlatform::IOS:
+        if (!bMovie) p.sFileFolder = env.sPersistentDataPath;
+        p.bGallery = true;
+        p.sGalleryFolder = "Pomwick";   // the album
+        break;
+    case DevicePlatform::Desktop:
+        // Into the pictures folder, where the completion message says.
+        p.bGallery = true;
+        p.sGalleryFolder = sFolder;
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+SavePlan PictureSavePlan(const CaptureEnv& env) { return Plan(env, "Pomwick/Pictures", false); }
+SavePlan MovieSavePlan(const CaptureEnv& env) { return Plan(env, "Pomwick/Movies", true); }
+
+std::string ProgressText(float fProgress) {
+    double p = std::clamp(double(fProgress), 0.0, 1.0);
+    // A hair below the whole number, so 0.07 (7.0000005 in float) still shows 7.
+    int percent = int(std::ceil(p * 100 - 1e-4));
+    return std::to_string(std::clamp(percent, 0, 100)) + " %";
+}
+
+std::string ShareText(int iLanguage, int iMarket, const MessageTable& messages) {
+    std::string link;
+    if (iMarket == 0) link = BuildSettings::ShareLinkPlay();
+    else if (iMarket == 1 || iMarket == 2) link = BuildSettings::ShareLinkAppStore(messages.StoreCountry(iLanguage));
+    std::string separator = iMarket >= 0 && iMarket <= 2 ? "\n" : "";
+    return messages.Hashtag(iLanguage) + separator + link;
+}

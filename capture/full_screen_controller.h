@@ -1,0 +1,100 @@
+#pragma once
+// The scene editor's full-screen view (template "Prefab/FullScreenView" on "04.Scene"): the
+// composed scene alone, with the picture, GIF and share buttons and the cancel button. It takes
+// PNG pictures and four-second GIFs into the gallery and shares a screenshot with a short text.
+// It reaches the editor only through the editor's public state and operations (fold state,
+// tool buttons, banner, layers).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/capture_rules.h"
+#include "platform/screen/binder.h"
+#include "platform/screen/controller.h"
+#include "platform/time/routine.h"
+
+class PermissionCheck;
+class SceneController;
+class SInfoController;
+class Singleton;
+class SoundsController;
+
+class FullScreenController final : public pw::Controller {
+public:
+    SceneController* SC_Controller = nullptr;
+    SoundsController* SC_Sounds = nullptr;
+    SInfoController* SI_Controller = nullptr;
+    PermissionCheck* PC_Android = nullptr;
+    pw::Node* GO_ButtonPicture = nullptr;
+    pw::Node* GO_ButtonMovie = nullptr;
+    pw::Node* GO_ButtonShare = nullptr;
+    pw::Node* GO_Flash = nullptr;
+    pw::Node* GO_RecordingBackground = nullptr;
+    pw::Node* GO_Recording = nullptr;
+    pw::Node* Txt_Recording = nullptr;
+    pw::Node* Txt_Progress = nullptr;
+
+    bool bPicture = false;   // a picture is being taken
+    bool bMovie = false;     // a GIF is being recorded or saved
+    std::string sMovieName;  // the GIF's name: local time at the end of recording
+    std::string sMovieFolder;
+    int iMovieId = 0;
+
+    /// Where the game runs. Unset: this desktop build, with the editor's store flavour and SDK
+    /// level. Tests set it to play through Android and iOS.
+    static std::optional<CaptureEnv> SimulatedEnv;
+    CaptureEnv Env() const;
+
+    void start() override;
+    void teardown() override;
+
+    // The view.
+    void OnClickFullScreen();
+    void CallbackFullScreen();
+    void OnClickFullScreenCancel();
+    void CallbackFullScreenCancel();
+
+    // Pictures.
+    void OnClickPicture();
+    void ProcessPicture();
+    pw::Routine TakePicture(SavePlan plan);
+    /// sError empty: saved.
+    void FinishPicture(std::string sError);
+
+    // GIFs.
+    void OnClickMovie();
+    void ProcessMovie();
+    void CallbackProcessMovie();
+    void CallbackFileSaved(int iId, const std::string& sPath);
+    /// A GIF that could not be made or stored: the player is told, the view comes back.
+    void MovieFailed(const std::string& sWhy);
+    /// Either way: the overlay goes and the view's buttons come back.
+    void EndMovie();
+
+    // Sharing.
+    void OnClickShare();
+    void ProcessShare();
+    pw::Routine ShareRoutine();
+    void OnScreenshotTakenDelegate();
+
+    /// A capture in progress keeps the view (cancel button and Back key).
+    bool CaptureRunning() const { return bPicture || bMovie; }
+    void ShowCaptureButtons(bool bShow);
+    /// The cancel button, while the view is on.
+    void ShowCancel();
+
+    static void Bind(pw::Binder<FullScreenController>& b);
+
+private:
+    /// The picture and GIF buttons' permission rule; true when the capture may go ahead.
+    bool CaptureAllowed();
+    /// Bytes of a finished picture or GIF to where the plan says; "" when every route worked.
+    std::string Store(const SavePlan& plan, const std::string& sName, const std::string& sExtension,
+                      const std::vector<std::uint8_t>& bytes);
+    void MoveLayers(float fY, bool bEnter);
+
+    int iScreenshotHandler = 0;
+};

@@ -1,0 +1,82 @@
+// GIFs of the full-screen view: four seconds recorded, encoded by the GIF recorder with its
+// progress shown, then stored where the completion message says. A GIF that cannot be made or
+// stored tells the player so and gives the view back.
+#include "capture/full_screen_controller.h"
+
+#include <system_error>
+
+#include "core/message_table.h"
+#include "core/singleton.h"
+#include "core/sounds_controller.h"
+#include "platform/base/log.h"
+#include "platform/device/timestamp.h"
+#include "platform/image/file_bytes.h"
+#include "platform/screen/services.h"
+#include "platform/services/gif_recorder.h"
+#include "scene/s_info_controller.h"
+#include "scene/scene_controller.h"
+
+void FullScreenController::OnClickMovie() {
+    if (CaptureRunning()) return;
+    if (CaptureAllowed()) ProcessMovie();
+}
+
+void FullScreenController::ProcessMovie() {
+    if (CaptureRunning() || !SC_Controller->bFullScreen) return;
+    SC_Sounds->PlayClick();
+    bMovie = true;
+    SC_Controller->bTakingPicture = true;
+    ShowCaptureButtons(false);
+    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+        if (n) n->setActive(true);
+    int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
+    if (Txt_Recording && Txt_Recording->label()) Txt_Recording->label()->setText(MessageTable::Text(resources(), "GifWaiting", lang));
+    if (Txt_Progress && Txt_Progress->label()) Txt_Progress->label()->setText(ProgressText(0));
+    pw::GifRecorder* rec = services().gifRecorder;
+    if (!rec) return MovieFailed("no GIF recorder");
+    iMovieId = rec->startRecording({}, [this](int) { CallbackProcessMovie(); }, true);
+    if (iMovieId == 0) MovieFailed("the GIF recorder is busy");
+}
+
+void FullScreenController::CallbackProcessMovie() {
+    pw::GifRecorder* rec = services().gifRecorder;
+    if (!bMovie || !rec) return;
+    sMovieName = pw::timestampName(device().now());
+    pw::GifSaveCallbacks callbacks;
+    callbacks.onSaveProgress = [this](int, float p) {
+        if (Txt_Progress && Txt_Progress->label()) Txt_Progress->label()->setText(ProgressText(p));
+    };
+    callbacks.onFileSaved = [this](int id, const std::string& path) { CallbackFileSaved(id, path); };
+    callbacks.onFailed = [this](int, const std::string& why) { MovieFailed(why); };
+    rec->stopAndSave(std::move(callbacks), {});
+}
+
+void FullScreenController::CallbackFileSaved(int, const std::string& sPath) {
+    if (pw::GifRecorder* rec = services().gifRecorder) rec->clear();
+    auto bytes = pw::readFileBytes(sPath);
+    if (!bytes) return MovieFailed(bytes.error());
+    std::string sError = Store(MovieSavePlan(Env()), sMovieName, ".gif", *bytes);
+    // The recorder's own file was only the way here; kept, every GIF would fill the data folder.
+    std::error_code ignored;
+    std::filesystem::remove(sPath, ignored);
+    if (!sError.empty()) return MovieFailed(sError);
+    EndMovie();
+    SI_Controller->CompleteMovie();
+}
+
+void FullScreenController::MovieFailed(const std::string& sWhy) {
+    pw::logWarning("GIF: " + sWhy);
+    if (pw::GifRecorder* rec = services().gifRecorder) rec->clear();
+    EndMovie();
+    SI_Controller->MovieFail();
+}
+
+void FullScreenController::EndMovie() {
+    bMovie = false;
+    SC_Controller->bTakingPicture = bPicture;
+    ShowCaptureButtons(true);
+    ShowCancel();
+    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+        if (n) n->setActive(false);
+}

@@ -1,0 +1,48 @@
+// Sharing from the full-screen view: a screenshot of the scene as drawn and a short text with
+// the hashtag and the store link, handed to the share kit.
+#include "capture/full_screen_controller.h"
+
+#include "core/message_table.h"
+#include "core/build_settings.h"
+#include "core/singleton.h"
+#include "platform/screen/services.h"
+#include "platform/services/share_kit.h"
+#include "scene/scene_controller.h"
+
+void FullScreenController::OnClickShare() { ProcessShare(); }
+
+void FullScreenController::ProcessShare() {
+    if (!SC_Controller->bFullScreen || CaptureRunning() || iScreenshotHandler) return;
+    ShowCaptureButtons(false);
+    // The shared picture is the scene alone; the cancel button comes back once it is taken.
+    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    startRoutine(ShareRoutine());
+}
+
+pw::Routine FullScreenController::ShareRoutine() {
+    co_await pw::WaitSeconds{0.1f};
+    pw::ShareKit* kit = services().shareKit;
+    if (!kit) {
+        ShowCancel();
+        co_return;
+    }
+    iScreenshotHandler = kit->addScreenshotHandler([this](const pw::Image&) { OnScreenshotTakenDelegate(); });
+    kit->takeScreenshot();
+}
+
+
+
+void FullScreenController::OnScreenshotTakenDelegate() {
+    pw::ShareKit* kit = services().shareKit;
+    if (!kit) return;
+    int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
+    std::string sText = ShareText(lang, Env().iMarket, MessageTable::Shared(resources()));
+    // In the language chosen now, which may have changed since the editor opened.
+    kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
+                         MessageTable::Text(resources(), "InfoShareFailed", lang)});
+    kit->removeScreenshotHandler(iScreenshotHandler);
+    iScreenshotHandler = 0;
+    // Taken without it; from the next frame on it shows again.
+    ShowCancel();
+    kit->shareScreenshot(sText, pw::ShareType::Native);
+}

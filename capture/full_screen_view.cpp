@@ -1,0 +1,157 @@
+// The full-screen view: entering and leaving it, its Back key, and what it sets up when the
+// scene editor opens.
+#include "capture/full_screen_controller.h"
+
+#include "capture/permission_check.h"
+#include "core/build_settings.h"
+#include "core/singleton.h"
+#include "core/sounds_controller.h"
+#include "platform/device/device.h"
+#include "platform/node/tween.h"
+#include "platform/screen/binder_impl.h"
+#include "platform/screen/services.h"
+#include "platform/services/gif_recorder.h"
+#include "platform/services/share_kit.h"
+#include "scene/s_info_controller.h"
+#include "scene/scene_controller.h"
+
+std::optional<CaptureEnv> FullScreenController::SimulatedEnv;
+
+namespace {
+// Local y of the scene's two layers: with the item menu unfolded, and in the full-screen view.
+constexpr float kLayerYUnfolded = 190;
+constexpr float kLayerYFullScreen = 90;
+constexpr float kLayerMoveSeconds = 0.3f;
+} // namespace
+
+CaptureEnv FullScreenController::Env() const {
+    if (SimulatedEnv) return *SimulatedEnv;
+    CaptureEnv env;
+    env.ePlatform = DevicePlatform::Desktop;
+    env.iMarket = BuildSettings::iMarket;
+    env.iAndroidSDK = Singleton::instance ? Singleton::instance->GetAndroidSDK() : 0;
+    env.sPersistentDataPath = device().dataDir().string();
+    return env;
+}
+
+void FullScreenController::start() {
+    for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare, GO_Flash, GO_RecordingBackground, GO_Recording})
+        if (n) n->setActive(false);
+    // The editor asks for the gallery permission and sets the recorder up when it opens; its
+    // Back key leaves the view while nothing is being taken, unless a message takes the key.
+    SC_Controller->CancelFullScreen = [this] {
+        if (!Singleton::instance || !Singleton::instance->GetShowInfoPopup()) OnClickFullScreenCancel();
+    };
+    // The recording overlay is drawn over the screen after the GIF's frame is taken, so the GIF
+    // shows the scene, not the waiting text.
+    if (pw::Node* over = services().overlay)
+        for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+            if (n) n->setParent(over);
+}
+
+void FullScreenController::teardown() {
+    if (iScreenshotHandler && services().shareKit) services().shareKit->removeScreenshotHandler(iScreenshotHandler);
+    iScreenshotHandler = 0;
+    // A GIF still recording or saving belongs to this screen: its callbacks must not outlive it.
+    if (bMovie && services().gifRecorder) services().gifRecorder->clear();
+    // The overlay outlives the screen: what this screen put there goes with it.
+    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+        if (n && services().overlay && n->parent() == services().overlay) n->detach().reset();
+    GO_RecordingBackground = GO_Recording = Txt_Recording = Txt_Progress = nullptr;
+}
+
+void FullScreenController::ShowCaptureButtons(bool bShow) {
+    for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare})
+        if (n) n->setActive(bShow);
+}
+
+void FullScreenController::MoveLayers(float fY, bool bEnter) {
+    pw::Node* avatars = SC_Controller->GO_AvatarLayer;
+    pw::Node* objects = SC_Controller->GO_ObjectLayer;
+    if (objects) {
+        pw::Vec3 p = objects->localPosition();
+        tweens().move(*objects, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+    }
+    auto done = [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); };
+    if (!avatars) return done();
+    pw::Vec3 p = avatars->localPosition();
+    tweens().move(*avatars, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game).onDone(done);
+}
+
+void FullScreenController::OnClickFullScreen() {
+    SceneController& sc = *SC_Controller;
+    if (sc.bFullScreen) return;
+    SC_Sounds->PlayClick();
+    sc.bFullScreen = true;
+    for (pw::Node* n : {sc.GO_MenuPanel, sc.GO_SubMenu})
+        if (n) n->setActive(false);
+    sc.bMenu = false;
+    ShowCaptureButtons(true);
+    sc.ShowButton(false);
+    for (pw::Node* n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items})
+        if (n) n->setActive(false);
+    sc.HideBanner();
+    if (sc.iMenuClothes != 1) CallbackFullScreen();
+    else MoveLayers(kLayerYFullScreen, true);
+}
+
+void FullScreenController::CallbackFullScreen() { ShowCancel(); }
+
+void FullScreenController::ShowCancel() {
+    // Not once the view was left (while the layers moved, say).
+    if (SC_Controller->bFullScreen && SC_Controller->GO_ButtonFullScreenCancel)
+        SC_Controller->GO_ButtonFullScreenCancel->setActive(true);
+}
+
+void FullScreenController::OnClickFullScreenCancel() {
+    SceneController& sc = *SC_Controller;
+    if (!sc.bFullScreen || CaptureRunning()) return;
+    SC_Sounds->PlayClick();
+    ShowCaptureButtons(false);
+    sc.bFullScreen = false;
+    sc.ShowBanner();
+    if (sc.iMenuClothes == 1) MoveLayers(kLayerYUnfolded, false);
+    else CallbackFullScreenCancel();
+}
+
+void FullScreenController::CallbackFullScreenCancel() {
+    SceneController& sc = *SC_Controller;
+    // Entered again while the layers moved back: the view stays.
+    if (sc.bFullScreen) return;
+    if (sc.GO_ButtonFullScreenCancel) sc.GO_ButtonFullScreenCancel->setActive(false);
+    sc.ShowButton(true);
+    if (sc.GO_MenuCategory) sc.GO_MenuCategory->setActive(true);
+    pw::Node* panel = sc.iCurrentCategory == 0 ? sc.GO_Category_Avatar : sc.GO_Category_Items;
+    if (panel) panel->setActive(true);
+}
+
+bool FullScreenController::CaptureAllowed() {
+    pw::Gallery* g = services().gallery;
+    CaptureGate gate = CaptureButtonGate(Env(), [g] { return g ? g->checkPermission(true) : pw::GalleryPermission::Denied; });
+    if (gate == CaptureGate::GoAhead) return true;
+    if (gate == CaptureGate::Refuse) {
+        if (g) g->requestPermission(false);
+        SI_Controller->FailedPermission();
+    }
+    return false;
+}
+
+void FullScreenController::Bind(pw::Binder<FullScreenController>& b) {
+    BIND_CONTROLLER(b, SC_Controller);
+    BIND_CONTROLLER(b, SC_Sounds);
+    BIND_CONTROLLER(b, SI_Controller);
+    BIND_CONTROLLER(b, PC_Android);
+    BIND_NODE(b, GO_ButtonPicture);
+    BIND_NODE(b, GO_ButtonMovie);
+    BIND_NODE(b, GO_ButtonShare);
+    BIND_NODE(b, GO_Flash);
+    BIND_NODE(b, GO_RecordingBackground);
+    BIND_NODE(b, GO_Recording);
+    BIND_NODE(b, Txt_Recording);
+    BIND_NODE(b, Txt_Progress);
+    BIND_HANDLER(b, OnClickFullScreen);
+    BIND_HANDLER(b, OnClickFullScreenCancel);
+    BIND_HANDLER(b, OnClickPicture);
+    BIND_HANDLER(b, OnClickMovie);
+    BIND_HANDLER(b, OnClickShare);
+}

@@ -1,0 +1,12 @@
+#include "capture/register_capture.h"
+
+#include "capture/capture_script.h"
+#include "capture/full_screen_controller.h"
+#include "capture/permission_check.h"
+#include "platform/screen/controller_registry.h"
+
+void RegisterCaptureControllers(pw::ControllerRegistry& r) {
+    r.add<FullScreenController>("FullScreenController");
+    r.add<PermissionCheck>("PermissionCheck");
+    RegisterCaptureScriptCommands(r.scripts());
+}

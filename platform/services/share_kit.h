@@ -1,0 +1,41 @@
+#pragma once
+// The screenshot-and-share kit as the game sees it: a screenshot of the screen as drawn, and the
+// platform's way of sharing it with a text. The desktop kit saves the picture into the gallery,
+// puts the text on the clipboard and says both in a short notice.
+
+#include <functional>
+#include <string>
+
+#include "platform/image/image.h"
+
+namespace pw {
+
+enum class ShareType { Native };
+
+/// The notice the desktop kit shows after sharing, in the player's language. `saved` holds "{0}"
+/// where the folder goes.
+struct ShareNoticeTexts {
+    std::string saved = "The picture is saved in {0} and the text is copied.\n\nPaste it where you share the picture.";
+    std::string failed = "The picture could not be saved. The text is copied.";
+};
+
+class ShareKit {
+public:
+    using ScreenshotHandler = std::function<void(const Image& screenshot)>;
+    virtual ~ShareKit() = default;
+
+    /// Returns an id for removeScreenshotHandler.
+    virtual int addScreenshotHandler(ScreenshotHandler handler) = 0;
+    virtual void removeScreenshotHandler(int id) = 0;
+    /// Captures the screen once this frame is drawn and keeps it as the current screenshot; the
+    /// handlers are called then (between frames, never inside this call).
+    virtual void takeScreenshot() = 0;
+    /// Shares the current screenshot with the text.
+    virtual void shareScreenshot(const std::string& text, ShareType type) = 0;
+
+    virtual void setNoticeTexts(ShareNoticeTexts texts) = 0;
+    /// What the last share put on the clipboard (the system clipboard in a window).
+    virtual std::string clipboardText() const = 0;
+};
+
+} // namespace pw
