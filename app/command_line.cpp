@@ -26,11 +26,41 @@ constexpr const char* kUsage = R"(usage:
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
   pomwick content check [--res DIR]
   pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
+  pomwick --version | --help
+)";
+
+constexpr const char* kHelp = R"(Pomwick: dress up a cartoon girl, build scenes with her and her friends, save them and
+share them as pictures.
+
+Play:
+  pomwick                 opens the game in a window (F11: full screen; the size and the
+                          full-screen choice are remembered for the next start)
+  --size WxH              window size in pixels for this start (default: what was used last)
+  --lang LOCALE           play in another language, e.g. ja_JP, th_TH, ru_RU (default: the
+                          system's, until a language is chosen in the settings)
+  --data-dir DIR          where the saved avatars, scenes and settings live
+                          (default: $XDG_DATA_HOME/pomwick or ~/.local/share/pomwick)
+
+Test and tools:
+  --headless              no window and no sound; frames and the clock advance exactly
+  --script FILE           play a test script (tests/scripts/*.pws) and report the first failed line
+  --fresh                 with --data-dir: start from no saved data (it is deleted)
+  --screen NAME           open a screen (04.Scene, 05.Avatar, ...) at once
+  --avatar-slot N         with --screen 05.Avatar: the avatar slot to edit
+  prefs ...               read and change the saved data (see usage below)
+  content check           check the game's pictures and catalogues
+  gif encode ...          make an animated GIF from frames
+  --version               print the version
+  --help                  print this help
+
+Resources are read from $POMWICK_RES, else ../share/pomwick beside the program's folder.
+
 )";
 
 struct Options {
     bool headless = false;
     bool fresh = false;
+    bool sizeGiven = false;
     std::filesystem::path dataDir, script;
     int width = 720, height = 1280;
     std::string locale, screen;
@@ -58,6 +88,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
                 error = "--size wants WxH, e.g. 720x1280";
                 return false;
             }
+            o.sizeGiven = true;
         } else {
             error = "unknown option " + a;
             return false;
@@ -124,7 +155,11 @@ int pomwickMain(int argc, char** argv) {
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
+        std::cout << kHelp << kUsage;
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "pomwick " << POMWICK_VERSION << "\n";
         return 0;
     }
     Options o;
@@ -143,6 +178,7 @@ int pomwickMain(int argc, char** argv) {
     eo.headless = o.headless;
     eo.width = o.width;
     eo.height = o.height;
+    eo.sizeGiven = o.sizeGiven;
     eo.dataDir = o.dataDir.empty() ? pw::defaultDataDir() : o.dataDir;
     eo.resourceRoot = pw::defaultResourceRoot(POMWICK_RES_DIR);
     eo.locale = o.locale;

@@ -88,6 +88,8 @@ void AvatarController::onFrame(const pw::FrameTime&) {
 }
 
 void AvatarController::teardown() {
+    // The screen saver may come back once the editor is left.
+    device().keepScreenOn(false);
     m_view = AvatarFigureView();
     m_figure.reset();
     resources().unloadUnused();

@@ -1,7 +1,10 @@
 #include "core/singleton.h"
 
 #include "core/build_settings.h"
+#include "core/gate_texts.h"
 #include "core/language.h"
+#include "core/message_table.h"
+#include "platform/gate/parental_gate.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/resources.h"
@@ -90,6 +93,12 @@ void Singleton::fInit() {
     }
     audio().setMasterVolume(fSoundVolume);
     if (AS_Music) AS_Music->setVolume(fMusicVolume);
+
+    // The parental gate speaks the player's current language.
+    if (pw::ParentalGate* gate = services().parentalGate)
+        gate->setTexts([res = &resources()] {
+            return GateTextsFor(MessageTable::Shared(*res), instance ? instance->GetLanguage() : 0);
+        });
 }
 
 void Singleton::onBackground() {

@@ -135,7 +135,7 @@ void SceneController::Fold(bool bDown) {
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
                         GO_Category_Items}) {
         if (!n) continue;
-        auto& t = tweens().move(*n, {0, dy, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game).relative();
+        pw::TweenRef t = tweens().move(*n, {0, dy, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game).relative();
         if (n == GO_MenuCategory) t.onDone([this] { CallbackToggleMenu(); });
     }
 }

@@ -74,18 +74,25 @@ bool Device::openAddress(const std::string& address) {
         logWarning("refused to open an address that is not one of the game's: " + address);
         return false;
     }
+    if (!m_gate) {
+        logWarning("no parental gate to ask before opening " + address);
+        return false;
+    }
+    return m_gate([this, address] { launch(address); });
+}
+
+void Device::launch(const std::string& address) {
     m_opened.push_back(address);
-    if (m_options.headless) return true;
+    if (m_options.headless) return;
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
         logWarning("xdg-open is not available to open " + address);
-        return false;
+        return;
     }
     // The opener hands over to the browser and exits; reap it without blocking the frame loop for long.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
-    return true;
 }
 
 } // namespace pw

@@ -3,6 +3,7 @@
 // opening web addresses. Headless runs fix the clock and the language so runs repeat exactly.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,13 +51,25 @@ public:
     /// For a restart in the same process (Engine::restart).
     void clearQuit() { m_quit = false; }
     void setLocale(std::string locale) { m_options.locale = std::move(locale); }
-    /// Keeps the display awake while an editor is open (desktop: nothing to do but remember it).
-    void keepScreenOn(bool on) { m_keepOn = on; }
+    /// Keeps the display awake (no screen saver, no blanking) while on. An editor turns it on
+    /// when it is created and off when it is torn down; nowhere else holds it.
+    void keepScreenOn(bool on) {
+        m_keepOn = on;
+        if (m_keepOnHook) m_keepOnHook(on);
+    }
     bool screenKeptOn() const { return m_keepOn; }
+    /// How the window backend does it (headless: nothing).
+    void onKeepScreenOn(std::function<void(bool)> hook) { m_keepOnHook = std::move(hook); }
 
-    /// Opens an http or https address listed in the build's settings with the desktop's opener
-    /// (run directly, never through a shell). Headless runs only record it. False when refused.
+    /// The only way out of the game. An http or https address listed in the build's settings is
+    /// handed to the parental gate; after a grown-up's right answer it opens with the desktop's
+    /// opener (run directly, never through a shell; headless runs only record it). False when
+    /// refused: not listed, no gate, or the gate is already asking.
     bool openAddress(const std::string& address);
+    /// Who asks before anything opens: shows the question and runs `pass` on a right answer
+    /// only; false when it cannot ask now. Without one, nothing opens.
+    using AddressGate = std::function<bool(std::function<void()> pass)>;
+    void setAddressGate(AddressGate gate) { m_gate = std::move(gate); }
     const std::vector<std::string>& openedAddresses() const { return m_opened; }
     void allowAddress(std::string address) { m_options.allowedAddresses.push_back(std::move(address)); }
 
@@ -64,7 +77,11 @@ private:
     DeviceOptions m_options;
     bool m_quit = false;
     bool m_keepOn = false;
+    std::function<void(bool)> m_keepOnHook;
     std::vector<std::string> m_opened;
+    AddressGate m_gate;
+
+    void launch(const std::string& address);
 };
 
 } // namespace pw

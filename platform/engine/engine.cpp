@@ -6,6 +6,7 @@
 
 #include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
+#include "platform/engine/desktop_window.h"
 #include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/services/desktop_capture.h"
@@ -23,11 +24,12 @@ Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
 Engine::~Engine() {
     // Controllers go before the systems they use.
     m_screens.reset();
+    m_gate.reset();
     m_gifRecorder.reset();
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
-    m_window.reset();
+    m_desktop.reset();
     SDL_Quit();
 }
 
@@ -46,6 +48,8 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     Uint32 flags = SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_VIDEO);
     if (SDL_Init(flags) != 0) return fail("cannot start SDL: ", SDL_GetError());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Only an open editor holds the screen saver off (Device::keepScreenOn).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
     DeviceOptions dev;
     dev.dataDir = o.dataDir;
@@ -62,10 +66,10 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
         e->m_recording = rec.get();
         e->m_audio = std::move(rec);
     } else {
-        e->m_window.reset(SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        if (!e->m_window) return fail("cannot open a window: ", SDL_GetError());
-        auto r = Renderer::forWindow(e->m_window.get());
+        auto win = DesktopWindow::open({o.dataDir, o.resourceRoot / "UI" / "AppIcon.png", o.width, o.height, o.sizeGiven});
+        if (!win) return fail(win.error());
+        e->m_desktop = std::move(*win);
+        auto r = Renderer::forWindow(e->m_desktop->sdl());
         if (!r) return fail(r.error());
         e->m_renderer = std::move(*r);
         float ddpi = 0;
@@ -84,6 +88,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     dev.width = e->m_renderer->width();
     dev.height = e->m_renderer->height();
     e->m_device = std::make_unique<Device>(dev);
+    if (!o.headless) e->m_device->onKeepScreenOn([](bool on) { DesktopWindow::holdScreenSaver(on); });
 
     TextConfig tc;
     tc.cacheDir = o.cacheDir;
@@ -94,6 +99,9 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
 
     e->m_resources = std::make_unique<Resources>(o.resourceRoot);
     e->m_physics = std::make_unique<PhysicsWorld>();
+    e->m_random = RandomSource(o.seed ? o.seed : o.headless ? 1 : RandomSource::systemSeed());
+    e->m_gate = std::make_unique<ParentalGate>(e->m_input, e->m_clock, e->m_tweens, *e->m_resources, e->m_random);
+    e->m_device->setAddressGate([gate = e->m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
 
     Services& s = e->m_services;
     s.clock = &e->m_clock;
@@ -106,6 +114,8 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.device = e->m_device.get();
     s.physics = e->m_physics.get();
     s.renderer = e->m_renderer.get();
+    s.random = &e->m_random;
+    s.parentalGate = e->m_gate.get();
     e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, !o.headless);
     s.gallery = &e->m_capture->gallery;
     s.shareKit = &e->m_capture->shareKit;
@@ -124,7 +134,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
 }
 
 std::vector<Node*> Engine::roots() {
-    return {m_screens->root(), &m_screens->persistentRoot(), &m_capture->shareKit.overlay()};
+    return {m_screens->root(), &m_screens->persistentRoot(), &m_capture->shareKit.overlay(), &m_gate->root()};
 }
 
 bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(); }
@@ -135,6 +145,7 @@ void Engine::background() {
 
 Status Engine::restart(const std::string& locale) {
     background();
+    m_gate->cancel();
     // The old tree goes first: its controllers tear down before the new ones are made.
     m_services.screens = nullptr;
     m_screens.reset();
@@ -153,7 +164,9 @@ Status Engine::restart(const std::string& locale) {
 void Engine::pollEvents() {
     if (m_options.headless) return;
     SDL_Event ev;
+    const float k = m_desktop->pixelScale();
     while (SDL_PollEvent(&ev)) {
+        if (m_desktop->handle(ev)) continue;
         switch (ev.type) {
         case SDL_QUIT:
             background();
@@ -169,13 +182,13 @@ void Engine::pollEvents() {
             break;
         case SDL_APP_WILLENTERBACKGROUND: background(); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerDown({float(ev.button.x), float(ev.button.y)});
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerDown({ev.button.x * k, ev.button.y * k});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerUp({float(ev.button.x), float(ev.button.y)});
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerUp({ev.button.x * k, ev.button.y * k});
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID) m_input.pointerMove({float(ev.motion.x), float(ev.motion.y)});
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) m_input.pointerMove({ev.motion.x * k, ev.motion.y * k});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -288,6 +301,7 @@ void Engine::step() {
     }
     FrameTime t = m_clock.advance(dt);
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
+    m_gate->update();
     m_screens->update(t);
     m_routines.tick(t, RoutineRunner::Phase::Update);
     m_tweens.tick(t);
@@ -299,6 +313,7 @@ void Engine::step() {
     m_capture->grabber.frameDrawn(*m_renderer);
     // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
+    m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
     if (!m_options.headless) m_renderer->present();
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);

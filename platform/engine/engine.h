@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/audio/recording_audio.h"
+#include "platform/base/random.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
 #include "platform/engine/screen_log.h"
+#include "platform/gate/parental_gate.h"
 #include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
@@ -24,6 +26,8 @@
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
 
+namespace pw { class DesktopWindow; }
+
 namespace pw {
 
 struct DesktopCapture;
@@ -31,12 +35,14 @@ struct DesktopCapture;
 struct EngineOptions {
     bool headless = false;
     int width = 720, height = 1280;     // window or headless target, pixels
+    bool sizeGiven = false;             // asked for on the command line: wins over the remembered size
     std::filesystem::path dataDir;      // where the preference store lives
     std::filesystem::path resourceRoot; // the baked resource tree
     std::filesystem::path cacheDir;     // font index; default dataDir/cache
     std::string firstScreen = "01.Intro";
     std::string locale;                 // system language override (headless runs default to en_US)
     float dpi = 0;                      // 0: the display's (headless: 320)
+    std::uint64_t seed = 0;             // of the random source; 0: fixed headless, from the system in a window
     std::vector<std::string> allowedAddresses;
 };
 
@@ -66,13 +72,15 @@ public:
     Device& device() { return *m_device; }
     FrameClock& clock() { return m_clock; }
     Tweens& tweens() { return m_tweens; }
+    RandomSource& random() { return m_random; }
+    ParentalGate& gate() { return *m_gate; }
     FrameGifRecorder& gifRecorder() { return *m_gifRecorder; }
     /// The headless audio record; null with a real audio device.
     RecordingAudioSystem* recordedAudio() { return m_recording; }
     bool headless() const { return m_options.headless; }
     /// The controller types and script commands this engine was made with.
     const ControllerRegistry& registry() const { return *m_registry; }
-    /// Roots drawn each frame: the screen, then what survives screen changes.
+    /// Roots drawn each frame: the screen, then what survives screen changes, then the gate.
     std::vector<Node*> roots();
 
 private:
@@ -83,7 +91,7 @@ private:
 
     EngineOptions m_options;
     const ControllerRegistry* m_registry = nullptr;
-    SdlWindow m_window;
+    std::unique_ptr<DesktopWindow> m_desktop;   // the window; null headless
     FrameClock m_clock;
     RoutineRunner m_routines;
     Tweens m_tweens;
@@ -97,6 +105,8 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<ScreenManager> m_screens;
+    RandomSource m_random{1};
+    std::unique_ptr<ParentalGate> m_gate;
     std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;

@@ -15,9 +15,17 @@ Node* Input::hitTest(const std::vector<HitItem>& hits, Vec2 px) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         if (!it->screen.contains(px) || !it->clip.contains(px)) continue;
         if (Node* n = it->node.get())
-            if (n->activeInHierarchy() && !n->pendingDestroy()) return n;
+            if (n->activeInHierarchy() && !n->pendingDestroy()) return underModal(n) ? n : nullptr;
     }
     return nullptr;
+}
+
+bool Input::underModal(const Node* n) const {
+    const Node* modal = m_modal.get();
+    if (!modal) return true;
+    for (; n; n = n->parent())
+        if (n == modal) return true;
+    return false;
 }
 
 PointerEvent Input::event(Vec2 px) const {

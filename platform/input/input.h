@@ -49,6 +49,11 @@ public:
     void focus(Node* field);
     void unfocus();
 
+    /// While set, only nodes under `root` take presses (a modal window over everything).
+    void setModalRoot(Node* root) { m_modal = root ? root->ref() : NodeRef(); }
+    /// The Back key of this frame is used up: nobody after the caller sees it.
+    void consumeBack() { m_back = false; }
+
     /// Topmost node under a pixel that can take a press.
     Node* hitTest(const std::vector<HitItem>& hits, Vec2 px) const;
     /// Whether nothing is queued or held (a script may then start the next gesture).
@@ -64,6 +69,7 @@ private:
     void move(Vec2 px);
     void up(const std::vector<HitItem>& hits, Vec2 px);
     PointerEvent event(Vec2 px) const;
+    bool underModal(const Node* n) const;
     void coast(const FrameTime& t);
 
     std::deque<Event> m_events;
@@ -76,6 +82,7 @@ private:
     NodeRef m_downTarget;   // nearest node with pointer handlers
     NodeRef m_dragTarget;   // nearest scroll view, slider or drag handler
     NodeRef m_focus;
+    NodeRef m_modal;
     std::vector<NodeRef> m_coasting;   // scroll views still moving by inertia
 };
 

@@ -172,33 +172,52 @@ void toggleDropdown(Node& n) {
         return;
     }
     // The list drops below the box, one row per entry, on top of everything in the window.
+    // Rows use the dropdown's own row pictures when it has them (inset in the list), and align
+    // their text as the caption does.
     Vec2 box = n.size();
     auto list = std::make_unique<Node>("DropdownList");
-    float rowH = box.y;
+    float rowH = d->rowHeight > 0 ? d->rowHeight : box.y;
+    bool ownRows = bool(d->itemSprite);
+    float inset = ownRows ? 8.f : 0.f;
     int count = int(d->options.size());
-    list->setSize({box.x, rowH * count});
-    list->setLocalPosition({0, -box.y / 2 - rowH * count / 2, 0});
+    float listH = rowH * count + 2 * inset;
+    list->setSize({box.x, listH});
+    list->setLocalPosition({0, -box.y / 2 - listH / 2, 0});
     Node* listNode = n.addChild(std::move(list));
-    if (Picture* bg = n.picture()) {
+    if (d->listSprite || n.picture()) {
         Picture& p = listNode->addPicture();
-        p.setSprite(bg->sprite);
-        p.tint = bg->tint;
+        p.setSprite(d->listSprite ? d->listSprite : n.picture()->sprite);
+        if (!d->listSprite) p.tint = n.picture()->tint;
         p.order = 1000;
     }
+    const Label* caption = d->caption.get() ? d->caption.get()->label() : nullptr;
     NodeRef owner = n.ref();
     for (int i = 0; i < count; ++i) {
         auto row = std::make_unique<Node>("Item" + std::to_string(i));
-        row->setSize({box.x, rowH});
+        row->setSize({box.x - 2 * inset - (ownRows ? 8.f : 0.f), rowH});
         row->setLocalPosition({0, rowH * count / 2 - rowH * (i + 0.5f), 0});
         Picture& p = row->addPicture();
-        if (n.picture()) p.setSprite(n.picture()->sprite);
-        p.tint = i == d->value ? Color{1.f, 0.85f, 0.93f, 1} : Color::white();
+        bool chosen = i == d->value;
+        if (ownRows) {
+            p.setSprite(chosen && d->itemSelectedSprite ? d->itemSelectedSprite : d->itemSprite);
+        } else {
+            if (n.picture()) p.setSprite(n.picture()->sprite);
+            p.tint = chosen ? Color{1.f, 0.85f, 0.93f, 1} : Color::white();
+        }
         p.order = 1001;
-        Label& l = row->addLabel();
+        // The text sits on a child inset from the row's rounded ends, as the caption is in the box.
+        Vec2 rowSize = row->size();
+        auto text = std::make_unique<Node>("Text");
+        text->setSize({rowSize.x - (ownRows ? 32.f : 0.f), rowH});
+        Label& l = text->addLabel();
         l.setText(d->options[i]);
-        if (Node* c = d->caption.get())
-            if (Label* cl = c->label()) { l.fontSize = cl->fontSize; l.color = cl->color; }
+        if (caption) {
+            l.fontSize = caption->fontSize;
+            l.color = caption->color;
+            if (ownRows) { l.align = caption->align; l.bold = caption->bold && chosen; }
+        }
         l.order = 1002;
+        row->addChild(std::move(text));
         Button& b = row->addButton();
         b.binding.handler = "Dropdown.Select";
         b.binding.arg = i;

@@ -102,6 +102,11 @@ struct Dropdown {
     NodeRef list;      // the open list, built on demand
     Binding binding;
     std::function<void(int)> onValueChanged;
+    // Look of the open list; without them it repeats the box's own picture at the box's height.
+    SpriteRef listSprite;          // background behind the rows
+    SpriteRef itemSprite;          // one row
+    SpriteRef itemSelectedSprite;  // the row of the chosen option
+    float rowHeight = 0;           // 0: the box's height
 };
 
 struct InputField {

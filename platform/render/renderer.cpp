@@ -306,8 +306,93 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
     SDL_RenderClear(m_renderer.get());
     m_hits.clear();
     Camera cam = mainCamera();
+    fillLetterboxBars(roots, cam);
     for (Node* r : roots)
         if (r) drawTree(*r, cam, true);
+    extendOverlaysIntoBars(roots, cam);
+}
+
+namespace {
+
+/// The first shown picture, in drawing order, that covers the whole reference screen: the
+/// screen's own background.
+Node* screenBackground(Node& n, Rect world) {
+    if (!n.activeSelf() || n.pendingDestroy()) return nullptr;
+    const Picture* p = n.picture();
+    if (p && p->sprite && p->tint.a > 0.99f) {
+        Rect r = n.worldRect();
+        if (r.x <= world.x + 1 && r.y <= world.y + 1 && r.x + r.w >= world.x + world.w - 1 &&
+            r.y + r.h >= world.y + world.h - 1)
+            return &n;
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i)
+        if (Node* b = screenBackground(*n.child(i), world)) return b;
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+/// Pictures drawn larger than the reference screen (a window's dimming backdrop), in drawing order.
+void collectOverlays(Node& n, Rect world, std::vector<Node*>& out) {
+    if (!n.activeSelf() || n.pendingDestroy()) return;
+    const Picture* p = n.picture();
+    if (p && p->sprite && p->tint.a > 0) {
+        Rect r = n.worldRect();
+        if (r.w > world.w + 1 || r.h > world.h + 1) out.push_back(&n);
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i) collectOverlays(*n.child(i), world, out);
+}
+
+} // namespace
+
+void Renderer::extendOverlaysIntoBars(const std::vector<Node*>& roots, const Camera& cam) {
+    // A window's backdrop dims the whole window, bars included, as it would on a phone.
+    Rect target{0, 0, float(m_width), float(m_height)};
+    const Rect& v = cam.viewport;
+    if (v.w >= target.w - 0.5f && v.h >= target.h - 0.5f) return;
+    Rect world{cam.centre.x - cam.worldSize.x / 2, cam.centre.y - cam.worldSize.y / 2, cam.worldSize.x, cam.worldSize.y};
+    std::vector<Node*> overlays;
+    for (Node* r : roots)
+        if (r) collectOverlays(*r, world, overlays);
+    if (overlays.empty()) return;
+    // Whole pixels exactly outside the screen's own (its clip rounds the same way), so no
+    // column is dimmed twice.
+    SDL_Rect in = toSdl(v);
+    const Rect bars[] = {{0, 0, float(in.x), target.h},
+                         {float(in.x + in.w), 0, target.w - float(in.x + in.w), target.h},
+                         {0, 0, target.w, float(in.y)},
+                         {0, float(in.y + in.h), target.w, target.h - float(in.y + in.h)}};
+    // Enlarged like the bars' background, so the overlay reaches the window's edges.
+    float f = std::max(target.w / v.w, target.h / v.h);
+    Camera cover = cam;
+    cover.viewport = {(target.w - v.w * f) / 2, (target.h - v.h * f) / 2, v.w * f, v.h * f};
+    for (Node* n : overlays)
+        for (const Rect& bar : bars)
+            if (!bar.empty()) drawItem({n, 0, bar, false}, cover);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+}
+
+void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam) {
+    // On a window of another shape the screen sits between bars; rather than black, they show the
+    // screen's own background enlarged to cover the window, veiled so the screen stands out.
+    Rect target{0, 0, float(m_width), float(m_height)};
+    if (cam.viewport.w >= target.w - 0.5f && cam.viewport.h >= target.h - 0.5f) return;
+    Rect world{cam.centre.x - cam.worldSize.x / 2, cam.centre.y - cam.worldSize.y / 2, cam.worldSize.x, cam.worldSize.y};
+    Node* bg = nullptr;
+    for (Node* r : roots)
+        if (r && (bg = screenBackground(*r, world))) break;
+    if (!bg) return;
+    float f = std::max(target.w / cam.viewport.w, target.h / cam.viewport.h);
+    Camera cover = cam;
+    cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
+                      cam.viewport.w * f, cam.viewport.h * f};
+    drawItem({bg, 0, target, false}, cover);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 150);
+    SDL_RenderFillRect(m_renderer.get(), nullptr);
 }
 
 void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true); }

@@ -68,6 +68,8 @@ private:
     void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
     void drawItem(const DrawItem& item, const Camera& cam);
     void drawTree(Node& root, const Camera& cam, bool hits);
+    void fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam);
+    void extendOverlaysIntoBars(const std::vector<Node*>& roots, const Camera& cam);
     SDL_Texture* textureFor(const std::shared_ptr<Texture>& t);
     SDL_Texture* labelTexture(Node& n, const Camera& cam, int& w, int& h);
 

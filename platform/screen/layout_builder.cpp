@@ -213,6 +213,16 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
             for (auto& e : *o) if (e.is_string()) d.options.push_back(e.get<std::string>());
         d.value = it->value("value", 0);
         d.binding = binding(*it, "onValueChanged");
+        auto sprite = [&](const char* key, SpriteRef& to) {
+            if (auto v = it->find(key); v != it->end() && v->is_string()) {
+                to = res.picture(v->get<std::string>());
+                if (!to) m_errors.push_back("picture not found: " + v->get<std::string>() + " on " + n.name());
+            }
+        };
+        sprite("list", d.listSprite);
+        sprite("item", d.itemSprite);
+        sprite("itemSelected", d.itemSelectedSprite);
+        d.rowHeight = it->value("rowHeight", 0.0f);
         m_made.push_back({nullptr, n.ref(), *it});
     }
     if (auto it = j.find("input"); it != j.end() && it->is_object()) {

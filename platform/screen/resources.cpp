@@ -27,10 +27,29 @@ std::string lastElement(std::string_view path) {
 
 } // namespace
 
-std::filesystem::path defaultResourceRoot(const char* builtIn) {
-    if (const char* env = std::getenv("POMWICK_RES"); env && *env) return env;
-    return builtIn;
+std::filesystem::path executableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
 }
+
+std::filesystem::path findResourceRoot(const std::filesystem::path& exeDir, const char* builtIn) {
+    if (const char* env = std::getenv("POMWICK_RES"); env && *env) return env;
+    // A baked tree always has its layouts; a folder without them is not one.
+    auto baked = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return !p.empty() && std::filesystem::is_directory(p / "Layouts", ec);
+    };
+    if (!exeDir.empty()) {
+        for (const char* rel : {"../share/pomwick", "../res", "res"}) {
+            std::filesystem::path p = (exeDir / rel).lexically_normal();
+            if (baked(p)) return p;
+        }
+    }
+    return builtIn ? builtIn : "";
+}
+
+std::filesystem::path defaultResourceRoot(const char* builtIn) { return findResourceRoot(executableDir(), builtIn); }
 
 Resources::Resources(std::filesystem::path root) : m_root(std::move(root)) {
     m_density.density = 1.5f;

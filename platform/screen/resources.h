@@ -88,7 +88,12 @@ private:
     std::map<std::filesystem::path, std::future<Result<Image>>> m_decoding;
 };
 
-/// Where the baked resources are: $POMWICK_RES, else the folder the build made.
+/// Where the baked resources are: $POMWICK_RES; else, beside the executable's folder,
+/// ../share/pomwick (installed) or ../res (the build folder); else `builtIn`.
 std::filesystem::path defaultResourceRoot(const char* builtIn);
+/// The same search from a given executable folder (empty: skip it).
+std::filesystem::path findResourceRoot(const std::filesystem::path& exeDir, const char* builtIn);
+/// The folder of the running executable, or empty when the system does not say.
+std::filesystem::path executableDir();
 
 } // namespace pw

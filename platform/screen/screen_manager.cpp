@@ -145,7 +145,9 @@ void ScreenManager::stepAsync(LoadOperation& op) {
             op.m_held.push_back(res.animation(op.m_animations[i - op.m_pictures.size()]));
         }
     }
-    op.m_progress = total == 0 ? 0.9f : 0.9f * float(op.m_next) / float(total);
+    // Exactly 0.9 once everything is loaded: 0.9f * n / n can round just below it, and the
+    // loading screen waits for 0.9 before it lets the screen activate.
+    op.m_progress = total == 0 || op.m_next >= total ? 0.9f : 0.9f * float(op.m_next) / float(total);
     if (op.m_next >= total && op.allowSceneActivation && !op.m_activating) {
         op.m_activating = true;
         m_pending = op.m_screen;

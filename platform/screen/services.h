@@ -20,6 +20,8 @@ class ShareKit;
 class Node;
 class FrameGrabber;
 class Services;
+class RandomSource;
+class ParentalGate;
 
 class Services {
 public:
@@ -34,6 +36,8 @@ public:
     Device* device = nullptr;
     PhysicsWorld* physics = nullptr;
     Renderer* renderer = nullptr;
+    RandomSource* random = nullptr;      // the engine's seeded source of chance
+    ParentalGate* parentalGate = nullptr;   // asks a grown-up before an address opens
     Gallery* gallery = nullptr;          // null until a gallery is wired in
     GifRecorder* gifRecorder = nullptr;  // null until a recorder is wired in
     ShareKit* shareKit = nullptr;        // screenshot and share sheet

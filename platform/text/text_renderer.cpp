@@ -2,6 +2,7 @@
 
 #include "platform/text/c_handles.h"
 #include "platform/text/font_config.h"
+#include "platform/text/phrase_breaks.h"
 #include "platform/text/render_cache.h"
 
 #include <pango/pangocairo.h>
@@ -121,9 +122,10 @@ struct TextRenderer::Impl {
                                                                                    : PANGO_ALIGN_LEFT);
         if (style.lineSpacing > 0 && style.lineSpacing != 1) pango_layout_set_line_spacing(layout.get(), style.lineSpacing);
 
-        // A Korean word that is too long for the box even alone (a child typing without
-        // spaces) would stick out; then break such text between syllables after all.
-        if (wraps && hasHangulWords(valid.get())) {
+        // A Korean word or a Japanese, Chinese or Thai phrase that is too long for the box even
+        // alone (a child typing without spaces) would stick out; then break such text anywhere
+        // the usual rules allow after all.
+        if (wraps && (hasHangulWords(valid.get()) || !phraseSpans(valid.get(), style.language).empty())) {
             PangoRectangle logical;
             pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
             if (logical.x < 0 || logical.x + logical.width > style.maxWidthPx)
@@ -132,19 +134,22 @@ struct TextRenderer::Impl {
         return layout;
     }
 
-    static void setAttributes(PangoLayout* layout, const char* text, const TextStyle& style, bool keepHangulWords) {
+    static void setAttributes(PangoLayout* layout, const char* text, const TextStyle& style, bool keepWords) {
         AttrListPtr attrs(pango_attr_list_new());
         std::string tag(languageTag(style.language));
         pango_attr_list_insert(attrs.get(), pango_attr_language_new(pango_language_from_string(tag.c_str())));
         // Korean is written with spaces between words and wraps at them; the default Unicode
         // rules would break between any two syllables.
-        if (keepHangulWords) {
-            forEachHangulWord(text, [&](int start, int end) {
+        // Japanese, Chinese and Thai break at the ends of phrases, not inside words.
+        if (keepWords) {
+            auto keep = [&](int start, int end) {
                 PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
                 a->start_index = guint(start);
                 a->end_index = guint(end);
                 pango_attr_list_insert(attrs.get(), a);
-            });
+            };
+            forEachHangulWord(text, keep);
+            for (auto [start, end] : phraseSpans(text, style.language)) keep(start, end);
         }
         pango_layout_set_attributes(layout, attrs.get());
     }

@@ -20,13 +20,17 @@ class FrameClock {
 public:
     float timeScale() const { return m_timeScale; }
     void setTimeScale(float s) { m_timeScale = s < 0 ? 0 : s; }
+    /// Stops game time whatever the scale, until released; the scale the game set stays as it
+    /// was (a window over everything, such as the parental gate, uses it).
+    void holdGameTime(bool on) { m_held = on; }
+    bool gameTimeHeld() const { return m_held; }
 
     /// Advances both clocks; long gaps (a stalled device) are clamped to a tenth of a second.
     FrameTime advance(float realDelta) {
         if (realDelta > 0.1f) realDelta = 0.1f;
         if (realDelta < 0) realDelta = 0;
         m_now.realDelta = realDelta;
-        m_now.gameDelta = realDelta * m_timeScale;
+        m_now.gameDelta = m_held ? 0 : realDelta * m_timeScale;
         m_now.realTime += realDelta;
         m_now.gameTime += m_now.gameDelta;
         ++m_now.frame;
@@ -36,6 +40,7 @@ public:
 
 private:
     float m_timeScale = 1;
+    bool m_held = false;
     FrameTime m_now;
 };
 

@@ -11,42 +11,10 @@
 #include "platform/node/tween.h"
 #include "platform/prefs/data_dir.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/gate_answer.h"
+#include "tests/core/menu_window_fixture.h"
 
 namespace {
-
-// The main menu of a second start (age already entered), so no age window is in the way.
-class MenuWindowTest : public testing::Test {
-protected:
-    void SetUp() override {
-        {
-            auto store = pw::PrefStore::open(dir.path() / pw::kPrefsFileName);
-            ASSERT_TRUE(store);
-            store->setString("Age", "30");
-            store->setString("AgeCheckYear", "2026");
-            ASSERT_TRUE(store->flush());
-        }
-        e = pwtest::startGame(dir.path(), locale);
-        ASSERT_TRUE(e);
-        for (const std::string& a : BuildSettings::AllAddresses()) e->device().allowAddress(a);
-        ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
-        pwtest::runSeconds(*e, 0.5f);
-        menu = e->screens().root()->behaviour<MenuController>();
-        ASSERT_NE(menu, nullptr);
-        review = e->screens().root()->find("GO_WindowReview")->behaviour<ReviewController>();
-        ASSERT_NE(review, nullptr);
-    }
-    void Back() {
-        e->input().backKey();
-        e->step();
-    }
-    std::size_t Opened() const { return e->device().openedAddresses().size(); }
-
-    std::string locale = "en_US.UTF-8";
-    pwtest::TempDir dir;
-    std::unique_ptr<pw::Engine> e;
-    MenuController* menu = nullptr;
-    ReviewController* review = nullptr;
-};
 
 TEST_F(MenuWindowTest, ReviewOpensPausedAndBackClosesItOnRealTime) {
     menu->OnClickWindowReview();
@@ -91,6 +59,10 @@ TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
     pwtest::runSeconds(*e, 0.2f);
     EXPECT_EQ(Opened(), 0u);
     pwtest::runSeconds(*e, 0.3f);
+    ASSERT_TRUE(e->gate().shown());   // the window has finished closing; a grown-up answers
+    EXPECT_FALSE(review->node()->activeInHierarchy());
+    EXPECT_EQ(Opened(), 0u);
+    pwtest::answerGate(*e);
     ASSERT_EQ(Opened(), 1u);
     EXPECT_EQ(e->device().openedAddresses()[0], BuildSettings::StorePage(0));
     EXPECT_FALSE(review->bReview);
@@ -104,11 +76,15 @@ TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
 }
 
 TEST_F(MenuWindowTest, MenuLinks) {
-    menu->OnClickPrivacy();
-    menu->OnClickOtherGames();
-    menu->OnClickAd(3);
+    for (auto click : {+[](MenuController& m) { m.OnClickPrivacy(); }, +[](MenuController& m) { m.OnClickOtherGames(); },
+                       +[](MenuController& m) { m.OnClickAd(3); }}) {
+        click(*menu);
+        ASSERT_TRUE(e->gate().shown());
+        pwtest::answerGate(*e);
+    }
     menu->OnClickAd(0);
     menu->OnClickAd(6);
+    EXPECT_FALSE(e->gate().shown());   // no page, no question
     const std::vector<std::string> want = {BuildSettings::PrivacyPolicy(), BuildSettings::DeveloperPage(0),
                                            BuildSettings::OtherGamePage(3, 0)};
     EXPECT_EQ(e->device().openedAddresses(), want);
@@ -159,6 +135,7 @@ TEST_F(MoreAppsTest, TitlesInTheLanguageAndNoCoastingWhileOpening) {
     EXPECT_TRUE(more->SR_Contents->scrollView()->inertia);
 
     more->OnClickAd(2);
+    pwtest::answerGate(*e);
     EXPECT_EQ(e->device().openedAddresses().back(), BuildSettings::OtherGamePage(2, 0));
 
     more->OnClickClose();

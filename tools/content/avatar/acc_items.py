@@ -294,7 +294,9 @@ def bag(kind):
                     fill(ellipse(x, y + 6, 4, 3), '#FF8FB8'), fill(ellipse(x - 18, y + 8, 6, 4), '#FFB3C8', 0.8),
                     fill(ellipse(x + 18, y + 8, 6, 4), '#FFB3C8', 0.8)]
     if kind == 'star':
-        return strap(LEMON) + gem(star(x, y, 38, 0.55, round_=0.35), LEMON, LW) + [fill(circle(x - 8, y - 8, 5), '#FFFFFF', 0.7)]
+        # A soft streak of light along the upper arm of the star, not a loose dot.
+        return strap(LEMON) + gem(star(x, y, 38, 0.55, round_=0.35), LEMON, LW) + [
+            line(Path().M(x - 6, y - 22).Q(x - 4, y - 12, x - 12, y - 6), '#FFFFFF', 4, 0.75)]
     if kind == 'satchel':
         b = rrect(x - 34, y - 26, 68, 54, 10)
         flap = Path().M(x - 34, y - 16).L(x - 34, y - 20).Q(x - 34, y - 26, x - 28, y - 26).L(x + 28, y - 26).Q(x + 34, y - 26, x + 34, y - 20).L(x + 34, y - 4).Q(x, y + 10, x - 34, y - 4).Z()
@@ -390,8 +392,16 @@ def wings():
     # Fairy: two translucent lobes.
     up = smooth([(-40, -60), (-120, -200), (-230, -210), (-236, -110), (-60, -20)], tension=0.9)
     lo = smooth([(-40, -10), (-170, 10), (-190, 100), (-100, 110), (-40, 20)], tension=0.9)
-    fairy = [fill(up, '#BDEBFF', 0.8), line(up, '#6FB8E8', LW), fill(lo, '#E3D0FF', 0.8), line(lo, '#A88AE0', LW),
-             line(Path().M(-60, -50).Q(-150, -120, -200, -160), '#FFFFFF', 3, 0.8)]
+    fairy = [fill(up, '#BDEBFF', 0.85), fill(lo, '#E3D0FF', 0.85)]
+    # Veins fanning out from the root, clipped to each lobe, then the outlines over them.
+    for lobe, root, tips, vein in ((up, (-44, -52), [(-236, -190), (-210, -120), (-150, -70)], '#8CCBEF'),
+                                   (lo, (-44, 0), [(-180, 70), (-120, 100)], '#C3ABEF')):
+        for tx, ty in tips:
+            fairy.append(Shape(Path().M(*root).Q((root[0] + tx) / 2, (root[1] + ty) / 2 - 14, tx, ty),
+                               stroke=vein, sw=3, clip=lobe))
+    fairy += [line(up, '#6FB8E8', LW), line(lo, '#A88AE0', LW),
+              fill(ellipse(-170, -170, 34, 12).map(R(-30, -170, -170)), '#FFFFFF', 0.75),
+              fill(ellipse(-140, 60, 20, 8).map(R(20, -140, 60)), '#FFFFFF', 0.7)]
     out.append(fairy)
     # Angel: one feathered wing, rounded at the top, with three rows of feathers.
     out.append(angel_wing())
@@ -413,7 +423,9 @@ def wings():
     # Candy heart wings.
     hw = heart(-130, -90, 90).map(R(-30, -130, -90))
     out.append(gem(hw, '#FFB3D1', LW) + [fill(heart(-130, -90, 50).map(R(-30, -130, -90)), '#FFD6E6')])
-    return [Item(code('T', i), wing_pair(s)) for i, s in enumerate(out)]
+    # Spread wider than the longest back hair, so the wings read as wings behind it too.
+    spread = S(1.18, 1.1, 0, -40)
+    return [Item(code('T', i), wing_pair(mapped(s, spread))) for i, s in enumerate(out)]
 
 
 # ---------- U: tails (behind the hips, swinging out to the right) ----------
@@ -425,9 +437,14 @@ def tails():
     fox = smooth([(40, 110), (120, 150), (200, 120), (236, 40), (200, -10), (180, 60), (130, 100), (60, 96)], tension=0.8)
     tip = smooth([(200, -10), (236, 40), (224, 70), (196, 50), (186, 20)], tension=0.8)
     out.append(gem(fox, '#FF9E5E', LW) + [Shape(tip, fill=WHITE, clip=fox)] + [line(fox, dark('#FF9E5E'), LW)])
-    puff = smooth([(120 + 34 * math.cos(math.radians(a)) * (1.08 if k % 2 else 0.92), 150 + 34 * math.sin(math.radians(a)) * (1.08 if k % 2 else 0.92))
+    # Bunny: a round cotton puff out beside the hip, so it shows from the front.
+    bx, by, br = 128, 118, 40
+    puff = smooth([(bx + br * math.cos(math.radians(a)) * (1.07 if k % 2 else 0.93),
+                    by + br * math.sin(math.radians(a)) * (1.07 if k % 2 else 0.93))
                    for k, a in enumerate(range(0, 360, 30))])
-    out.append(gem(puff, WHITE, LW) + [Shape(circle(132, 162, 20), fill='#EDE6EA', clip=puff), fill(circle(110, 138, 8), '#FFFFFF')])
+    out.append(blob(puff, WHITE, '#B99AAA', LW) + [
+        Shape(circle(bx + 12, by + 14, 24), fill='#F6E8EE', clip=puff),
+        fill(circle(bx - 12, by - 12, 10), '#FFFFFF')])
     devil = Path().M(50, 120).Q(160, 180, 170, 60)
     out.append([line(devil, '#B83A3A', 13), line(devil, '#FF6F6F', 8)] + gem(heart(172, 44, 18).map(R(10, 172, 44)), '#FF6F6F', LW))
     dino = strand([(40, 120), (130, 160), (210, 150), (260, 120)], [50, 40, 26, 6])

@@ -5,6 +5,10 @@ from acc_items import BAG
 SIZE = 100
 INNER = 80          # the item preview fits in this square
 MAX_ZOOM = 2.0      # small items are enlarged at most this much
+FACE_ZOOM = 3.2     # eyes, mouths and cheek marks alone on their button are enlarged up to this much
+# Categories whose button shows the item alone: a child scans these by the item's own shape and
+# colours. The others (hair, earrings, hats, glasses) sit on a clean light crop of the face.
+ALONE = set('ABCEIJKMNOST')
 FOCUS_ZOOM = 3.0    # ... and a close-up of one piece of a pair at most this much
 FOCUS_MIN = 48      # figure units: a close-up still shows some of the face around the piece
 BROW_TO_EYE = 40    # figure units from a brow down to the top of the eye
@@ -62,12 +66,15 @@ def focus(letter, shapes):
     """
     left = [s for s in shapes if _centre_x(s) < -12]
     right = [s for s in shapes if _centre_x(s) > 12]
-    if letter in 'AP' or (letter == 'E' and left and right):
-        b = bbox(left)
-        if letter == 'A':
-            b = (b[0], b[1], b[2], b[3] + BROW_TO_EYE)   # show the top of the eye under the brow
-        return left, _at_least(b, FOCUS_MIN), FOCUS_ZOOM
+    if letter == 'P':
+        return left, _at_least(bbox(left), FOCUS_MIN), FOCUS_ZOOM
+    if letter in 'ABE' and left and right:
+        # A pair shows one piece, large: a brow, an eye (the right one, where a wink is), a cheek mark.
+        piece = right if letter == 'B' else left
+        return piece, bbox(piece), FOCUS_ZOOM if letter != 'B' else FACE_ZOOM
     b = bbox(shapes)
+    if letter in 'CE':
+        return shapes, b, FACE_ZOOM
     if letter == 'R':
         return shapes, (max(b[0], -LENS_X), b[1], min(b[2], LENS_X), b[3]), MAX_ZOOM
     if letter == 'S':
@@ -82,7 +89,7 @@ def item_button(letter, item):
     z = min(INNER / w, INNER / h, zmax)
     cx, cy = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
     place = chain(T(-cx, -cy), S(z), T(SIZE / 2, SIZE / 2))
-    ctx = mapped(item.context, place)
+    ctx = [] if letter in ALONE else mapped(item.context, place)
     art = mapped(shapes, place)
     # Outlines shrink with the zoom; keep them readable.
     for s in ctx + art:
@@ -90,8 +97,7 @@ def item_button(letter, item):
             s.sw = max(1.2, s.sw * z)
     bg, edge = BACKS[GROUP[letter]]
     box = rrect(3, 3, SIZE - 6, SIZE - 6, 20)
-    faded = [s.copy(opacity=(s.opacity or 1) * 0.45) for s in ctx]
-    layers = (art + faded) if item.context_over else (faded + art)
+    layers = (art + ctx) if item.context_over else (ctx + art)
     return [fill(box, bg), Group(layers, box), line(box, edge, 3)]
 
 

@@ -157,12 +157,48 @@ def button_xml(content, letter, i):
     return '<svg width="%g" height="%g" viewBox="%s">%s</svg>' % (w, h, vb, inner), w, h
 
 
+_jobs = []
+
+
 def render(svg_text, png, scale=1.0):
+    """Queues a sheet; flush() rasterises the queue in parallel."""
+    _jobs.append((svg_text, png, scale))
+
+
+def _render_now(job):
+    svg_text, png, scale = job
     tmp = png[:-4] + '.svg'
     with open(tmp, 'w') as f:
         f.write(svg_text)
     subprocess.run(['rsvg-convert', '-z', str(scale), '-o', png, tmp], check=True)
     os.remove(tmp)
+
+
+def flush():
+    import concurrent.futures
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        list(pool.map(_render_now, _jobs))
+    _jobs.clear()
+
+
+def buttons_sheet(content, png):
+    """Every item button of the wearable categories at its size in the game (about 100 px),
+    on the grid's own button background, as a child scans them."""
+    cell, cols = 112, 12
+    parts, y = [], 10
+    for i in range(21):
+        letter = chr(ord('A') + i)
+        n = content.counts[i]
+        parts.append('<text x="8" y="%d" font-family="sans-serif" font-size="20" fill="#553344">%s</text>'
+                     % (y + 24, letter))
+        for k in range(n):
+            x0, y0 = 40 + (k % cols) * cell, y + (k // cols) * cell
+            b, bw, bh = button_xml(content, letter, k)
+            parts.append('<rect x="%d" y="%d" width="100" height="100" rx="18" fill="#FFFFFF" stroke="#F2C9DA" '
+                         'stroke-width="3"/>' % (x0, y0))
+            parts.append('<g transform="translate(%g %g)">%s</g>' % (x0, y0, b))
+        y += ((n + cols - 1) // cols) * cell + 8
+    render(doc(40 + cols * cell, y + 10, ''.join(parts), {}, '#FFF8FB'), png)
 
 
 def doc(w, h, body, filters, bg='#FFFFFF'):
@@ -243,6 +279,7 @@ def main():
         src = os.path.join(a.out, 'src')
         subprocess.run([sys.executable, os.path.join(HERE, 'generate.py'), '--out', src], check=True, cwd=HERE)
     content = Content(src)
+    buttons_sheet(content, os.path.join(a.out, 'buttons.png'))
     for i in range(24):
         letter = chr(ord('A') + i)
         category_sheet(content, letter, os.path.join(a.out, 'category_%s.png' % letter))
@@ -253,6 +290,7 @@ def main():
     figure_sheet(content, d, os.path.join(a.out, 'figure_dressed_mirrored.png'), mirror=tuple(d), switch=sw)
     for i in range(len(content.lists['L'])):
         figure_sheet(content, dict(RESET_WEAR, L=i), os.path.join(a.out, 'figure_pose_%02d.png' % i), scale=0.6)
+    flush()
     print('contact sheets written to', a.out)
 
 

@@ -18,6 +18,18 @@ def face_eyes_context():
     return face_context() + tinted(base, TINT['eye']) + ln
 
 
+def glow(shapes, width=5, opacity=0.32):
+    """A soft light rim under thin dark features, so brows and mouths stay visible on the
+    darkest skins; on light skins it disappears into the face."""
+    out = []
+    for sh in shapes:
+        if sh.stroke:
+            out.append(sh.copy(fill=None, stroke='#FFF4EC', sw=sh.sw + 2 * width, opacity=opacity))
+        elif sh.fill and not sh.clip:
+            out.append(sh.copy(fill='#FFF4EC', stroke='#FFF4EC', sw=2 * width, opacity=opacity))
+    return out + shapes
+
+
 # ---------- A: eyebrows ----------
 
 def brow(kind):
@@ -43,7 +55,7 @@ def brow(kind):
         s = blob(Path().M(x - 22, y + 6).Q(x, y - 16, x + 22, y + 4).Q(x, y - 2, x - 22, y + 6).Z(), BROW, BROW, 3)
     elif kind == 'short':
         s = [line(Path().M(x - 9, y + 1).Q(x + 1, y - 5, x + 11, y + 1), BROW, 8)]
-    return sym(s)
+    return glow(sym(s))
 
 
 BROWS = ['arch', 'thick', 'straight', 'worried', 'brave', 'dots', 'high', 'wavy', 'fluffy', 'short']
@@ -183,7 +195,7 @@ MOUTHS = ['smile', 'open', 'cat', 'o', 'grin', 'tongue', 'tiny', 'laugh', 'pout'
 
 
 def mouths():
-    return [Item(code('C', i), mouth(k), context=face_context()) for i, k in enumerate(MOUTHS)]
+    return [Item(code('C', i), glow(mouth(k), 4, 0.28), context=face_context()) for i, k in enumerate(MOUTHS)]
 
 
 # ---------- D: faces (tinted by skin) ----------

@@ -14,6 +14,9 @@ W0 = '#FFFFFF'
 SHADE = '#E6E6E6'
 SHADE2 = '#D2D2D2'
 GLINE = '#8A8A8A'   # outline of tinted pictures: becomes a darker shade of the tint
+# Outline of the skin: a warm brown before tinting, so the tinted outline stays in the warm family
+# of the hair and clothes outlines (on the default skin it comes out near dark(skin)).
+SKIN_LINE = '#9A6458'
 LW = 4              # standard outline width
 
 # Anchors.
@@ -70,9 +73,40 @@ def neck_path():
     return rrect(-19, -110, 38, 62, 12)
 
 
+def hand(hx, hy, px, py, size=1.0):
+    """A mitten hand at the end of an arm running from (px, py) to (hx, hy): a palm a little
+    wider than the arm and a thumb on the side facing the body. Returns (outline shapes to
+    merge, crease lines drawn over the fill)."""
+    import math
+    dx, dy = hx - px, hy - py
+    d = math.hypot(dx, dy) or 1.0
+    ux, uy = dx / d, dy / d
+    # The body side: the perpendicular pointing towards the figure's centre line.
+    nx, ny = -uy, ux
+    if nx * (-hx) < 0:
+        nx, ny = -nx, -ny
+    ang = math.degrees(math.atan2(uy, ux)) - 90
+    cx, cy = hx + ux * 3 * size, hy + uy * 3 * size
+    palm = ellipse(cx, cy, 17 * size, 21 * size).map(R(ang, cx, cy))
+    tx, ty = hx + nx * 13 * size - ux * 3 * size, hy + ny * 13 * size - uy * 3 * size
+    thumb = ellipse(tx, ty, 6.5 * size, 11 * size).map(R(ang - 28 * (1 if nx * ux - ny * uy >= 0 else -1), tx, ty))
+    creases = []
+    for k in (-5, 3):
+        a = (cx + ux * 9 * size + nx * k * size, cy + uy * 9 * size + ny * k * size)
+        b = (cx + ux * 17 * size + nx * k * size, cy + uy * 17 * size + ny * k * size)
+        creases.append(Path().M(*a).L(*b))
+    return [palm, thumb], creases
+
+
 def arm1():
     """Body1's arms hanging beside the torso (left side; mirror for the right)."""
-    return [limb([(-56, -44), (-80, 10), (-96, 80)], 30), circle(-HAND1[0], HAND1[1], 19)]
+    h, _ = hand(-HAND1[0], HAND1[1], -96, 80)
+    return [limb([(-56, -44), (-80, 10), (-96, 80)], 30)] + h
+
+
+def arm1_creases():
+    _, c = hand(-HAND1[0], HAND1[1], -96, 80)
+    return c + [p.map(MIRROR) for p in c]
 
 
 def body(with_arms):
@@ -80,11 +114,11 @@ def body(with_arms):
     if with_arms:
         a = arm1()
         items = a + [(it[0].map(MIRROR), it[1]) if isinstance(it, tuple) else it.map(MIRROR) for it in a] + items
-    shapes = merged(items, W0, GLINE)
-    # Soft shading: under the chin, on the knees.
+    shapes = merged(items, W0, SKIN_LINE)
+    if with_arms:
+        shapes += [line(c, SKIN_LINE, 2.5) for c in arm1_creases()]
+    # Soft shading under the chin (none on the knees: it would show as smudges under skirts).
     shapes.append(fill(ellipse(0, -92, 22, 12), SHADE))
-    for sx in (-1, 1):
-        shapes.append(fill(ellipse(sx * 38, 250, 12, 7), SHADE))
     return shapes
 
 
@@ -121,7 +155,7 @@ def ears(kind):
 def face_shapes(kind, ear='round'):
     head = face(kind)
     e = ears(ear)
-    shapes = merged(e, W0, GLINE) + [fill(ellipse(-EAR_X - 2, EAR_Y + 2, 7, 12), SHADE),
-                                    fill(ellipse(EAR_X + 2, EAR_Y + 2, 7, 12), SHADE)]
-    shapes += merged([head], W0, GLINE)
+    shapes = merged(e, W0, SKIN_LINE) + [fill(ellipse(-EAR_X - 2, EAR_Y + 2, 7, 12), SHADE),
+                                        fill(ellipse(EAR_X + 2, EAR_Y + 2, 7, 12), SHADE)]
+    shapes += merged([head], W0, SKIN_LINE)
     return shapes

@@ -9,17 +9,20 @@ from catalog import *  # noqa: F401,F403
 from wear_items import body_context
 
 ARM_W = 30
-POSE_LINE = '#8A7A71'   # the outline of the default skin, which the line drawing cannot follow
+POSE_LINE = '#8E5C52'   # the outline of the default skin (tinted body line), which the line drawing cannot follow
 SH = (56, -44)          # shoulder joint (right side)
 
 
-def arm(pts, hand_r=19):
+def arm(pts):
     """Arm limb and mitten hand; pts run from the shoulder to the hand centre."""
-    hx, hy = pts[-1]
-    px, py = pts[-2]
-    # A thumb bump on the side facing the body.
-    tx, ty = hx + (-8 if hx > 0 else 8), hy - 10
-    return [limb(pts, ARM_W), circle(hx, hy, hand_r), circle(tx, ty, 8)]
+    (hx, hy), (px, py) = pts[-1], pts[-2]
+    h, _ = hand(hx, hy, px, py)
+    return [limb(pts, ARM_W)] + h
+
+
+def creases(pts):
+    (hx, hy), (px, py) = pts[-1], pts[-2]
+    return hand(hx, hy, px, py)[1]
 
 
 def mirror_items(items):
@@ -32,6 +35,8 @@ def h_pose(right, left=None):
     shapes = merged(items, W0, POSE_LINE)
     n = len(items)
     line_part, base = shapes[:n], shapes[n:]
+    cr = creases(right) + (creases(left) if left else [c.map(MIRROR) for c in creases(right)])
+    base += [line(c, SKIN_LINE, 2.5) for c in cr]
     base.append(fill(ellipse(SH[0] + 4, SH[1] + 6, 12, 8), SHADE))
     base.append(fill(ellipse(-SH[0] - 4, SH[1] + 6, 12, 8), SHADE))
     return base, line_part

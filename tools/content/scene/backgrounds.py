@@ -36,7 +36,12 @@ def hills(base, waves, colour, bottom=H):
         x = W * i / 72
         y = base + sum(a * math.sin(2 * math.pi * k * x / W + p) for k, a, p in waves)
         pts.append(f"{n(x)} {n(y)}")
-    return f'<path d="M0 {bottom} L' + " L".join(pts) + f' L{W} {bottom} Z" fill="{colour}"/>'
+    colour = emoji.pastel(colour)
+    # The outline runs along the top edge only, so tiles join without a seam at the sides.
+    edge = emoji.outline_of(colour)
+    return (f'<path d="M0 {bottom} L' + " L".join(pts) + f' L{W} {bottom} Z" fill="{colour}"/>'
+            f'<path d="M-4 {pts[0].split()[1]} L' + " L".join(pts) + f' L{W + 4} {pts[-1].split()[1]}" fill="none" '
+            f'stroke="{edge}" stroke-width="3.4" stroke-linejoin="round" opacity="0.8"/>')
 
 
 def put(name, x, y, size, rotate=0.0, flip=False):

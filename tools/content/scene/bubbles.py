@@ -15,9 +15,10 @@ import svgkit
 
 OUTLINE = 7
 
-# (shape, width, height, fill, outline, text colour, tail side)
+# (shape, width, height, fill, outline, text colour, tail side); outlines stay in the warm
+# family of the other scene pictures (the text colour is the text entry's code: keep it)
 SPECS = [
-    ("round", 300, 230, "#FFFFFF", "#4B5563", "#333333", "left"),
+    ("round", 300, 230, "#FFFFFF", "#6B4A7A", "#333333", "left"),
     ("cloud", 310, 240, "#F3F0FF", "#7C6BC4", "#4B3B8F", "left"),
     ("shout", 320, 260, "#FFE066", "#E8590C", "#C92A2A", None),
     ("heart", 290, 260, "#FFC9DE", "#E64980", "#A61E4D", None),
@@ -28,7 +29,7 @@ SPECS = [
     ("shout", 320, 260, "#C5F6FA", "#0C8599", "#0B4F5C", None),
     ("round", 300, 230, "#E5DBFF", "#7048E8", "#3B1F8F", "right"),
     ("heart", 290, 260, "#FF8FA3", "#C9184A", "#FFFFFF", None),
-    ("rect", 300, 220, "#FFFFFF", "#343A40", "#212529", "left"),
+    ("rect", 300, 220, "#FFFFFF", "#5A3A50", "#212529", "left"),
 ]
 
 

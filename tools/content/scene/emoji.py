@@ -5,6 +5,7 @@ covers, so pictures can be cropped to the visible shape and touch boxes
 match what the child sees.
 """
 
+import colorsys
 import json
 import os
 import re
@@ -37,6 +38,71 @@ def body(name):
     return _bodies[name]
 
 
+# The look shared with the girl and the interface: every drawing gets a warm outline in a
+# darker shade of the part it edges, softer pastel colours and a soft light from the top left.
+OUTLINE_UNITS = 3.4      # outline width outside the shape, in picture units
+DARK_INK = "#5A3A50"     # what near-black features (eyes, noses) soften to
+HIGHLIGHT = 0.34         # opacity of the soft light at its brightest
+
+_FILL = re.compile(r'fill="(#[0-9a-fA-F]{6}|#[0-9a-fA-F]{3})"')
+
+
+def _rgb(c):
+    c = c.lstrip("#")
+    if len(c) == 3:
+        c = "".join(ch * 2 for ch in c)
+    return tuple(int(c[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def _hex(t):
+    return "#%02X%02X%02X" % tuple(max(0, min(255, round(v * 255))) for v in t)
+
+
+def _mix(a, b, f):
+    return tuple(a[i] + (b[i] - a[i]) * f for i in range(3))
+
+
+def pastel(c):
+    """A drawing colour moved into the pastel palette: lighter, a little less saturated;
+    near-black features become a soft warm plum."""
+    r, g, b = _rgb(c)
+    h, l, s = colorsys.rgb_to_hls(r, g, b)
+    if l < 0.22:
+        return _hex(_mix((r, g, b), _rgb(DARK_INK), 0.75))
+    l2 = l + (0.93 - l) * 0.26 if l < 0.93 else l
+    s2 = s * 0.84
+    return _hex(colorsys.hls_to_rgb(h, l2, s2))
+
+
+def outline_of(c):
+    """Outline colour of a fill: its pastel darkened towards warm plum, as on the girl's clothes."""
+    return _hex(_mix(_rgb(pastel(c)), _rgb("#3A2233"), 0.55))
+
+
+def styled_body(name, line):
+    """Inner markup of the drawing in the game's style; line = outline width in drawing units.
+
+    Under the colours lies each part again, widened by a stroke of its own outline colour,
+    so only the silhouette's edge shows; over them a soft light clipped to the shape.
+    """
+    raw = body(name)
+    x0, y0, x1, y1 = bounds(name)
+    under = _FILL.sub(lambda m: f'fill="{outline_of(m.group(1))}" stroke="{outline_of(m.group(1))}"', raw)
+    under = f'<g stroke-width="{svgkit.num(2 * line)}" stroke-linejoin="round" stroke-linecap="round">{under}</g>'
+    colours = _FILL.sub(lambda m: f'fill="{pastel(m.group(1))}"', raw)
+    clip_id, glow_id = svgkit.fresh_id("ec"), svgkit.fresh_id("eg")
+    shape = re.sub(r"</?g[^>]*>", "", re.sub(r'fill="[^"]*"', "", raw))
+    w, h = x1 - x0, y1 - y0
+    light = (f'<defs><clipPath id="{clip_id}">{shape}</clipPath>'
+             f'<radialGradient id="{glow_id}" cx="{svgkit.num(x0 + w * 0.3)}" cy="{svgkit.num(y0 + h * 0.22)}" '
+             f'r="{svgkit.num(max(w, h) * 0.55)}" gradientUnits="userSpaceOnUse">'
+             f'<stop offset="0" stop-color="#FFFFFF" stop-opacity="{HIGHLIGHT}"/>'
+             f'<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
+             f'<rect clip-path="url(#{clip_id})" x="{svgkit.num(x0)}" y="{svgkit.num(y0)}" '
+             f'width="{svgkit.num(w)}" height="{svgkit.num(h)}" fill="url(#{glow_id})"/>')
+    return svgkit.prefix_ids(under, svgkit.fresh_id("u") + "_") + svgkit.prefix_ids(colours, svgkit.fresh_id("e") + "_") + light
+
+
 def bounds(name):
     """(x0, y0, x1, y1) of the painted area in the drawing's 32-unit box."""
     return tuple(_load_bounds()[name])
@@ -47,14 +113,18 @@ def aspect(name):
     return (x1 - x0) / (y1 - y0)
 
 
-def fit(name, x, y, w, h, transform=None, flip=False):
+def fit(name, x, y, w, h, transform=None, flip=False, line=OUTLINE_UNITS):
     """The drawing scaled to fit centred in the rectangle (x, y, w, h), aspect kept.
 
     transform, if given, is applied around the fitted drawing (in the
     rectangle's coordinates), which is how animation frames move a drawing.
+    line is the outline width in the rectangle's units; the outline lies inside the rectangle.
     """
     x0, y0, x1, y1 = bounds(name)
     bw, bh = x1 - x0, y1 - y0
+    line = min(line, 0.04 * min(w, h))
+    w, h = w - 2 * line, h - 2 * line
+    x, y = x + line, y + line
     s = min(w / bw, h / bh)
     ox = x + (w - bw * s) / 2
     oy = y + (h - bh * s) / 2
@@ -62,16 +132,18 @@ def fit(name, x, y, w, h, transform=None, flip=False):
         place = f"translate({svgkit.num(ox + bw * s)} {svgkit.num(oy)}) scale({svgkit.num(-s)} {svgkit.num(s)}) translate({svgkit.num(-x0)} {svgkit.num(-y0)})"
     else:
         place = f"translate({svgkit.num(ox)} {svgkit.num(oy)}) scale({svgkit.num(s)}) translate({svgkit.num(-x0)} {svgkit.num(-y0)})"
-    inner = svgkit.prefix_ids(body(name), svgkit.fresh_id("e") + "_")
+    inner = styled_body(name, line / s)
     g = f'<g transform="{place}">{inner}</g>'
     if transform:
         g = f'<g transform="{transform}">{g}</g>'
     return g
 
 
-def at(name, cx, cy, size, rotate=0.0, flip=False):
+def at(name, cx, cy, size, rotate=0.0, flip=False, line=None):
     """The drawing centred on (cx, cy), its longer side `size` units."""
     a = aspect(name)
     w, h = (size, size / a) if a >= 1 else (size * a, size)
     t = f"rotate({svgkit.num(rotate)} {svgkit.num(cx)} {svgkit.num(cy)})" if rotate else None
-    return fit(name, cx - w / 2, cy - h / 2, w, h, transform=t, flip=flip)
+    if line is None:
+        line = max(1.5, min(OUTLINE_UNITS, size * 0.025))
+    return fit(name, cx - w / 2, cy - h / 2, w, h, transform=t, flip=flip, line=line)

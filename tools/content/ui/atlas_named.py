@@ -123,8 +123,8 @@ def _round(size, hue, glyph, scale=0.58):
 
 def _play_button(d):
     w, h = 360, 150
-    return candy(d, 0, 0, w, h, "Pink") + at(w / 2 - 48, 17, 1.05, icons.play(d)) \
-        + icons.sparkle_shape(w - 56, 36, 14, WHITE) + icons.sparkle_shape(52, h - 52, 10, WHITE)
+    # Only the play sign on the button: a child reads it at once, no sparkle competes with it.
+    return candy(d, 0, 0, w, h, "Pink") + at(w / 2 - 48, 17, 1.05, icons.play(d))
 
 
 # --- controls ------------------------------------------------------------------------------

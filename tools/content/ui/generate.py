@@ -8,6 +8,7 @@ The bake step rasterises every .svg at 1.5 px per layout unit and packs Atlas/UI
 import argparse
 import os
 import sys
+sys.dont_write_bytecode = True   # keep the source folders clean when the build runs us
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 

@@ -19,8 +19,9 @@ def _sky(d, top, bottom, w=720, h=1280):
     return rect(0, 0, w, h, fill=d.lin([(0, top), (1, bottom)]))
 
 
-def _stars(w, h, n, seed, colour=WHITE):
-    # A fixed pseudo-random scatter keeps the sources identical between runs.
+def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
+    # A fixed pseudo-random scatter keeps the sources identical between runs; sparkles that
+    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out.
     pts, x = [], seed
     for _ in range(n):
         x = (x * 1103515245 + 12345) % 2 ** 31
@@ -28,7 +29,8 @@ def _stars(w, h, n, seed, colour=WHITE):
         x = (x * 1103515245 + 12345) % 2 ** 31
         py = x % h
         x = (x * 1103515245 + 12345) % 2 ** 31
-        pts.append((px, py, 6 + x % 10))
+        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear):
+            pts.append((px, py, 6 + x % 10))
     return sparkles(pts, colour, 0.85)
 
 
@@ -48,8 +50,10 @@ def _loading_bg_avatar(d):
     return (_sky(d, "#FFE3EF", "#FFF6FA")
             + dots_pattern(d, w, h, "#FFFFFF", step=64, r=10, opacity=0.9)
             + g(*[icons.heart_shape(x, y, 20, BASE["Pink"]) for x, y in
-                  [(90, 160), (630, 260), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
-            + _stars(w, h, 12, 11))
+                  [(90, 160), (676, 700), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
+            # The avatar editor lays its tool buttons down the left and right edges: no sparkle
+            # may peek out from behind one.
+            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320)]))
 
 
 def _loading_bg_menu(d):
@@ -85,6 +89,13 @@ def _loading_menu(d):
         + icons.sparkle_shape(60, 380, 14, BASE["Pink"])
 
 
+# Where the main menu layout puts things (picture coordinates, y down): sparkles and flowers
+# keep off them.
+MENU_PLAY = (150, 610, 570, 790)
+MENU_TITLE = (60, 160, 660, 470)
+MENU_BUTTONS = [(10, 1150, 280, 1260), (294, 1134, 426, 1266), (564, 1134, 696, 1266)]
+
+
 def _menu_background(d):
     w, h = SCREEN
     bunting = []
@@ -93,14 +104,40 @@ def _menu_background(d):
         x = 8 + i * 72
         y = 40 + 26 * (1 - ((i - 4.5) / 4.5) ** 2)
         bunting.append(path(f"M{x} {y} L{x+64} {y+4} L{x+34} {y+62} Z", fill=cols[i % 5], **ink(3)))
+    # The lower third shows what the game is: the girl on a meadow with a few scene things.
+    stage = (scenery.emoji_at("deciduous-tree", 606, 905, 230)
+             + scenery.emoji_at("house", 470, 930, 150)
+             + scenery.emoji_at("balloon", 92, 850, 120, -8)
+             + at(150, 780, 1.12, scenery.girl(d, "Pink"))
+             + scenery.emoji_at("cat-face", 400, 1060, 96)
+             + scenery.emoji_at("teddy-bear", 520, 1075, 92))
+    flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
+               (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
     return (_sky(d, "#FFE6F1", "#E4F4FF")
-            + _stars(w, 900, 18, 5)
-            + cloud(130, 520, 1.4) + cloud(600, 640, 1.1) + cloud(420, 300, 0.8, opacity=0.8)
+            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, (40, 760, 700, 1280)])
+            + cloud(110, 520, 1.3) + cloud(620, 500, 1.0) + cloud(420, 800, 0.8, opacity=0.8)
             + path(f"M0 44 Q360 112 720 44", fill="none", **ink(3)) + "".join(bunting)
-            + hills(w, 1060, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
-            + "".join(icons.flower_shape(x, y, 16, c) for x, y, c in
-                      [(70, 1150, BASE["Pink"]), (200, 1230, BASE["Yellow"]), (640, 1130, BASE["Lavender"]),
-                       (520, 1220, BASE["Pink"]), (360, 1190, WHITE)]))
+            + hills(w, 960, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
+            + stage
+            + "".join(icons.flower_shape(x, y, 16, c) for x, y, c in flowers
+                      if not any(x0 - 20 <= x <= x1 + 20 and y0 - 20 <= y <= y1 + 20 for x0, y0, x1, y1 in MENU_BUTTONS)))
+
+
+def _scene_backdrop(d):
+    """The scene area before a background is chosen: a soft morning sky over a pale meadow,
+    light enough that every item placed on it stands out."""
+    w, h = 720, 810
+    return (_sky(d, "#D6EEFF", "#FFF6FA", w, 560)
+            + rect(0, 540, w, h - 540, fill="#E4F7EC")
+            + cloud(140, 150, 1.1, opacity=0.9) + cloud(560, 230, 0.8, opacity=0.85)
+            + path(f"M0 560 Q180 500 360 548 Q540 596 720 540 L720 {h} L0 {h} Z", fill=LIGHT["Mint"],
+                   stroke="#A8DCC4", stroke_width=3.4)
+            + path(f"M0 680 Q200 640 400 676 Q600 712 720 668 L720 {h} L0 {h} Z", fill="#C9F0DC",
+                   stroke="#9CD6BA", stroke_width=3.4)
+            + "".join(icons.flower_shape(x, y, 12, c) for x, y, c in
+                      [(70, 620, BASE["Pink"]), (250, 600, BASE["Yellow"]), (470, 640, BASE["Lavender"]),
+                       (650, 610, WHITE), (140, 750, BASE["Yellow"]), (560, 760, BASE["Pink"]),
+                       (360, 740, WHITE)]))
 
 
 def _intro_background(d):
@@ -139,7 +176,9 @@ def entries():
     out = [
         Entry("UI/Background", 64, 64, "plain white; the scene editor tints it with a background colour and "
               "draws it filled", "scene editor background (colour entries)", _white, P),
-        Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills)",
+        Entry("UI/SceneBackdrop", 720, 810, "the scene area's own picture until a background is chosen (soft sky, "
+              "pale meadow)", "scene editor (GO_Background)", _scene_backdrop, P),
+        Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills; the girl and scene things on the meadow)",
               "main menu", _menu_background, P),
         Entry("UI/IntroBackground", *SCREEN, "intro full-screen background (soft glow, pink sparkles)", "intro",
               _intro_background, P),

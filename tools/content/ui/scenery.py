@@ -1,12 +1,23 @@
 """Bigger drawings shared by the plain pictures: the mascot, a dressed girl, a little scene."""
 
 import math
+import os
+import sys
 
 import icons
 from svg import circle, ellipse, g, path, rect
 from style import BASE, BLUSH, DEEP, HAIR, HAIR_DEEP, INK, LIGHT, SKIN, SKIN_SHADE, WHITE, ink
 
 K = ink(5)
+
+# Scene things (trees, pets, toys) come from the scene editor's own drawings, restyled there.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
+import emoji  # noqa: E402
+
+
+def emoji_at(name, cx, cy, size, rotate=0.0):
+    """A scene-editor drawing centred on (cx, cy), its longer side size units."""
+    return emoji.at(name, cx, cy, size, rotate)
 
 
 def mascot(d, body="Pink"):
@@ -32,33 +43,49 @@ def mascot(d, body="Pink"):
 
 
 def girl(d, dress="Pink", hair=HAIR, pose="stand"):
-    """A dressed girl in a 160x300 box (head at the top, feet at the bottom)."""
-    light, base, deep = {"Pink": ("#FFE0EC", "#FF8FB8", "#E5608F"), "Mint": ("#D9F7EC", "#7FDCBF", "#3DB58F"),
-                         "Lavender": ("#EEE7FF", "#B9A3F0", "#8A6FD3"),
-                         "Sky": ("#DDF0FF", "#8CCBFF", "#4C9BE0")}[dress]
-    arm = dict(fill="none", stroke=SKIN_SHADE, stroke_width=13, stroke_linecap="round")
-    arms = (path("M52 140 L26 196", **arm) + path("M108 140 L134 196", **arm)) if pose == "stand" else \
-        (path("M52 140 L22 88", **arm) + path("M108 140 L138 88", **arm))
+    """The game's default girl (bob hair with a pointed fringe, puff-sleeved top with a white
+    collar, lavender shorts) in a 160x300 box, head at the top, feet at the bottom; dress
+    picks the top's colour."""
+    light, base, deep = {"Pink": ("#FFE0EC", "#FF9EC4", "#C8648E"), "Mint": ("#D9F7EC", "#9EE6C4", "#4E9E7E"),
+                         "Lavender": ("#EEE7FF", "#C3A6F5", "#7E62B8"),
+                         "Sky": ("#DDF0FF", "#9CD3FF", "#4C86C0")}[dress]
+    skin_line = dict(stroke="#9A5948", stroke_width=4, stroke_linejoin="round", stroke_linecap="round")
+    hair_line = dict(stroke=HAIR_DEEP, stroke_width=4.5, stroke_linejoin="round")
+    cloth = dict(stroke=deep, stroke_width=4, stroke_linejoin="round")
+    shorts = dict(fill="#C3A6F5", stroke="#7E62B8", stroke_width=4, stroke_linejoin="round")
+
+    def arm(x0, y0, x1, y1):
+        return (path(f"M{x0} {y0} L{x1} {y1}", fill="none", stroke="#9A5948", stroke_width=17, stroke_linecap="round")
+                + path(f"M{x0} {y0} L{x1} {y1}", fill="none", stroke=SKIN, stroke_width=10, stroke_linecap="round")
+                + ellipse(x1, y1 + 3, 9, 11, fill=SKIN, **skin_line))
+    arms = (arm(54, 138, 36, 200) + arm(106, 138, 124, 200)) if pose == "stand" else \
+        (arm(54, 138, 24, 86) + arm(106, 138, 136, 86))
+    legs = "".join(path(f"M{x} 226 L{x} 280", fill="none", stroke="#9A5948", stroke_width=19, stroke_linecap="round")
+                   + path(f"M{x} 226 L{x} 280", fill="none", stroke=SKIN, stroke_width=12, stroke_linecap="round")
+                   + ellipse(x, 287, 13, 8, fill=SKIN, **skin_line) for x in (66, 94))
     return g(
-        path("M30 80 Q24 20 80 18 Q136 20 130 80 L138 168 Q80 182 22 168 Z", fill=hair, **K),
-        arms,
-        path("M62 228 L60 284 M98 228 L100 284", fill="none", stroke=SKIN_SHADE, stroke_width=14,
+        # Back of the bob, down to the jaw.
+        path("M30 86 Q26 30 80 28 Q134 30 130 86 L132 124 Q122 126 114 112 L46 112 Q38 126 28 124 Z",
+             fill=hair, **hair_line),
+        arms, legs,
+        path("M54 222 L106 222 L108 250 L82 250 L80 240 L78 250 L52 250 Z", **shorts),
+        path("M60 132 L100 132 L116 226 Q80 232 44 226 Z", fill=base, **cloth),
+        circle(54, 138, 12, fill=base, **cloth), circle(106, 138, 12, fill=base, **cloth),
+        path("M66 130 Q72 142 80 134 Q88 142 94 130 Z", fill=WHITE, stroke="#B8A8B0", stroke_width=3),
+        *[circle(80, y, 2.6, fill=WHITE) for y in (152, 168, 184)],
+        circle(80, 82, 46, fill=SKIN, **skin_line),
+        ellipse(63, 92, 7, 8.5, fill="#7A4A2E", stroke="#3A2430", stroke_width=2.5),
+        ellipse(97, 92, 7, 8.5, fill="#7A4A2E", stroke="#3A2430", stroke_width=2.5),
+        circle(61, 89, 2.6, fill=WHITE), circle(95, 89, 2.6, fill=WHITE),
+        path("M55 76 Q62 72 70 75 M90 75 Q98 72 105 76", fill="none", stroke="#7A4B3A", stroke_width=3,
              stroke_linecap="round"),
-        ellipse(56, 288, 16, 9, fill=BASE["Pink"] if dress != "Pink" else DEEP["Lavender"], **ink(4)),
-        ellipse(104, 288, 16, 9, fill=BASE["Pink"] if dress != "Pink" else DEEP["Lavender"], **ink(4)),
-        path("M56 132 Q80 124 104 132 L132 236 Q80 250 28 236 Z", fill=base, **K),
-        path("M58 132 Q80 150 102 132", fill="none", **ink(4)),
-        icons.heart_shape(80, 180, 14, WHITE),
-        path("M34 230 Q80 244 126 230", fill="none", stroke=WHITE, stroke_width=4, stroke_dasharray="6 8"),
-        circle(80, 82, 46, fill=SKIN, **K),
-        ellipse(64, 90, 6, 8, fill=INK), ellipse(96, 90, 6, 8, fill=INK),
-        circle(62, 87, 2.5, fill=WHITE), circle(94, 87, 2.5, fill=WHITE),
-        ellipse(52, 104, 8, 5, fill=BLUSH), ellipse(108, 104, 8, 5, fill=BLUSH),
-        path("M72 108 Q80 116 88 108", fill="none", **ink(4)),
-        path("M34 78 Q36 36 80 34 Q124 36 126 78 Q108 58 92 62 Q80 48 60 62 Q46 60 34 78 Z", fill=hair, **K),
-        path("M56 46 Q72 38 88 42", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round",
+        ellipse(50, 104, 7, 4.5, fill=BLUSH, opacity=0.7), ellipse(110, 104, 7, 4.5, fill=BLUSH, opacity=0.7),
+        path("M74 109 Q80 114 86 109", fill="none", stroke="#9A3E50", stroke_width=3, stroke_linecap="round"),
+        # Fringe: a cap with pointed locks over the forehead.
+        path("M32 84 Q30 34 80 32 Q130 34 128 84 L120 70 L112 80 L104 64 L96 78 L88 62 L80 76 L72 62 L64 78 "
+             "L56 64 L48 80 L40 70 Z", fill=hair, **hair_line),
+        path("M58 44 Q72 38 86 40", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round",
              opacity=0.45),
-        icons.bow_shape(118, 42, 1.3, light if dress == "Pink" else BASE["Pink"]),
     )
 
 

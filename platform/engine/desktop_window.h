@@ -1,0 +1,66 @@
+#pragma once
+// The game's window on a desktop: title and icon, the size and full-screen choice remembered in
+// the data folder between starts, F11 and the window manager's full-screen toggle, the pointer
+// in drawing pixels on high-DPI displays, and the screen saver held off only when asked.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/base/result.h"
+#include "platform/render/sdl_handles.h"
+
+union SDL_Event;
+
+namespace pw {
+
+/// What is remembered of the window: its size when not full screen, and whether it was.
+struct WindowPlacement {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
+
+/// File name of the remembered placement inside the data folder.
+inline constexpr const char* kWindowFileName = "window.json";
+
+/// Reads a remembered placement; nothing when the file is missing or not sound.
+std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& file);
+/// Writes it by a temporary file and a rename, so a crash leaves the old one whole.
+Status saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement);
+
+struct DesktopWindowOptions {
+    std::filesystem::path dataDir;     // where the placement is remembered
+    std::filesystem::path iconFile;    // PNG set as the window's icon; missing: none
+    int width = 720, height = 1280;    // wanted size when nothing is remembered
+    bool sizeGiven = false;            // the size was asked for: it wins over the remembered one
+};
+
+class DesktopWindow {
+public:
+    static Result<std::unique_ptr<DesktopWindow>> open(DesktopWindowOptions options);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* sdl() const { return m_window.get(); }
+    /// F11 and window events; true when the event was the window's own and is used up.
+    bool handle(const SDL_Event& ev);
+    void toggleFullscreen();
+    bool fullscreen() const;
+    /// Drawing pixels per window point (above 1 on high-DPI displays that scale windows).
+    float pixelScale() const;
+    /// Keeps the screen saver and display blanking away while on (an editor is open).
+    static void holdScreenSaver(bool on);
+    /// Writes the placement now (also done on every change and when the window goes).
+    void remember();
+
+private:
+    explicit DesktopWindow(DesktopWindowOptions o) : m_options(std::move(o)) {}
+    void noteWindowedSize();
+
+    DesktopWindowOptions m_options;
+    SdlWindow m_window;
+    WindowPlacement m_placement;
+};
+
+} // namespace pw

@@ -1,0 +1,25 @@
+#pragma once
+// Answering the parental gate as a grown-up (or a guessing child) would: typing digits.
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace pwtest {
+
+/// Types `digits` into the shown gate and lets a frame pass.
+inline void typeIntoGate(pw::Engine& e, const std::string& digits) {
+    e.input().textInput(digits);
+    e.step();
+}
+/// The right digits for the question shown.
+inline void answerGate(pw::Engine& e) { typeIntoGate(e, e.gate().answer()); }
+/// Three digits that are not the answer (its digits differ, so reversed they are wrong).
+inline void answerGateWrongly(pw::Engine& e) {
+    std::string w = e.gate().answer();
+    std::reverse(w.begin(), w.end());
+    typeIntoGate(e, w);
+}
+
+} // namespace pwtest
