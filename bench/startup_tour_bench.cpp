@@ -7,7 +7,9 @@
 //
 // Figures on the 15-core build machine under load (ranges over runs, headless):
 //   before: menu first frame 672-775 ms after launch, intro->menu switch 364-441 ms,
-//           resident at the menu 269 MiB, peak 317-318 MiB
+//           resident at the menu 269 MiB, peak 317-318 MiB, back at the menu at the end 425-440 MiB
+//   after:  menu first frame 535-702 ms after launch, intro->menu switch 140-199 ms,
+//           resident at the menu 259-260 MiB, peak 272-273 MiB, back at the menu 366-367 MiB
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
