@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -143,10 +141,6 @@ int runContentCommand(const std::vector<std::string>& args) {
 } // namespace
 
 int pomwickMain(int argc, char** argv) {
-    // Pictures are decoded into buffers of megabytes, freed when a screen no longer uses them. A
-    // fixed threshold keeps every such buffer in its own mapping, given back to the system when
-    // freed; glibc's sliding one would soon keep them in the heap, which never shrinks.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
