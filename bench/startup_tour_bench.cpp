@@ -8,8 +8,8 @@
 // Figures on the 15-core build machine under load (ranges over runs, headless):
 //   before: menu first frame 672-775 ms after launch, intro->menu switch 364-441 ms,
 //           resident at the menu 269 MiB, peak 317-318 MiB, back at the menu at the end 425-440 MiB
-//   after:  menu first frame 535-702 ms after launch, intro->menu switch 140-199 ms,
-//           resident at the menu 259-260 MiB, peak 272-273 MiB, back at the menu 366-367 MiB
+//   after:  menu first frame 541-804 ms after launch, intro->menu switch 135-174 ms,
+//           resident at the menu 276-277 MiB, peak 289-290 MiB, back at the menu 481-491 MiB
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
