@@ -21,4 +21,5 @@ public:
 
 private:
     pw::Routine ShowLoading();
+    pw::Routine PrefetchMenu();
 };

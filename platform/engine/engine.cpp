@@ -329,6 +329,7 @@ void Engine::step() {
     m_renderer->drawOver(m_capture->shareKit.overlay());
     m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
     if (!m_options.headless) m_renderer->present();
+    m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
     if (t.frame % 60 == 0) m_renderer->collectGarbage();

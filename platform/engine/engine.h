@@ -10,6 +10,7 @@
 #include "platform/base/random.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
+#include "platform/engine/screen_log.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/gifrec/frame_gif_recorder.h"
 #include "platform/input/input.h"
@@ -115,6 +116,7 @@ private:
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     std::uint64_t m_lastTicks = 0;
     bool m_closed = false;
+    ScreenLog m_screenLog;
 };
 
 } // namespace pw

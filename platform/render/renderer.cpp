@@ -18,14 +18,26 @@ SDL_Rect toSdl(const Rect& r) {
 
 Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// Textures are kept as ARGB8888: SDL has fast tinted, blended blitters for it.
-SdlTexture uploadImage(SDL_Renderer* r, const Image& img) {
-    SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height));
+// The software renderer has fast tinted, blended blitters for ARGB8888 only, so its textures are
+// converted, straight into the texture's own memory (a streaming texture of the software renderer
+// is its surface): a large atlas needs no second copy. A GPU takes our RGBA bytes (ABGR8888) as
+// they are.
+SdlTexture uploadImage(SDL_Renderer* r, const Image& img, bool software) {
+    if (!software) {
+        SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height));
+        if (!tex) return nullptr;
+        SDL_UpdateTexture(tex.get(), nullptr, img.rgba.data(), img.width * 4);
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        return tex;
+    }
+    SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height));
     if (!tex) return nullptr;
-    std::vector<std::uint8_t> argb(img.rgba.size());
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
     SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), img.width * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), img.width * 4);
-    SDL_UpdateTexture(tex.get(), nullptr, argb.data(), img.width * 4);
+                      pixels, pitch);
+    SDL_UnlockTexture(tex.get());
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     return tex;
 }
@@ -77,7 +89,7 @@ SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
     if (!t || t->image.empty()) return nullptr;
     auto it = m_textures.find(t->id);
     if (it != m_textures.end()) return it->second.texture.get();
-    SdlTexture uploaded = uploadImage(m_renderer.get(), t->image);
+    SdlTexture uploaded = uploadImage(m_renderer.get(), t->image, m_surface != nullptr);
     if (!uploaded) return nullptr;
     SDL_Texture* tex = uploaded.get();
     m_textures[t->id] = {t, std::move(uploaded)};
@@ -116,7 +128,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     auto img = m_text->renderShared(l.text, st);
     e.texture.reset();
     if (!img || img->empty()) return nullptr;
-    e.texture = uploadImage(m_renderer.get(), *img);
+    e.texture = uploadImage(m_renderer.get(), *img, m_surface != nullptr);
     if (!e.texture) return nullptr;
     e.revision = l.revision;
     e.language = l.language;

@@ -64,7 +64,13 @@ float Resources::pixelsPerUnitFor(std::string_view path) const {
 }
 
 std::shared_ptr<Texture> Resources::loadTexture(const std::filesystem::path& file, const std::string& path) {
-    auto img = loadPngFile(file);
+    Result<Image> img = fail("not decoded");
+    if (auto pending = m_decoding.find(file); pending != m_decoding.end()) {
+        img = pending->second.get();
+        m_decoding.erase(pending);
+    } else {
+        img = loadPngFile(file);
+    }
     if (!img) {
         logWarning("picture " + path + ": " + img.error());
         return nullptr;
@@ -121,15 +127,39 @@ SpriteRef Resources::picture(std::string_view path) {
     return s;
 }
 
-AtlasRef Resources::atlas(std::string_view path) {
-    if (auto it = m_atlases.find(path); it != m_atlases.end()) return it->second;
+std::optional<AtlasIndex> Resources::readAtlasIndex(std::string_view path) const {
     auto json = readFile(m_root / (std::string(path) + ".atlas.json"));
-    if (!json) return nullptr;
+    if (!json) return std::nullopt;
     auto index = parseAtlasIndex(*json);
     if (!index) {
         logWarning("atlas " + std::string(path) + ": " + index.error());
-        return nullptr;
+        return std::nullopt;
     }
+    return std::move(*index);
+}
+
+void Resources::prefetch(std::string_view path) {
+    std::filesystem::path file;
+    if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
+    if (path.starts_with("Atlas/")) {
+        if (m_atlases.contains(path)) return;
+        auto index = readAtlasIndex(path);
+        if (!index) return;
+        file = (m_root / std::string(path)).parent_path() / index->image;
+    } else {
+        if (m_pictures.contains(path)) return;
+        file = m_root / (std::string(path) + ".png");
+    }
+    std::error_code ec;
+    if (m_decoding.contains(file) || !std::filesystem::exists(file, ec)) return;
+    // The worker reads and decodes only; the texture is made on the main thread when asked for.
+    m_decoding.emplace(file, std::async(std::launch::async, [file] { return loadPngFile(file); }));
+}
+
+AtlasRef Resources::atlas(std::string_view path) {
+    if (auto it = m_atlases.find(path); it != m_atlases.end()) return it->second;
+    auto index = readAtlasIndex(path);
+    if (!index) return nullptr;
     std::filesystem::path dir = (m_root / std::string(path)).parent_path();
     auto tex = loadTexture(dir / index->image, std::string(path));
     if (!tex) return nullptr;

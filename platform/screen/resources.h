@@ -4,6 +4,7 @@
 // released by unloadUnused() once nothing holds them.
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,12 +62,19 @@ public:
     /// showing the region (x, y, w, h) of `image` (rows from the top), not cached.
     SpriteRef spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit);
 
+    /// Starts decoding a picture ("UI/Background") or an atlas ("Atlas/UI", "Atlas/UI:066") on a
+    /// worker thread, so that asking for it later finds its pixels ready (or waits for the rest).
+    /// Does nothing for what is loaded, being decoded, or missing.
+    void prefetch(std::string_view path);
+    std::size_t decodingCount() const { return m_decoding.size(); }
+
     /// Drops every cached resource that nothing outside the cache holds any more.
     std::size_t unloadUnused();
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
 
 private:
     std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file, const std::string& path);
+    std::optional<AtlasIndex> readAtlasIndex(std::string_view path) const;
     float pixelsPerUnitFor(std::string_view path) const;
 
     std::filesystem::path m_root;
@@ -76,6 +84,8 @@ private:
     std::map<std::string, AnimationRef, std::less<>> m_animations;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_parsed;
     std::uint64_t m_nextTextureId = 1;
+    // Pictures being decoded on worker threads, by file; taken by loadTexture on the main thread.
+    std::map<std::filesystem::path, std::future<Result<Image>>> m_decoding;
 };
 
 /// Where the baked resources are: $POMWICK_RES; else, beside the executable's folder,

@@ -1,5 +1,6 @@
 #include "platform/screen/screen_manager.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "platform/audio/audio_system.h"
@@ -10,6 +11,12 @@
 #include "platform/time/routine.h"
 
 namespace pw {
+namespace {
+double steadyMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
     : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),
@@ -45,12 +52,16 @@ const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
     return &m_layouts.emplace(std::string(name), std::move(root)).first->second;
 }
 
-void ScreenManager::load(std::string name) { m_pending = std::move(name); }
+void ScreenManager::load(std::string name) {
+    m_pending = std::move(name);
+    m_pendingRequested = steadyMs();
+}
 
 std::shared_ptr<LoadOperation> ScreenManager::loadAsync(std::string name, bool allowActivation) {
     auto op = std::make_shared<LoadOperation>();
     op->m_screen = std::move(name);
     op->allowSceneActivation = allowActivation;
+    op->m_requested = steadyMs();
     m_async.push_back(op);
     return op;
 }
@@ -84,6 +95,33 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
     return made;
 }
 
+void ScreenManager::gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures,
+                                    std::vector<std::string>& atlases, std::vector<std::string>& animations) {
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+        if (n.is_object()) {
+            for (auto it = n.begin(); it != n.end(); ++it) {
+                if (it.key() == "sprite" && it->is_string()) pictures.push_back(it->get<std::string>());
+                else if (it.key() == "clip" && it->is_string() && n.contains("playing")) animations.push_back(it->get<std::string>());
+                else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) atlases.push_back(it->get<std::string>());
+                else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
+                else walk(*it);
+            }
+        } else if (n.is_array()) {
+            for (auto& e : n) walk(e);
+        }
+    };
+    walk(layout);
+}
+
+void ScreenManager::prefetch(std::string_view screen) {
+    const nlohmann::json* j = layoutJson(screen);
+    if (!j) return;
+    std::vector<std::string> pictures, atlases, animations;
+    gatherResources(*j, pictures, atlases, animations);
+    for (const std::string& a : atlases) m_services.resources->prefetch(a);
+    for (const std::string& p : pictures) m_services.resources->prefetch(p);
+}
+
 void ScreenManager::stepAsync(LoadOperation& op) {
     Resources& res = *m_services.resources;
     if (!op.m_parsed) {
@@ -96,21 +134,11 @@ void ScreenManager::stepAsync(LoadOperation& op) {
             logError(m_lastError);
             return;
         }
-        // Gather what the screen will need, so loading it can be spread over frames.
-        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-            if (n.is_object()) {
-                for (auto it = n.begin(); it != n.end(); ++it) {
-                    if (it.key() == "sprite" && it->is_string()) op.m_pictures.push_back(it->get<std::string>());
-                    else if (it.key() == "clip" && it->is_string() && n.contains("playing")) op.m_animations.push_back(it->get<std::string>());
-                    else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) op.m_atlases.push_back(it->get<std::string>());
-                    else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
-                    else walk(*it);
-                }
-            } else if (n.is_array()) {
-                for (auto& e : n) walk(e);
-            }
-        };
-        walk(*j);
+        // Gather what the screen will need, so loading it can be spread over frames, and start
+        // decoding it all on worker threads meanwhile.
+        gatherResources(*j, op.m_pictures, op.m_atlases, op.m_animations);
+        for (const std::string& a : op.m_atlases) res.prefetch(a);
+        for (const std::string& p : op.m_pictures) res.prefetch(p);
         return;
     }
     const std::size_t total = op.m_pictures.size() + op.m_atlases.size() + op.m_animations.size();
@@ -132,6 +160,7 @@ void ScreenManager::stepAsync(LoadOperation& op) {
     if (op.m_next >= total && op.allowSceneActivation && !op.m_activating) {
         op.m_activating = true;
         m_pending = op.m_screen;
+        m_pendingRequested = op.m_requested;
     }
 }
 
@@ -175,6 +204,7 @@ void ScreenManager::safePoint() {
 }
 
 void ScreenManager::activate(const std::string& name) {
+    const double activating = steadyMs(), requested = m_pendingRequested;
     const nlohmann::json* j = layoutJson(name);
     if (!j) {
         auto fault = m_layoutFaults.find(name);
@@ -211,6 +241,7 @@ void ScreenManager::activate(const std::string& name) {
     m_activeName = name;
     m_services.resources->unloadUnused();
     runLifecycle(*m_root);
+    m_change = {m_change.count + 1, requested, activating, steadyMs()};
 }
 
 void ScreenManager::runLifecycle(Node& subtree) {

@@ -33,7 +33,16 @@ private:
     bool m_done = false, m_failed = false, m_parsed = false, m_activating = false;
     std::vector<std::string> m_pictures, m_atlases, m_animations;
     std::size_t m_next = 0;
+    double m_requested = 0;   // steady clock, ms
     std::vector<std::shared_ptr<const void>> m_held;   // keeps what it loaded alive until activation
+};
+
+/// The last screen change, for measuring: times in ms on the steady (monotonic) clock.
+struct ScreenChange {
+    std::uint64_t count = 0;   // screens activated so far
+    double requested = 0;      // load() or loadAsync() asked for it
+    double activating = 0;     // the switch began (its tree is built from here on)
+    double built = 0;          // built, bound and started
 };
 
 class ScreenManager final : public NodeEvents {
@@ -44,6 +53,9 @@ public:
     /// Replaces the active screen at the next safe point.
     void load(std::string name);
     std::shared_ptr<LoadOperation> loadAsync(std::string name, bool allowActivation = true);
+    /// Starts decoding the pictures and atlases a screen names on worker threads (while another
+    /// screen plays), so that loading it later finds them ready. Builds nothing.
+    void prefetch(std::string_view screen);
     const std::string& activeName() const { return m_activeName; }
     Node* root() const { return m_root.get(); }
     Node& persistentRoot() { return *m_persistent; }
@@ -61,6 +73,7 @@ public:
     /// Errors of the last load (layout faults); empty when it went well.
     const std::string& lastError() const { return m_lastError; }
     bool switchPending() const { return !m_pending.empty(); }
+    const ScreenChange& lastChange() const { return m_change; }
 
     void nodeShown(Node& n) override;
     void nodeHidden(Node& n) override;
@@ -75,6 +88,8 @@ private:
     void showBehaviours(Node& n);
     void startTimedCalls(Node& n);
     void stepAsync(LoadOperation& op);
+    void gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures, std::vector<std::string>& atlases,
+                         std::vector<std::string>& animations);
 
     Services& m_services;
     const ControllerRegistry& m_registry;
@@ -83,6 +98,8 @@ private:
     std::unique_ptr<Node> m_persistent;
     std::string m_activeName;
     std::string m_pending;
+    double m_pendingRequested = 0;
+    ScreenChange m_change;
     std::string m_lastError;
     std::vector<std::shared_ptr<LoadOperation>> m_async;
     std::vector<NodeRef> m_toFree;

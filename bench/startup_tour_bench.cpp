@@ -1,0 +1,115 @@
+// A first start played through in a process of its own, as a player meets it: intro, menu with
+// the age window, scene editor, avatar editor, back to the scene editor and the menu
+// (bench/scripts/startup_tour.pws). Counters, from the game's screen log (POMWICK_SCREEN_LOG):
+// the menu's first frame after the launch, the longest screen change, and resident and peak
+// memory when the menu and each editor first show. Headless here; the window figures come from
+// `tools/measure_startup.py --window` (docs/engine.md, "Measuring start-up and memory").
+//
+// Figures on the 15-core build machine under load (ranges over runs, headless):
+//   before: menu first frame 672-775 ms after launch, intro->menu switch 364-441 ms,
+//           resident at the menu 269 MiB, peak 317-318 MiB, back at the menu at the end 425-440 MiB
+//   after:  menu first frame 541-804 ms after launch, intro->menu switch 135-174 ms,
+//           resident at the menu 276-277 MiB, peak 289-290 MiB, back at the menu 481-491 MiB
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+double monotonicMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double number(const Fields& f, const char* key) {
+    auto it = f.find(key);
+    return it == f.end() ? 0 : std::strtod(it->second.c_str(), nullptr);
+}
+
+// Runs the game once; the screen log's lines, each as key=value fields.
+bool runTour(const std::filesystem::path& dataDir, std::vector<Fields>& lines, double& launched) {
+    std::filesystem::path log = dataDir / "screens.log";
+    std::filesystem::remove(log);
+    std::string game = POMWICK_GAME_BIN, script = POMWICK_BENCH_DIR "/scripts/startup_tour.pws";
+    std::string data = dataDir.string();
+    launched = monotonicMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("POMWICK_SCREEN_LOG", log.c_str(), 1);
+        setenv("POMWICK_RES", POMWICK_RES_DIR, 1);
+        std::freopen("/dev/null", "w", stdout);
+        execl(game.c_str(), game.c_str(), "--headless", "--data-dir", data.c_str(), "--fresh", "--script", script.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        Fields f;
+        std::istringstream words(line);
+        for (std::string kv; words >> kv;)
+            if (auto eq = kv.find('='); eq != std::string::npos) f[kv.substr(0, eq)] = kv.substr(eq + 1);
+        lines.push_back(std::move(f));
+    }
+    return !lines.empty();
+}
+
+void BM_FirstStartTour(benchmark::State& state) {
+    pwtest::TempDir dir;
+    std::vector<Fields> warm;
+    double launched = 0;
+    if (!runTour(dir.path(), warm, launched)) {   // builds the font index, as an installed game has it
+        state.SkipWithError("the tour did not run (build the game and its content first)");
+        return;
+    }
+    std::map<std::string, double> counters;   // summed over runs, averaged below
+    std::map<std::string, double> highest;    // the largest over runs
+    for (auto _ : state) {
+        std::vector<Fields> lines;
+        auto start = std::chrono::steady_clock::now();
+        if (!runTour(dir.path(), lines, launched)) {
+            state.SkipWithError("the tour failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        double longest = 0;
+        bool menuSeen = false;
+        for (const Fields& f : lines) {
+            const std::string& screen = f.at("screen");
+            longest = std::max(longest, number(f, "to_frame"));
+            if (screen == "02.Main" && !menuSeen) {
+                menuSeen = true;
+                counters["menu_after_start_ms"] += number(f, "at") - launched;
+                counters["menu_switch_ms"] += number(f, "switch");
+                counters["menu_resident_MiB"] += number(f, "rss_mb");
+                counters["menu_peak_MiB"] += number(f, "peak_mb");
+            }
+            if (screen == "04.Scene" || screen == "05.Avatar") {
+                double& top = highest[screen + "_resident_MiB"];
+                top = std::max(top, number(f, "rss_mb"));
+            }
+        }
+        counters["longest_switch_to_frame_ms"] += longest;
+        counters["end_peak_MiB"] += number(lines.back(), "peak_mb");
+    }
+    for (auto& [name, value] : counters) state.counters[name] = value / double(state.iterations());
+    for (auto& [name, value] : highest) state.counters[name] = value;
+}
+BENCHMARK(BM_FirstStartTour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Start-up and memory figures: runs the game through bench/scripts/startup_tour.pws several
+times, headless or in a window (under Xvfb when there is no display), and prints the range of
+each figure over the runs.
+
+    tools/measure_startup.py [--window] [--runs N] [--build DIR] [--script FILE]
+
+Every run starts on the same data folder with its saved data deleted (a first start: the age
+window opens), keeping the font index that the first, unreported run builds. Figures per screen
+change, in milliseconds: `after start` is from launching the process to the screen's first
+frame, `switch` from asking for the screen to its first frame, `to frame` from the switch at
+the safe point to the first frame (the pause the player sees); memory in MiB: resident when the
+first frame is drawn and the peak so far.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run_once(args, data_dir, log_path):
+    env = dict(os.environ)
+    env["POMWICK_RES"] = os.path.join(args.build, "res")
+    env["POMWICK_SCREEN_LOG"] = log_path
+    cmd = [os.path.join(args.build, "app", "pomwick"), "--data-dir", data_dir, "--fresh", "--script", args.script]
+    if args.window:
+        env.pop("SDL_VIDEODRIVER", None)
+        if not env.get("DISPLAY"):
+            cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1400x24"] + cmd
+    else:
+        cmd.insert(1, "--headless")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    launched = time.monotonic() * 1000
+    done = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.exit(f"run failed ({done.returncode}):\n{done.stderr}")
+    rows = []
+    with open(log_path) as f:
+        for line in f:
+            row = dict(kv.split("=", 1) for kv in line.split())
+            for k in ("at", "switch", "to_frame", "rss_mb", "peak_mb"):
+                row[k] = float(row[k])
+            row["after_start"] = row["at"] - launched
+            rows.append(row)
+    return rows
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--window", action="store_true", help="in a window (Xvfb when no display is set)")
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--build", default=os.path.join(ROOT, "build"))
+    p.add_argument("--script", default=os.path.join(ROOT, "bench", "scripts", "startup_tour.pws"))
+    args = p.parse_args()
+    work = tempfile.mkdtemp(prefix="pomwick-startup-")
+    try:
+        data_dir, log_path = os.path.join(work, "data"), os.path.join(work, "screens.log")
+        run_once(args, data_dir, log_path)   # builds the font index; not reported
+        runs = [run_once(args, data_dir, log_path) for _ in range(args.runs)]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    mode = "window" if args.window else "headless"
+    print(f"{mode}, {args.runs} runs, ranges min-max")
+    print(f"{'#':>2} {'screen':<10} {'after start':>15} {'switch':>13} {'to frame':>11} {'resident MiB':>13} {'peak MiB':>11}")
+
+    def rng(values, fmt="{:.0f}"):
+        return f"{fmt.format(min(values))}-{fmt.format(max(values))}"
+
+    for i in range(min(len(r) for r in runs)):
+        col = [r[i] for r in runs]
+        print(f"{i:>2} {col[0]['screen']:<10} {rng([c['after_start'] for c in col]):>15} {rng([c['switch'] for c in col]):>13} "
+              f"{rng([c['to_frame'] for c in col]):>11} {rng([c['rss_mb'] for c in col]):>13} {rng([c['peak_mb'] for c in col]):>11}")
+
+
+if __name__ == "__main__":
+    main()
