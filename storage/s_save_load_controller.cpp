@@ -80,12 +80,7 @@ int32_t StoredCoordinate(float v) {
 }
 
 SaveLoadHost* SSaveLoadController::Host() {
-    if (m_host) return m_host;
-    screens().root()->visit([&](pw::Node& n) {
-        for (auto& b : n.behaviours())
-            if (!m_host)
-                if (auto* h = dynamic_cast<SaveLoadHost*>(b.get())) m_host = h;
-    });
+    if (!m_host) m_host = screens().root()->behaviourBelow<SaveLoadHost>();
     return m_host;
 }
 

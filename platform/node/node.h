@@ -126,6 +126,12 @@ public:
             if (auto* t = dynamic_cast<T*>(b.get())) return t;
         return nullptr;
     }
+    /// The first behaviour of type T on this node or under it, in tree order; null when none is.
+    template <typename T> T* behaviourBelow() {
+        T* found = nullptr;
+        visit([&](Node& n) { if (!found) found = n.behaviour<T>(); });
+        return found;
+    }
 
     /// Marks the node for destruction: it hides now and is freed at the end of the frame.
     void destroy();
