@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/screen/layout_builder.h"
+#include "platform/screen/layout_check.h"
 #include "platform/screen/resources.h"
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pw::Input input;
     auto json = nlohmann::json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
+    // The game builds only layouts that pass the layout check; so does this target.
+    if (!pw::checkLayout(json).empty()) return 0;
     pw::Services services;
     services.resources = &resources;
     services.clock = &clock;
