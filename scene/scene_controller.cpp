@@ -81,7 +81,7 @@ void SceneController::start() {
     if (pw::Gallery* gallery = services().gallery) {
         bool granted = gallery->checkPermission(true) == pw::GalleryPermission::Granted;
         if (ShouldRequestGalleryPermission(S_Singleton->GetMarket(), S_Singleton->GetAndroidSDK(), granted))
-            gallery->requestPermission(true);
+            gallery->requestPermission(false);
     }
     // 8.
     S_Singleton->ShowBannerAD();
