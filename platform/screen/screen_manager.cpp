@@ -97,20 +97,12 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
 
 void ScreenManager::gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures,
                                     std::vector<std::string>& atlases, std::vector<std::string>& animations) {
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-        if (n.is_object()) {
-            for (auto it = n.begin(); it != n.end(); ++it) {
-                if (it.key() == "sprite" && it->is_string()) pictures.push_back(it->get<std::string>());
-                else if (it.key() == "clip" && it->is_string() && n.contains("playing")) animations.push_back(it->get<std::string>());
-                else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) atlases.push_back(it->get<std::string>());
-                else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
-                else walk(*it);
-            }
-        } else if (n.is_array()) {
-            for (auto& e : n) walk(e);
-        }
-    };
-    walk(layout);
+    // What each component's values name comes from the component table.
+    LayoutDependencies d;
+    gatherLayoutDependencies(layout, [this](std::string_view name) { return layoutJson(name); }, d);
+    pictures.insert(pictures.end(), d.pictures.begin(), d.pictures.end());
+    atlases.insert(atlases.end(), d.atlases.begin(), d.atlases.end());
+    animations.insert(animations.end(), d.animations.begin(), d.animations.end());
 }
 
 void ScreenManager::prefetch(std::string_view screen) {
