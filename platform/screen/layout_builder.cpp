@@ -76,8 +76,17 @@ void LayoutBuilder::buildInto(Node& n, const nlohmann::json& j) {
     }
     if (auto p = j.find("prefab"); p != j.end() && p->is_string()) {
         const nlohmann::json* pre = m_prefabs(p->get<std::string>());
-        if (!pre) m_errors.push_back("no template " + p->get<std::string>());
-        else buildInto(n, *pre);
+        auto params = j.find("params");
+        if (!pre) {
+            m_errors.push_back("no template " + p->get<std::string>());
+        } else if (params != j.end() && params->is_object()) {
+            std::vector<std::string> missing;
+            nlohmann::json made = withParams(*pre, *params, missing);
+            for (const std::string& m : missing) m_errors.push_back("template " + p->get<std::string>() + ": no value for $" + m);
+            buildInto(n, made);
+        } else {
+            buildInto(n, *pre);
+        }
     }
     if (auto it = j.find("name"); it != j.end() && it->is_string()) n.setName(it->get<std::string>());
     if (auto it = j.find("tag"); it != j.end() && it->is_string()) n.setTag(it->get<std::string>());

@@ -52,6 +52,7 @@ public:
             for (const LayoutKey& c : keys)
                 if (c.name == key) k = &c;
             if (!k) { faults.push_back(at + ": unknown key"); continue; }
+            if (isTemplateParam(value)) continue;   // the instance gives it (checked when built)
             if (!hasKind(value, k->kind)) { faults.push_back(at + ": is not " + std::string(kindName(k->kind))); continue; }
             if (k->oneOf.size() && !isOneOf(value.get<std::string>(), k->oneOf))
                 faults.push_back(at + ": \"" + value.get<std::string>() + "\" is not one of " + oneOf(k->oneOf));
