@@ -209,6 +209,18 @@ void hookUpCall(Node& n, Binding& b, const FindHandler& find, Set set) {
     }
 }
 
+// A value-change handler: the new value goes into the handler's arguments at `field`.
+template <class Value, class Field>
+void hookUpChange(Node& n, Binding& b, std::function<void(Value)>& to, const FindHandler& find, Field HandlerArgs::*field) {
+    if (to || !b.bound()) return;
+    if (HandlerCall call = find(n, b))
+        to = [call, field](Value v) {
+            HandlerArgs a;
+            a.*field = v;
+            call(a);
+        };
+}
+
 const std::vector<LayoutPart> kParts = {
     {"picture", false,
      {{"sprite", K::Picture}, {"tint", K::Color}, {"alpha", K::Number}, {"mode", K::Text, {"simple", "tiled", "filled"}},
@@ -233,9 +245,7 @@ const std::vector<LayoutPart> kParts = {
          if (!s.handle) s.handle = child("handle");
      },
      [](Node& n, const FindHandler& find) {
-         Slider* s = n.slider();
-         if (!s || s->onValueChanged || !s->binding.bound()) return;
-         if (HandlerCall call = find(n, s->binding)) s->onValueChanged = [call](float v) { HandlerArgs a; a.f = v; call(a); };
+         if (Slider* s = n.slider()) hookUpChange(n, s->binding, s->onValueChanged, find, &HandlerArgs::f);
      }},
     {"dropdown", false,
      {{"options", K::List}, {"value", K::Number}, {"caption", K::Child}, {"onValueChanged", K::Handler},
@@ -247,9 +257,7 @@ const std::vector<LayoutPart> kParts = {
          if (!d.caption) d.caption = child("caption");
      },
      [](Node& n, const FindHandler& find) {
-         Dropdown* d = n.dropdown();
-         if (!d || d->onValueChanged || !d->binding.bound()) return;
-         if (HandlerCall call = find(n, d->binding)) d->onValueChanged = [call](int v) { HandlerArgs a; a.i = v; call(a); };
+         if (Dropdown* d = n.dropdown()) hookUpChange(n, d->binding, d->onValueChanged, find, &HandlerArgs::i);
      }},
     {"input", false,
      {{"text", K::Text}, {"maxLength", K::Number}, {"digitsOnly", K::Bool}, {"textNode", K::Child},
