@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/screen/layout_params.h"
 #include "platform/screen/layout_parts.h"
 #include "platform/screen/resources.h"
 

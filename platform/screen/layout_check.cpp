@@ -1,5 +1,6 @@
 #include "platform/screen/layout_check.h"
 
+#include "platform/screen/layout_params.h"
 #include "platform/screen/layout_parts.h"
 #include "platform/time/ease.h"
 

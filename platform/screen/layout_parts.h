@@ -83,13 +83,6 @@ struct LayoutDependencies {
 void gatherLayoutDependencies(const Json& node, const std::function<const Json*(std::string_view)>& templates,
                               LayoutDependencies& out);
 
-/// A template as one instance builds it: each "$name" in its texts is replaced by the instance's
-/// "params" value of that name; a text that is only "$name" takes the value itself, so a number
-/// stays a number ("arg": "$slot"). Names the params lack are added to `missing`.
-Json withParams(const Json& templ, const Json& params, std::vector<std::string>& missing);
-/// A text that is only "$name": a value a template leaves to its instances.
-bool isTemplateParam(const Json& value);
-
 /// [x, y, z] and [x, y]: the numbers given replace those of `def`.
 Vec3 layoutVec3(const Json& j, Vec3 def);
 Vec2 layoutVec2(const Json& j, Vec2 def);

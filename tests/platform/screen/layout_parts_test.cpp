@@ -1,9 +1,11 @@
 // The component table drives what a screen loads first and how a template takes its instance's
 // parameters; both are read from layout data alone.
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
 
+#include "platform/screen/layout_params.h"
 #include "platform/screen/layout_parts.h"
 
 namespace {
