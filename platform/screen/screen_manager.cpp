@@ -3,6 +3,10 @@
 #include <chrono>
 #include <fstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/audio/audio_system.h"
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
@@ -15,6 +19,14 @@ namespace {
 double steadyMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The old screen's pictures are freed, but glibc keeps freed memory in its heaps (one per thread
+// that allocated: pictures are decoded on worker threads) until told to give it back.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 } // namespace
 
@@ -118,7 +130,7 @@ void ScreenManager::prefetch(std::string_view screen) {
     if (!j) return;
     std::vector<std::string> pictures, atlases, animations;
     gatherResources(*j, pictures, atlases, animations);
-    for (const std::string& a : atlases) m_services.resources->prefetch(a);
+    for (const std::string& a : atlases) m_services.resources->prefetch(a, screen);
     for (const std::string& p : pictures) m_services.resources->prefetch(p);
 }
 
@@ -137,7 +149,7 @@ void ScreenManager::stepAsync(LoadOperation& op) {
         // Gather what the screen will need, so loading it can be spread over frames, and start
         // decoding it all on worker threads meanwhile.
         gatherResources(*j, op.m_pictures, op.m_atlases, op.m_animations);
-        for (const std::string& a : op.m_atlases) res.prefetch(a);
+        for (const std::string& a : op.m_atlases) res.prefetch(a, op.m_screen);
         for (const std::string& p : op.m_pictures) res.prefetch(p);
         return;
     }
@@ -146,8 +158,10 @@ void ScreenManager::stepAsync(LoadOperation& op) {
         std::size_t i = op.m_next;
         if (i < op.m_atlases.size()) {
             const std::string& a = op.m_atlases[i];
-            auto colon = a.find(':');
-            op.m_held.push_back(res.atlas(colon == std::string::npos ? a : a.substr(0, colon)));
+            if (AtlasRef atlas = res.atlas(std::string_view(a).substr(0, a.find(':')))) {
+                for (auto& page : atlas->holdScreenPages(op.m_screen)) op.m_held.push_back(std::move(page));
+                op.m_held.push_back(std::move(atlas));
+            }
         } else if ((i -= op.m_atlases.size()) < op.m_pictures.size()) {
             op.m_held.push_back(res.picture(op.m_pictures[i]));
         } else {
@@ -212,6 +226,14 @@ void ScreenManager::activate(const std::string& name) {
         logError(m_lastError);
         return;
     }
+    // The new screen's atlas pages come first (decoded ahead by a prefetch or an asynchronous
+    // load, if there was one), so building it finds them, and sprites its controllers set later
+    // find theirs; the old screen's pages go once it is gone.
+    std::vector<std::string> pictures, atlases, animations;
+    gatherResources(*j, pictures, atlases, animations);
+    Resources& res = *m_services.resources;
+    res.setShownScreen(name);
+    std::vector<std::shared_ptr<Texture>> pages = res.holdScreenPages(name, atlases);
     m_builder.clearErrors();
     auto root = m_builder.build(*j);
     // Bound before the old screen goes: a screen whose members or handlers do not bind is never
@@ -225,6 +247,7 @@ void ScreenManager::activate(const std::string& name) {
         root->visit([](Node& n) {
             for (auto& b : n.behaviours()) b->m_tornDown = true;   // never started: nothing to tear down
         });
+        res.setShownScreen(m_activeName);
         return;
     }
     m_lastError.clear();
@@ -239,7 +262,9 @@ void ScreenManager::activate(const std::string& name) {
     m_root = std::move(root);
     m_root->setTreeEvents(this);
     m_activeName = name;
-    m_services.resources->unloadUnused();
+    m_screenPages = std::move(pages);
+    res.unloadUnused();
+    releaseFreedMemory();
     runLifecycle(*m_root);
     m_change = {m_change.count + 1, requested, activating, steadyMs()};
 }

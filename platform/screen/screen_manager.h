@@ -103,6 +103,7 @@ private:
     std::string m_lastError;
     std::vector<std::shared_ptr<LoadOperation>> m_async;
     std::vector<NodeRef> m_toFree;
+    std::vector<std::shared_ptr<Texture>> m_screenPages;   // atlas pages the active screen uses
     std::map<std::string, nlohmann::json, std::less<>> m_layouts;
     std::map<std::string, std::string, std::less<>> m_layoutFaults;   // layouts refused by the check, and why
     bool m_inLifecycle = false;

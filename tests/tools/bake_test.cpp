@@ -123,7 +123,7 @@ TEST_F(BakeTest, AtlasPacksEveryPictureOnceWithoutOverlap) {
     EXPECT_FALSE(fs::exists(res() / "Atlas/Items.atlas"));
     auto index = parseAtlasIndex(read(res() / "Atlas/Items.atlas.json"));
     ASSERT_TRUE(index) << index.error();
-    EXPECT_EQ(index->image, "Items.png");
+    ASSERT_EQ(index->pages, std::vector<std::string>{"Items.png"});
     EXPECT_FLOAT_EQ(index->pixelsPerUnit, 150);
     auto atlas = loadPngFile(res() / "Atlas/Items.png");
     ASSERT_TRUE(atlas) << atlas.error();
