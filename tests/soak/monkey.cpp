@@ -1,6 +1,8 @@
 // The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
 // every screen of the headless game, with the game's invariants checked after every frame.
-//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]
+//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]
+// Every frame is stepped and checked; the pixels of one frame in --draw-every (default 4) are drawn,
+// and of every frame whose picture the game asks for (captures, GIFs).
 // Exit 0 when every invariant held; 1 with the first violation, the action number and the seed.
 
 #include <unistd.h>
@@ -104,7 +106,7 @@ const char* kTexts[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    long actions = 2000, reportEvery = 0, jumpEvery = 400;
+    long actions = 2000, reportEvery = 0, jumpEvery = 400, drawEvery = 4;
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -114,7 +116,11 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = unsigned(*v);
         else if (a == "--report-every") reportEvery = *v;
         else if (a == "--jump-every") jumpEvery = std::max(1, *v);
-        else { std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]\n"; return 2; }
+        else if (a == "--draw-every") drawEvery = std::max(1, *v);
+        else {
+            std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]\n";
+            return 2;
+        }
     }
     std::mt19937 rng(seed);
     bool jumpDue = false;
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
     pwtest::TempDir data;
-    auto engine = pwtest::startGame(data.path());
+    auto engine = pwtest::startGame(data.path(), "en_US.UTF-8", "01.Intro", int(drawEvery));
     if (!engine) return 1;
     pw::Engine& e = *engine;
     const float w = float(e.renderer().width()), h = float(e.renderer().height());
