@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,6 +29,10 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+long secondsSince(std::chrono::steady_clock::time_point t) {
+    return long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t).count());
+}
 
 long residentKiB() {
     std::ifstream f("/proc/self/statm");
@@ -146,6 +151,7 @@ int main(int argc, char** argv) {
     };
 
     const char* screens[] = {"02.Main", "04.Scene", "05.Avatar"};
+    const auto started = std::chrono::steady_clock::now();
     long startKiB = 0, peakKiB = 0;
 
     for (long k = 0; k < actions; ++k) {
@@ -211,9 +217,11 @@ int main(int argc, char** argv) {
         peakKiB = std::max(peakKiB, residentKiB());
         if (reportEvery > 0 && (k + 1) % reportEvery == 0)
             std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB on " << e.screens().activeName()
-                      << std::endl;
+                      << " after " << secondsSince(started) << " s" << std::endl;
     }
+    long seconds = secondsSince(started);
     std::cout << "pomwick_monkey: " << actions << " actions, seed " << seed << ", resident after 1000 actions "
-              << startKiB << " KiB, peak " << peakKiB << " KiB, at the end " << residentKiB() << " KiB\n";
+              << startKiB << " KiB, peak " << peakKiB << " KiB, at the end " << residentKiB() << " KiB; " << seconds
+              << " s, " << (seconds > 0 ? actions / seconds : actions) << " actions/s\n";
     return 0;
 }
