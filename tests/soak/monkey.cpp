@@ -1,10 +1,14 @@
 // The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
 // every screen of the headless game, with the game's invariants checked after every frame.
 //   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]
+//                  [--lock-store-every N]
+// With --lock-store-every, another connection holds the store's write lock during every other
+// stretch of N actions, so that saves and settings fail there and are told as failures.
 // Every frame is stepped and checked; the pixels of one frame in --draw-every (default 4) are drawn,
 // and of every frame whose picture the game asks for (captures, GIFs).
 // Exit 0 when every invariant held; 1 with the first violation, the action number and the seed.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,11 +31,28 @@
 #include "platform/input/input.h"
 #include "scene/s_info_controller.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
 
 long secondsSince(std::chrono::steady_clock::time_point t) {
     return long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+/// What the allocator has handed out and not had back: resident memory less fragmentation.
+long heapInUseKiB() {
+    struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+}
+
+/// Resident memory that no file backs (heap, pixels), as /proc/self/status counts it.
+long anonymousKiB() {
+    std::ifstream f("/proc/self/status");
+    std::string word;
+    long kib = 0;
+    while (f >> word)
+        if (word == "RssAnon:") { f >> kib; break; }
+    return kib;
 }
 
 long residentKiB() {
@@ -111,7 +132,7 @@ const char* kTexts[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    long actions = 2000, reportEvery = 0, jumpEvery = 400, drawEvery = 4;
+    long actions = 2000, reportEvery = 0, jumpEvery = 400, drawEvery = 4, lockEvery = 0;
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -122,8 +143,10 @@ int main(int argc, char** argv) {
         else if (a == "--report-every") reportEvery = *v;
         else if (a == "--jump-every") jumpEvery = std::max(1, *v);
         else if (a == "--draw-every") drawEvery = std::max(1, *v);
+        else if (a == "--lock-store-every") lockEvery = *v;
         else {
-            std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]\n";
+            std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]"
+                         " [--lock-store-every N]\n";
             return 2;
         }
     }
@@ -154,10 +177,16 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     long startKiB = 0, peakKiB = 0;
 
+    std::unique_ptr<pwtest::StoreLock> lock;
     for (long k = 0; k < actions; ++k) {
         if (e.quitRequested()) {
             // The monkey found the Exit button: a new launch on the same saved data.
+            lock.reset();
             if (!e.restart()) return 1;
+        }
+        if (bool locked = lockEvery > 0 && (k / lockEvery) % 2 == 1; locked != bool(lock)) {
+            lock = locked ? std::make_unique<pwtest::StoreLock>(e.prefs().file()) : nullptr;
+            if (lock && !lock->held()) { std::cerr << "pomwick_monkey: cannot lock the store\n"; return 1; }
         }
         // Now and then jump to a screen, so every screen gets its share of the actions; only with
         // no window open, as the game itself only changes screens then.
@@ -216,7 +245,8 @@ int main(int argc, char** argv) {
         if (k == 1000) startKiB = residentKiB();
         peakKiB = std::max(peakKiB, residentKiB());
         if (reportEvery > 0 && (k + 1) % reportEvery == 0)
-            std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB on " << e.screens().activeName()
+            std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB (anonymous " << anonymousKiB()
+                      << ", heap in use " << heapInUseKiB() << " KiB) on " << e.screens().activeName()
                       << " after " << secondsSince(started) << " s" << std::endl;
     }
     long seconds = secondsSince(started);
