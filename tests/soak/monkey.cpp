@@ -244,10 +244,16 @@ int main(int argc, char** argv) {
         if (!frames(1 + pick(4), k)) return 1;
         if (k == 1000) startKiB = residentKiB();
         peakKiB = std::max(peakKiB, residentKiB());
-        if (reportEvery > 0 && (k + 1) % reportEvery == 0)
-            std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB (anonymous " << anonymousKiB()
-                      << ", heap in use " << heapInUseKiB() << " KiB) on " << e.screens().activeName()
-                      << " after " << secondsSince(started) << " s" << std::endl;
+        if (reportEvery > 0 && (k + 1) % reportEvery == 0) {
+            long resident = residentKiB(), anonymous = anonymousKiB();
+            // What the allocator keeps of freed memory goes back to the system: the resident
+            // memory after it is what the game holds, which must not grow.
+            malloc_trim(0);
+            std::cout << "actions " << k + 1 << " resident " << resident << " KiB (anonymous " << anonymous
+                      << ", heap in use " << heapInUseKiB() << ", resident after trimming the heap " << residentKiB()
+                      << " KiB) on " << e.screens().activeName() << " after " << secondsSince(started) << " s"
+                      << std::endl;
+        }
     }
     long seconds = secondsSince(started);
     std::cout << "pomwick_monkey: " << actions << " actions, seed " << seed << ", resident after 1000 actions "
