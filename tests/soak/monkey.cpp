@@ -188,13 +188,17 @@ int main(int argc, char** argv) {
             lock = locked ? std::make_unique<pwtest::StoreLock>(e.prefs().file()) : nullptr;
             if (lock && !lock->held()) { std::cerr << "pomwick_monkey: cannot lock the store\n"; return 1; }
         }
-        // Now and then jump to a screen, so every screen gets its share of the actions; only with
-        // no window open, as the game itself only changes screens then.
+        // Now and then jump to a screen, so every screen gets its share of the actions; only as the
+        // game itself changes screens: with no window open, from a screen the player plays on (the
+        // intro and the loading screen have their own load of the next screen in flight, which
+        // would replace the one jumped to), and with no change pending.
         Singleton* s = Singleton::instance;
         bool windowOpen = s && (s->bShowSettingPopup || s->bShowInfoPopup || s->bShowTutorialPopup ||
                                 s->bShowMoreAppsPopup || s->bShowReviewPopup);
+        const std::string& here = e.screens().activeName();
+        bool steady = (here == "02.Main" || here == "04.Scene" || here == "05.Avatar") && !e.screens().switchPending();
         if (k % jumpEvery == 0) jumpDue = true;
-        if (jumpDue && s && !windowOpen) {
+        if (jumpDue && s && !windowOpen && steady) {
             jumpDue = false;
             const char* screen = screens[pick(3)];
             Singleton::instance->SetAvatarEdit(pick(2997));
