@@ -34,7 +34,7 @@ std::string TapTab(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     int k = a.size() > 1 ? pw::parseInt(a[1]).value_or(-1) : -1;
     if (k < 0 || k >= kWearableCategoryCount) return "tap-tab needs a tab 0..20";
     pw::Node* row = ed->TabRow();
-    pw::Node* tab = ed->Img_Category[std::size_t(k)];
+    pw::Node* tab = ed->Img_Category[std::size_t(k)].get();
     if (row && row->scrollView() && row->scrollView()->content.get()) {
         // Centre the tab in the row (clamped to the ends).
         pw::Node* content = row->scrollView()->content.get();
