@@ -245,6 +245,7 @@ void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
         f.text = it->value("text", std::string());
         f.maxLength = it->value("maxLength", 0);
         f.digitsOnly = it->value("digitsOnly", false);
+        f.selectAllOnFocus = it->value("selectAllOnFocus", false);
         f.interactable = it->value("interactable", true);
         f.binding = binding(*it, "onEndEdit");
         m_made.push_back({nullptr, n.ref(), *it});

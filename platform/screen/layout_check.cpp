@@ -34,7 +34,7 @@ const Schema kDropdown = {{"options", Kind::Array}, {"value", Kind::Number}, {"c
                           {"onValueChanged", Kind::Handler}, {"arg", Kind::Number}, {"interactable", Kind::Bool},
                           {"list", Kind::String}, {"item", Kind::String}, {"itemSelected", Kind::String},
                           {"rowHeight", Kind::Number}};
-const Schema kInput = {{"text", Kind::String}, {"maxLength", Kind::Number}, {"digitsOnly", Kind::Bool},
+const Schema kInput = {{"text", Kind::String}, {"maxLength", Kind::Number}, {"digitsOnly", Kind::Bool}, {"selectAllOnFocus", Kind::Bool},
                        {"textNode", Kind::String}, {"placeholder", Kind::String}, {"onEndEdit", Kind::Handler},
                        {"arg", Kind::Number}, {"interactable", Kind::Bool}};
 const Schema kScroll = {{"content", Kind::String}, {"horizontal", Kind::Bool}, {"vertical", Kind::Bool},
