@@ -36,6 +36,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
     std::unique_ptr<Engine> e(new Engine(o));
+    e->m_registry = &registry;
 
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -47,73 +48,84 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     auto backend = o.headless ? createHeadlessBackend(backendOptions(o)) : createWindowBackend(backendOptions(o));
     if (!backend) return fail(backend.error());
     e->m_backend = std::move(*backend);
-    EngineBackend& b = *e->m_backend;
-    if (o.locale.empty()) o.locale = e->m_options.locale = b.defaultLocale();
-
-    auto r = b.createRenderer();
-    if (!r) return fail(r.error());
-    e->m_renderer = std::move(*r);
-    e->m_audio = b.openAudio();
-    e->m_recording = dynamic_cast<RecordingAudioSystem*>(e->m_audio.get());
-
-    DeviceOptions dev;
-    dev.dataDir = o.dataDir;
-    dev.locale = o.locale;
-    dev.headless = !b.shown();
-    dev.allowedAddresses = o.allowedAddresses;
-    dev.fixedTime = b.fixedLocalTime();
-    dev.dpi = b.dpi();
-    dev.width = e->m_renderer->width();
-    dev.height = e->m_renderer->height();
-    e->m_device = std::make_unique<Device>(dev);
-    e->m_device->onKeepScreenOn([&b](bool on) { b.keepScreenOn(on); });
-
-    TextConfig tc;
-    tc.cacheDir = o.cacheDir;
-    // The font index is only a cache: without a writable data folder it goes to the temp folder,
-    // so the game still starts and can say that nothing will be kept.
-    std::filesystem::create_directories(tc.cacheDir, ec);
-    if (ec) tc.cacheDir = std::filesystem::temp_directory_path(ec) / ("pomwick-cache-" + std::to_string(getuid()));
-    auto text = TextRenderer::create(tc);
-    if (!text) return fail("cannot set up the fonts: ", text.error());
-    e->m_text = std::move(*text);
-    e->m_renderer->setTextRenderer(e->m_text.get());
-
-    e->m_resources = std::make_unique<Resources>(o.resourceRoot);
-    e->m_physics = std::make_unique<PhysicsWorld>();
-    std::uint64_t seed = o.seed ? o.seed : b.defaultSeed();
-    e->m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
-    e->m_gate = std::make_unique<ParentalGate>(e->m_input, e->m_clock, e->m_tweens, *e->m_resources, e->m_random);
-    e->m_device->setAddressGate([gate = e->m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
-
-    Services& s = e->m_services;
-    s.clock = &e->m_clock;
-    s.routines = &e->m_routines;
-    s.tweens = &e->m_tweens;
-    s.resources = e->m_resources.get();
-    s.input = &e->m_input;
-    s.audio = e->m_audio.get();
-    s.prefs = e->m_prefs.get();
-    s.device = e->m_device.get();
-    s.physics = e->m_physics.get();
-    s.renderer = e->m_renderer.get();
-    s.random = &e->m_random;
-    s.parentalGate = e->m_gate.get();
-    e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, b.shown());
-    s.gallery = &e->m_capture->gallery;
-    s.shareKit = &e->m_capture->shareKit;
-    s.overlay = &e->m_capture->shareKit.overlay();
-    s.frameGrabber = &e->m_capture->grabber;
-    e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, b.fixedClock());
-    s.gifRecorder = e->m_gifRecorder.get();
-    e->m_registry = &registry;
-    e->m_screens = std::make_unique<ScreenManager>(s, registry);
-    s.screens = e->m_screens.get();
+    if (Status s = e->openOutputs(); !s) return fail(s.error());
+    if (Status s = e->openText(); !s) return fail(s.error());
+    e->wireServices();
 
     e->m_screens->load(o.firstScreen);
     e->m_screens->safePoint();
     if (!e->m_screens->lastError().empty()) return fail(e->m_screens->lastError());
     return e;
+}
+
+Status Engine::openOutputs() {
+    EngineBackend& b = *m_backend;
+    if (m_options.locale.empty()) m_options.locale = b.defaultLocale();
+    auto r = b.createRenderer();
+    if (!r) return fail(r.error());
+    m_renderer = std::move(*r);
+    m_audio = b.openAudio();
+    m_recording = dynamic_cast<RecordingAudioSystem*>(m_audio.get());
+
+    DeviceOptions dev;
+    dev.dataDir = m_options.dataDir;
+    dev.locale = m_options.locale;
+    dev.headless = !b.shown();
+    dev.allowedAddresses = m_options.allowedAddresses;
+    dev.fixedTime = b.fixedLocalTime();
+    dev.dpi = b.dpi();
+    dev.width = m_renderer->width();
+    dev.height = m_renderer->height();
+    m_device = std::make_unique<Device>(dev);
+    m_device->onKeepScreenOn([&b](bool on) { b.keepScreenOn(on); });
+    return {};
+}
+
+Status Engine::openText() {
+    TextConfig tc;
+    tc.cacheDir = m_options.cacheDir;
+    // The font index is only a cache: without a writable data folder it goes to the temp folder,
+    // so the game still starts and can say that nothing will be kept.
+    std::error_code ec;
+    std::filesystem::create_directories(tc.cacheDir, ec);
+    if (ec) tc.cacheDir = std::filesystem::temp_directory_path(ec) / ("pomwick-cache-" + std::to_string(getuid()));
+    auto text = TextRenderer::create(tc);
+    if (!text) return fail("cannot set up the fonts: ", text.error());
+    m_text = std::move(*text);
+    m_renderer->setTextRenderer(m_text.get());
+    return {};
+}
+
+void Engine::wireServices() {
+    m_resources = std::make_unique<Resources>(m_options.resourceRoot);
+    m_physics = std::make_unique<PhysicsWorld>();
+    std::uint64_t seed = m_options.seed ? m_options.seed : m_backend->defaultSeed();
+    m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
+    m_gate = std::make_unique<ParentalGate>(m_input, m_clock, m_tweens, *m_resources, m_random);
+    m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
+    m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown());
+    m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
+
+    Services& s = m_services;
+    s.clock = &m_clock;
+    s.routines = &m_routines;
+    s.tweens = &m_tweens;
+    s.resources = m_resources.get();
+    s.input = &m_input;
+    s.audio = m_audio.get();
+    s.prefs = m_prefs.get();
+    s.device = m_device.get();
+    s.physics = m_physics.get();
+    s.renderer = m_renderer.get();
+    s.random = &m_random;
+    s.parentalGate = m_gate.get();
+    s.gallery = &m_capture->gallery;
+    s.shareKit = &m_capture->shareKit;
+    s.overlay = &m_capture->shareKit.overlay();
+    s.frameGrabber = &m_capture->grabber;
+    s.gifRecorder = m_gifRecorder.get();
+    m_screens = std::make_unique<ScreenManager>(s, *m_registry);
+    s.screens = m_screens.get();
 }
 
 std::vector<Node*> Engine::roots() {

@@ -85,6 +85,11 @@ public:
 
 private:
     explicit Engine(EngineOptions options);
+    /// What the backend gives: the drawing target, sound and the device (dpi, clock, locale).
+    Status openOutputs();
+    Status openText();
+    /// Every other system, and the services controllers reach them through.
+    void wireServices();
     void closed() override;
     void toBackground() override;
     void resized(int width, int height) override;
