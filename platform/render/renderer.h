@@ -56,6 +56,9 @@ public:
     const std::vector<HitItem>& hitItems() const { return m_hits; }
     /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
     void collectGarbage();
+    /// Uploads a texture before its first draw (the pages of a screen being loaded), so that frame
+    /// does not have to; as a draw would, a window's renderer then frees its pixels.
+    void prepare(const std::shared_ptr<Texture>& t) { textureFor(t); }
 
 private:
     Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
