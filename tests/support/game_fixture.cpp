@@ -26,7 +26,7 @@ std::filesystem::path resourceRoot() {
 }
 
 std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen,
-                                      int width, int height) {
+                                      int width, int height, int drawPixelsEvery) {
     static pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
         RegisterAllControllers(r);   // the same set the game registers
@@ -38,6 +38,7 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
     o.resourceRoot = resourceRoot();
     o.locale = locale;
     o.firstScreen = firstScreen;
+    o.drawPixelsEvery = drawPixelsEvery;
     o.allowedAddresses = BuildSettings::AllAddresses();   // as the game starts
     if (width > 0 && height > 0) {
         o.width = width;
