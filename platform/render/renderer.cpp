@@ -125,6 +125,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     st.align = l.align == HAlign::Left ? TextAlign::Left : l.align == HAlign::Right ? TextAlign::Right : TextAlign::Centre;
     st.verticalAlign = l.valign == VAlign::Top ? TextVAlign::Top : l.valign == VAlign::Bottom ? TextVAlign::Bottom : TextVAlign::Middle;
     st.language = l.language;
+    st.highlight = l.highlight;
     auto img = m_text->renderShared(l.text, st);
     e.texture.reset();
     if (!img || img->empty()) return nullptr;
@@ -394,11 +395,64 @@ void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& 
     Camera cover = cam;
     cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
                       cam.viewport.w * f, cam.viewport.h * f};
-    drawItem({bg, 0, target, false}, cover);
+    if (SDL_Texture* blurred = blurredBars(*bg, cover)) SDL_RenderCopy(m_renderer.get(), blurred, nullptr, nullptr);
+    else drawItem({bg, 0, target, false}, cover);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 150);
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 120);
     SDL_RenderFillRect(m_renderer.get(), nullptr);
+}
+
+SDL_Texture* Renderer::blurredBars(Node& background, const Camera& cover) {
+    const Picture* p = background.picture();
+    if (!p || !p->sprite || !p->sprite->texture) return nullptr;
+    const Sprite& s = *p->sprite;
+    std::uint32_t tint = (std::uint32_t(channel(p->tint.r)) << 24) | (std::uint32_t(channel(p->tint.g)) << 16) |
+                         (std::uint32_t(channel(p->tint.b)) << 8) | channel(p->tint.a);
+    auto key = std::make_tuple(s.texture->id, s.x, s.y, s.w, s.h, tint, m_width, m_height);
+    if (m_bars && key == m_barsKey) return m_bars.get();
+    m_bars.reset();
+    // Drawn at a quarter of the window's size, halved twice more (each halving with linear
+    // filtering averages 2 x 2 pixels), then stretched back: a soft, cheap blur, made once.
+    auto target = [&](int w, int h) {
+        SdlTexture t(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(1, w), std::max(1, h)));
+        if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        return t;
+    };
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
+    int w = m_width / 4, h = m_height / 4;
+    SdlTexture small = target(w, h);
+    if (!small) return nullptr;
+    SDL_SetRenderTarget(m_renderer.get(), small.get());
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
+    SDL_RenderClear(m_renderer.get());
+    Camera quarter = cover;
+    quarter.viewport = {cover.viewport.x / 4, cover.viewport.y / 4, cover.viewport.w / 4, cover.viewport.h / 4};
+    drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    for (int i = 0; i < 2 && small; ++i) {
+        SdlTexture half = target(w / 2, h / 2);
+        if (!half) break;
+        SDL_SetRenderTarget(m_renderer.get(), half.get());
+        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
+        small = std::move(half);
+        w /= 2;
+        h /= 2;
+    }
+    SdlTexture full = target(m_width, m_height);
+    if (full) {
+        SDL_SetRenderTarget(m_renderer.get(), full.get());
+        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
+    }
+    SDL_SetRenderTarget(m_renderer.get(), previous);
+    if (!full) return nullptr;
+    SDL_SetTextureBlendMode(full.get(), SDL_BLENDMODE_NONE);
+    m_bars = std::move(full);
+    m_barsKey = key;
+    return m_bars.get();
 }
 
 void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true, m_drawPixels); }

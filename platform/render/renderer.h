@@ -59,6 +59,9 @@ public:
     const std::vector<HitItem>& hitItems() const { return m_hits; }
     /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
     void collectGarbage();
+    /// Uploads a texture before its first draw (the pages of a screen being loaded), so that frame
+    /// does not have to; as a draw would, a window's renderer then frees its pixels.
+    void prepare(const std::shared_ptr<Texture>& t) { textureFor(t); }
 
 private:
     Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
@@ -72,6 +75,9 @@ private:
     void drawItem(const DrawItem& item, const Camera& cam);
     void drawTree(Node& root, const Camera& cam, bool hits, bool pixels);
     void fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam);
+    /// The screen's background drawn enlarged over the whole window and softly blurred; made
+    /// again only when the picture or the window changes.
+    SDL_Texture* blurredBars(Node& background, const Camera& cover);
     void extendOverlaysIntoBars(const std::vector<Node*>& roots, const Camera& cam);
     SDL_Texture* textureFor(const std::shared_ptr<Texture>& t);
     SDL_Texture* labelTexture(Node& n, const Camera& cam, int& w, int& h);
@@ -111,6 +117,8 @@ private:
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
     SDL_Texture* scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;
+    SdlTexture m_bars;   // the blurred background of the letterbox bars
+    std::tuple<std::uint64_t, int, int, int, int, std::uint32_t, int, int> m_barsKey{};
     bool m_drawPixels = true;
 };
 

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
     pwtest::TempDir data;
-    auto engine = pwtest::startGame(data.path(), "en_US.UTF-8", "01.Intro", int(drawEvery));
+    auto engine = pwtest::startGame(data.path(), "en_US.UTF-8", "01.Intro", 0, 0, int(drawEvery));
     if (!engine) return 1;
     pw::Engine& e = *engine;
     const float w = float(e.renderer().width()), h = float(e.renderer().height());

@@ -168,6 +168,25 @@ TEST_F(LayoutTest, ATemplateInstanceOverridesItsControllersValues) {
     EXPECT_EQ(count(*root->find("B")), 1) << "the instance's entry merges into the template's controller";
 }
 
+TEST_F(LayoutTest, TemplateParametersNameAnInstancesNodesAndArguments) {
+    std::filesystem::create_directories(res.path() / "Layouts" / "Prefab");
+    write("Prefab/Slot", R"({"root": {"name": "Slot$k", "size": [10, 10], "button": {"onClick": "OnClickGo", "arg": "$k"},
+        "children": [{"name": "Txt_Data$k"}]}})");
+    write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+        {"prefab": "Prefab/Slot", "params": {"k": 0}}, {"prefab": "Prefab/Slot", "params": {"k": 1}}]}})");
+    write("Bad", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+        {"prefab": "Prefab/Slot", "params": {"j": 0}}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    ASSERT_NE(root->find("Txt_Data1"), nullptr);
+    root->find("Slot1")->button()->onClick();
+    EXPECT_EQ(Probe::s_log.back(), "go 1 GO_Window");
+    auto bad = start("Bad");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("Prefab/Slot: no value for $k"), std::string::npos) << bad.error();
+}
+
 TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {
     write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]}, {"name": "O", "controllers": ["Other"]},
         {"name": "B", "size": [10, 10], "button": {"onClick": "Probe.OnClickGo", "arg": 2}}]}})");
