@@ -12,7 +12,7 @@ bool* AInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
 void AInfoController::start() { HideButtons(); }
 
 void AInfoController::HideButtons() {
-    for (pw::Node* n : {GO_ButtonOkay, GO_ButtonAccept, GO_ButtonCancel, GO_ButtonDeleteAvatar}) n->setActive(false);
+    for (const pw::NodeRef& n : {GO_ButtonOkay, GO_ButtonAccept, GO_ButtonCancel, GO_ButtonDeleteAvatar}) n->setActive(false);
 }
 
 void AInfoController::Show(const char* sMessage, Buttons buttons) {

@@ -9,11 +9,11 @@ class AvatarController;
 
 class AInfoController final : public PopupWindow {
 public:
-    pw::Node* GO_ButtonOkay = nullptr;
-    pw::Node* GO_ButtonAccept = nullptr;
-    pw::Node* GO_ButtonCancel = nullptr;
-    pw::Node* GO_ButtonDeleteAvatar = nullptr;   // the Save and Delete pair
-    pw::Node* Txt_Info = nullptr;
+    pw::NodeRef GO_ButtonOkay;
+    pw::NodeRef GO_ButtonAccept;
+    pw::NodeRef GO_ButtonCancel;
+    pw::NodeRef GO_ButtonDeleteAvatar;   // the Save and Delete pair
+    pw::NodeRef Txt_Info;
     AvatarController* AC_Controller = nullptr;
     int iWarning = -1;       // pending confirmation: -1 none, 0 reset, 1 leave the game
     bool bGoScene = false;   // once set, the next close goes to the scene editor

@@ -11,29 +11,29 @@
 #include "platform/base/result.h"
 #include "storage/growing_buffer.h"
 #include "storage/nrbf_types.h"
+#include "storage/record_layout.h"
 
 struct ASaveData {
-    // Item code worn in each part, "none" when not worn; null in a new record.
-    NullableString sHairBack, sHairAdd, sTail, sWing, sFace, sEye, sEyebrow, sMouth, sFaceAdorment, sSocks;
-    NullableString sShoes, sPants, sShirt, sNecklace, sPose, sEarring, sBag, sHairFront, sGlass, sHat;
+    // Members in stored order, made from the lists in storage/record_layout.h.
+    // Item code worn in each part (sHairBack, ... sHat), "none" when not worn; null in a new record.
+#define PW_ASAVE_CODE(P) NullableString s##P;
+    PW_AVATAR_PARTS(PW_ASAVE_CODE)
+#undef PW_ASAVE_CODE
 
-    int32_t iColorSkinIndex = 0;
-    int32_t iColorHairIndex = 0;
-    int32_t iColorEyeIndex = 0;
+    // iColorSkinIndex, iColorHairIndex, iColorEyeIndex.
+#define PW_ASAVE_COLOR(C) int32_t iColor##C##Index = 0;
+    PW_AVATAR_COLORS(PW_ASAVE_COLOR)
+#undef PW_ASAVE_COLOR
 
-    // The part's item is worn mirrored; false when the part is not worn.
-    bool bMHairBack = false, bMHairAdd = false, bMTail = false, bMWing = false, bMFace = false;
-    bool bMEye = false, bMEyebrow = false, bMMouth = false, bMFaceAdorment = false, bMSocks = false;
-    bool bMShoes = false, bMPants = false, bMShirt = false, bMNecklace = false, bMPose = false;
-    bool bMEarring = false, bMBag = false, bMHairFront = false, bMGlass = false, bMHat = false;
+    // The part's item is worn mirrored (bMHairBack, ... bMHat); false when the part is not worn.
+#define PW_ASAVE_MIRROR(P) bool bM##P = false;
+    PW_AVATAR_PARTS(PW_ASAVE_MIRROR)
+#undef PW_ASAVE_MIRROR
 
-    // Layer switch flags, 0 or 1.
-    int32_t iLayerWing = 0;
-    int32_t iLayerShoes = 0;
-    int32_t iLayerShirt = 0;
-    int32_t iLayerNecklace = 0;
-    int32_t iLayerEarring = 0;
-    int32_t iLayerGlass = 0;
+    // Layer switch flags (iLayerWing, ... iLayerGlass), 0 or 1.
+#define PW_ASAVE_LAYER(P) int32_t iLayer##P = 0;
+    PW_AVATAR_LAYERS(PW_ASAVE_LAYER)
+#undef PW_ASAVE_LAYER
 
     /// A new record with every member copied.
     ASaveData Clone() const { return *this; }
@@ -44,27 +44,34 @@ struct ASaveData {
 /// The record's class name in the stream.
 inline constexpr std::string_view kASaveDataClassName = "ASaveData";
 
-// The members in stored order, grouped by type (same order as the names in storage/record_layout.h),
+// The members in stored order, grouped by type (the order of the names in storage/record_layout.h),
 // so code that copies avatars into the scene record's arrays can walk them together.
-inline constexpr std::array<NullableString ASaveData::*, 20> kASaveDataParts = {
-    &ASaveData::sHairBack, &ASaveData::sHairAdd, &ASaveData::sTail, &ASaveData::sWing, &ASaveData::sFace,
-    &ASaveData::sEye, &ASaveData::sEyebrow, &ASaveData::sMouth, &ASaveData::sFaceAdorment, &ASaveData::sSocks,
-    &ASaveData::sShoes, &ASaveData::sPants, &ASaveData::sShirt, &ASaveData::sNecklace, &ASaveData::sPose,
-    &ASaveData::sEarring, &ASaveData::sBag, &ASaveData::sHairFront, &ASaveData::sGlass, &ASaveData::sHat,
+inline constexpr std::array<NullableString ASaveData::*, kAvatarPartCount> kASaveDataParts = {
+#define PW_ASAVE_CODE(P) &ASaveData::s##P,
+    PW_AVATAR_PARTS(PW_ASAVE_CODE)
+#undef PW_ASAVE_CODE
 };
-inline constexpr std::array<int32_t ASaveData::*, 3> kASaveDataColors = {
-    &ASaveData::iColorSkinIndex, &ASaveData::iColorHairIndex, &ASaveData::iColorEyeIndex,
+inline constexpr std::array<int32_t ASaveData::*, kAvatarColorCount> kASaveDataColors = {
+#define PW_ASAVE_COLOR(C) &ASaveData::iColor##C##Index,
+    PW_AVATAR_COLORS(PW_ASAVE_COLOR)
+#undef PW_ASAVE_COLOR
 };
-inline constexpr std::array<bool ASaveData::*, 20> kASaveDataMirrors = {
-    &ASaveData::bMHairBack, &ASaveData::bMHairAdd, &ASaveData::bMTail, &ASaveData::bMWing, &ASaveData::bMFace,
-    &ASaveData::bMEye, &ASaveData::bMEyebrow, &ASaveData::bMMouth, &ASaveData::bMFaceAdorment, &ASaveData::bMSocks,
-    &ASaveData::bMShoes, &ASaveData::bMPants, &ASaveData::bMShirt, &ASaveData::bMNecklace, &ASaveData::bMPose,
-    &ASaveData::bMEarring, &ASaveData::bMBag, &ASaveData::bMHairFront, &ASaveData::bMGlass, &ASaveData::bMHat,
+inline constexpr std::array<bool ASaveData::*, kAvatarPartCount> kASaveDataMirrors = {
+#define PW_ASAVE_MIRROR(P) &ASaveData::bM##P,
+    PW_AVATAR_PARTS(PW_ASAVE_MIRROR)
+#undef PW_ASAVE_MIRROR
 };
-inline constexpr std::array<int32_t ASaveData::*, 6> kASaveDataLayers = {
-    &ASaveData::iLayerWing, &ASaveData::iLayerShoes, &ASaveData::iLayerShirt,
-    &ASaveData::iLayerNecklace, &ASaveData::iLayerEarring, &ASaveData::iLayerGlass,
+inline constexpr std::array<int32_t ASaveData::*, kAvatarLayerSwitchCount> kASaveDataLayers = {
+#define PW_ASAVE_LAYER(P) &ASaveData::iLayer##P,
+    PW_AVATAR_LAYERS(PW_ASAVE_LAYER)
+#undef PW_ASAVE_LAYER
 };
+
+/// The code and mirror members of one part.
+inline NullableString& PartCode(ASaveData& r, AvatarPart p) { return r.*kASaveDataParts[std::size_t(p)]; }
+inline const NullableString& PartCode(const ASaveData& r, AvatarPart p) { return r.*kASaveDataParts[std::size_t(p)]; }
+inline bool& PartMirror(ASaveData& r, AvatarPart p) { return r.*kASaveDataMirrors[std::size_t(p)]; }
+inline bool PartMirror(const ASaveData& r, AvatarPart p) { return r.*kASaveDataMirrors[std::size_t(p)]; }
 
 /// The message in a buffer grown as the stored form requires (zeros after MessageEnd).
 GrowingBuffer SerializeASaveData(const ASaveData& data);

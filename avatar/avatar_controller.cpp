@@ -43,7 +43,7 @@ void AvatarController::start() {
     // 2.
     S_Singleton->PlayMusic();
     // 3.
-    for (pw::Node* w : {GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps, GO_WindowInfo, GO_WindowColor})
+    for (const pw::NodeRef& w : {GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps, GO_WindowInfo, GO_WindowColor})
         w->setActive(false);
     ShowMenu(false);
     // 4. The catalogue; the figure as the layout shows it.
@@ -152,7 +152,7 @@ void AvatarController::OnClickExit() {
 
 // ---- Tabs and items ---------------------------------------------------------------------------
 
-void AvatarController::SetButtonSprite(pw::Node* button, const char* sprite) {
+void AvatarController::SetButtonSprite(const pw::NodeRef& button, const char* sprite) {
     if (SA_UI && button && button->picture()) button->picture()->setSprite(SA_UI->sprite(sprite));
 }
 
@@ -163,7 +163,7 @@ void AvatarController::SetToolButtons(int k) {
     SetButtonSprite(GO_ButtonLayer, IsSwitchable(k) ? UiSprite::kLayerUsable : UiSprite::kLayerUnusable);
 }
 
-ScrollerController* AvatarController::Grid(pw::Node* n) const { return n ? n->behaviour<ScrollerController>() : nullptr; }
+ScrollerController* AvatarController::Grid(const pw::NodeRef& n) const { return n ? n->behaviour<ScrollerController>() : nullptr; }
 
 void AvatarController::OnClickCategory(int k) {
     if (k < 0 || k >= kWearableCategoryCount) return;
@@ -247,7 +247,7 @@ void AvatarController::OnClickLayer() {
 
 // ---- Colours ----------------------------------------------------------------------------------
 
-pw::Node* AvatarController::PaletteGrid(int t) const {
+const pw::NodeRef& AvatarController::PaletteGrid(int t) const {
     return t == 1 ? GO_CategoryColorHair : t == 2 ? GO_CategoryColorEye : GO_CategoryColorSkin;
 }
 
@@ -270,10 +270,10 @@ void AvatarController::OnClickColor() {
 void AvatarController::OnClickColorTab(int t) {
     if (t < 0 || t > 2) return;
     SC_Sounds->PlayClick();
-    pw::Node* tabs[] = {Img_ColorSkinTab, Img_ColorHairTab, Img_ColorEyeTab};
+    const pw::NodeRef* tabs[] = {&Img_ColorSkinTab, &Img_ColorHairTab, &Img_ColorEyeTab};
     for (int j = 0; j < 3; ++j) {
         PaletteGrid(j)->setActive(j == t);
-        SetButtonSprite(tabs[j], j == t ? UiSprite::kPaletteTabOpen : UiSprite::kPaletteTabClosed);
+        SetButtonSprite(*tabs[j], j == t ? UiSprite::kPaletteTabOpen : UiSprite::kPaletteTabClosed);
     }
     SR_Color = PaletteGrid(t);
     if (t == iColorTab) ScrollReset(SR_Color, 1);
@@ -300,9 +300,9 @@ void AvatarController::OnClickColorItem(int i) {
     Sync();
 }
 
-void AvatarController::ScrollReset(pw::Node* scrollView, int kind) {
+void AvatarController::ScrollReset(const pw::NodeRef& scrollView, int kind) {
     if (!scrollView || !scrollView->scrollView()) return;
-    startRoutine(RunScrollReset(scrollView->ref(), kind == 1 ? pw::Vec2{0, 1} : pw::Vec2{0, 0}));
+    startRoutine(RunScrollReset(scrollView, kind == 1 ? pw::Vec2{0, 1} : pw::Vec2{0, 0}));
 }
 
 pw::Routine AvatarController::RunScrollReset(pw::NodeRef view, pw::Vec2 target) {
@@ -330,7 +330,7 @@ void AvatarController::OnClickDebug() {
 }
 
 void AvatarController::ClearDebugTexts() {
-    for (pw::Node* t : {Txt_DebugX, Txt_DebugY, Txt_DebugCode}) t->label()->setText("");
+    for (const pw::NodeRef& t : {Txt_DebugX, Txt_DebugY, Txt_DebugCode}) t->label()->setText("");
 }
 
 void AvatarController::ShowDebugTexts(int iButton) {

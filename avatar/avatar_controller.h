@@ -35,46 +35,46 @@ public:
     std::shared_ptr<const pw::Atlas> SA_UI;
 
     std::vector<AvatarData> AD_Data;             // the 24 lists, index = category
-    std::vector<pw::Node*> GO_Category;          // item grid of each wearable category
-    std::vector<pw::Node*> Img_Category;         // the category tabs
+    std::vector<pw::NodeRef> GO_Category;          // item grid of each wearable category
+    std::vector<pw::NodeRef> Img_Category;         // the category tabs
     int iCurrentCategory = 0;
     bool bMirrorToggle = false;
     bool bMenu = false;
     bool bColorToggle = false;
     int iColorTab = 0;                           // 0 skin, 1 hair, 2 eye
-    pw::Node* GO_CategoryColorSkin = nullptr;
-    pw::Node* GO_CategoryColorHair = nullptr;
-    pw::Node* GO_CategoryColorEye = nullptr;
-    pw::Node* Img_ColorSkinTab = nullptr;
-    pw::Node* Img_ColorHairTab = nullptr;
-    pw::Node* Img_ColorEyeTab = nullptr;
-    pw::Node* SR_Color = nullptr;                // scroll view of the open palette grid
+    pw::NodeRef GO_CategoryColorSkin;
+    pw::NodeRef GO_CategoryColorHair;
+    pw::NodeRef GO_CategoryColorEye;
+    pw::NodeRef Img_ColorSkinTab;
+    pw::NodeRef Img_ColorHairTab;
+    pw::NodeRef Img_ColorEyeTab;
+    pw::NodeRef SR_Color;                // scroll view of the open palette grid
 
-    pw::Node* GO_MenuPanel = nullptr;
-    pw::Node* GO_SubMenu = nullptr;
-    pw::Node* Txt_Init = nullptr;
-    pw::Node* Txt_Settings = nullptr;
-    pw::Node* Txt_Tutorial = nullptr;
-    pw::Node* Txt_MoreApps = nullptr;
-    pw::Node* Txt_Exit = nullptr;
-    pw::Node* GO_WindowSetting = nullptr;
-    pw::Node* GO_WindowTutorial = nullptr;
-    pw::Node* GO_WindowMoreApps = nullptr;
-    pw::Node* GO_WindowInfo = nullptr;
-    pw::Node* GO_WindowColor = nullptr;
-    pw::Node* GO_ButtonDelete = nullptr;
-    pw::Node* GO_ButtonLayer = nullptr;
-    pw::Node* GO_ButtonMirror = nullptr;
-    pw::Node* GO_ButtonDebug = nullptr;
-    pw::Node* GO_BannerAds = nullptr;
+    pw::NodeRef GO_MenuPanel;
+    pw::NodeRef GO_SubMenu;
+    pw::NodeRef Txt_Init;
+    pw::NodeRef Txt_Settings;
+    pw::NodeRef Txt_Tutorial;
+    pw::NodeRef Txt_MoreApps;
+    pw::NodeRef Txt_Exit;
+    pw::NodeRef GO_WindowSetting;
+    pw::NodeRef GO_WindowTutorial;
+    pw::NodeRef GO_WindowMoreApps;
+    pw::NodeRef GO_WindowInfo;
+    pw::NodeRef GO_WindowColor;
+    pw::NodeRef GO_ButtonDelete;
+    pw::NodeRef GO_ButtonLayer;
+    pw::NodeRef GO_ButtonMirror;
+    pw::NodeRef GO_ButtonDebug;
+    pw::NodeRef GO_BannerAds;
 
     // Position-adjust panel (a tool for authoring catalogue positions).
-    pw::Node* GO_Debug = nullptr;
-    pw::Node* GO_DebugLine = nullptr;
-    pw::Node* GO_DebugObject = nullptr;          // base layer of the item last pressed
-    pw::Node* Txt_DebugX = nullptr;
-    pw::Node* Txt_DebugY = nullptr;
-    pw::Node* Txt_DebugCode = nullptr;
+    pw::NodeRef GO_Debug;
+    pw::NodeRef GO_DebugLine;
+    pw::NodeRef GO_DebugObject;          // base layer of the item last pressed
+    pw::NodeRef Txt_DebugX;
+    pw::NodeRef Txt_DebugY;
+    pw::NodeRef Txt_DebugCode;
 
     SavedAvatars BF_SaveLoad;                    // sSaveData, iEditIndex, ASD_Data
 
@@ -108,7 +108,7 @@ public:
     /// Marks the current colour in the open palette grid.
     void SelectedColor();
     /// Scrolls a grid back to its start over 0.2 s of game time: kind 0 the left end, 1 the top.
-    void ScrollReset(pw::Node* scrollView, int kind);
+    void ScrollReset(const pw::NodeRef& scrollView, int kind);
 
     // Called by the message window.
     void Init();
@@ -120,24 +120,24 @@ public:
 
     const AvatarFigure& Figure() const { return *m_figure; }
     /// The tab row's scroll view (scripts bring a tab into view with it).
-    pw::Node* TabRow() const { return SR_Tabs; }
+    pw::Node* TabRow() const { return SR_Tabs.get(); }
 
     static void Bind(pw::Binder<AvatarController>& b);
 
 private:
     void ShowMenu(bool bShow);
     void SetTabSprite(int k, bool bOpen);
-    void SetButtonSprite(pw::Node* button, const char* sprite);
+    void SetButtonSprite(const pw::NodeRef& button, const char* sprite);
     void SetToolButtons(int k);
     void ClearDebugTexts();
     void ShowDebugTexts(int iButton);
-    ScrollerController* Grid(pw::Node* n) const;
-    pw::Node* PaletteGrid(int t) const;
+    ScrollerController* Grid(const pw::NodeRef& n) const;
+    const pw::NodeRef& PaletteGrid(int t) const;
     int ColorIndex(int t) const;
     void Sync();
     pw::Routine RunScrollReset(pw::NodeRef scrollView, pw::Vec2 target);
 
-    pw::Node* SR_Tabs = nullptr;
+    pw::NodeRef SR_Tabs;
     std::unique_ptr<AvatarFigure> m_figure;
     AvatarFigureView m_view;
     AvatarLayer m_debugLayer = AvatarLayer::Eyebrow;

@@ -34,7 +34,7 @@ std::string TapTab(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     int k = a.size() > 1 ? pw::parseInt(a[1]).value_or(-1) : -1;
     if (k < 0 || k >= kWearableCategoryCount) return "tap-tab needs a tab 0..20";
     pw::Node* row = ed->TabRow();
-    pw::Node* tab = ed->Img_Category[std::size_t(k)];
+    pw::Node* tab = ed->Img_Category[std::size_t(k)].get();
     if (row && row->scrollView() && row->scrollView()->content.get()) {
         // Centre the tab in the row (clamped to the ends).
         pw::Node* content = row->scrollView()->content.get();
@@ -79,22 +79,17 @@ std::string ExpectOrder(pw::ScriptRunner& run, const std::vector<std::string>& a
 }
 
 std::string Field(const ASaveData& r, const std::string& name) {
-    static const char* kParts[] = {"sHairBack", "sHairAdd", "sTail", "sWing", "sFace", "sEye", "sEyebrow", "sMouth", "sFaceAdorment",
-                                   "sSocks", "sShoes", "sPants", "sShirt", "sNecklace", "sPose", "sEarring", "sBag", "sHairFront",
-                                   "sGlass", "sHat"};
-    static const char* kColors[] = {"iColorSkinIndex", "iColorHairIndex", "iColorEyeIndex"};
-    static const char* kLayers[] = {"iLayerWing", "iLayerShoes", "iLayerShirt", "iLayerNecklace", "iLayerEarring", "iLayerGlass"};
     for (std::size_t i = 0; i < kASaveDataParts.size(); ++i) {
-        if (name == kParts[i]) {
+        if (name == kAvatarPartMembers[i]) {
             const NullableString& s = r.*kASaveDataParts[i];
             return s ? *s : "null";
         }
-        if (name == "bM" + std::string(kParts[i] + 1)) return r.*kASaveDataMirrors[i] ? "true" : "false";
+        if (name == kAvatarMirrorMembers[i]) return r.*kASaveDataMirrors[i] ? "true" : "false";
     }
     for (std::size_t i = 0; i < kASaveDataColors.size(); ++i)
-        if (name == kColors[i]) return std::to_string(r.*kASaveDataColors[i]);
+        if (name == kAvatarColorMembers[i]) return std::to_string(r.*kASaveDataColors[i]);
     for (std::size_t i = 0; i < kASaveDataLayers.size(); ++i)
-        if (name == kLayers[i]) return std::to_string(r.*kASaveDataLayers[i]);
+        if (name == kAvatarLayerMembers[i]) return std::to_string(r.*kASaveDataLayers[i]);
     return "?";
 }
 

@@ -7,34 +7,15 @@ using L = AvatarLayer;
 
 namespace {
 
-// The 20 saved parts in the order of wearing, with their record members.
-struct Part {
-    int category;
-    NullableString ASaveData::*code;
-    bool ASaveData::*mirror;
-};
-constexpr Part kParts[] = {
-    {C::Eyebrow, &ASaveData::sEyebrow, &ASaveData::bMEyebrow},
-    {C::Eye, &ASaveData::sEye, &ASaveData::bMEye},
-    {C::Mouth, &ASaveData::sMouth, &ASaveData::bMMouth},
-    {C::Face, &ASaveData::sFace, &ASaveData::bMFace},
-    {C::FaceAdorment, &ASaveData::sFaceAdorment, &ASaveData::bMFaceAdorment},
-    {C::HairFront, &ASaveData::sHairFront, &ASaveData::bMHairFront},
-    {C::HairBack, &ASaveData::sHairBack, &ASaveData::bMHairBack},
-    {C::HairAdd, &ASaveData::sHairAdd, &ASaveData::bMHairAdd},
-    {C::Shirt, &ASaveData::sShirt, &ASaveData::bMShirt},
-    {C::PantsJ, &ASaveData::sPants, &ASaveData::bMPants},   // J or K by the code's first letter
-    {C::Pose, &ASaveData::sPose, &ASaveData::bMPose},
-    {C::Socks, &ASaveData::sSocks, &ASaveData::bMSocks},
-    {C::Shoes, &ASaveData::sShoes, &ASaveData::bMShoes},
-    {C::Necklace, &ASaveData::sNecklace, &ASaveData::bMNecklace},
-    {C::Earring, &ASaveData::sEarring, &ASaveData::bMEarring},
-    {C::Hat, &ASaveData::sHat, &ASaveData::bMHat},
-    {C::Glass, &ASaveData::sGlass, &ASaveData::bMGlass},
-    {C::Bag, &ASaveData::sBag, &ASaveData::bMBag},
-    {C::Wing, &ASaveData::sWing, &ASaveData::bMWing},
-    {C::Tail, &ASaveData::sTail, &ASaveData::bMTail},
-};
+// Visits the saved parts in the order of wearing (the categories' order) with the category that
+// dresses each; both pants lists are one part, passed as PantsJ (J or K by the code's first letter).
+template <typename F>
+void ForEachWornPart(F&& f) {
+    for (int c = 0; c < kWearableCategoryCount; ++c) {
+        if (c == C::PantsK) continue;
+        if (std::optional<AvatarPart> part = SavedPartOf(c)) f(c, *part);
+    }
+}
 
 bool StartsWithJ(const NullableString& s) { return s && !s->empty() && (*s)[0] == 'J'; }
 
@@ -44,54 +25,62 @@ int PantsCategory(std::string_view code) { return !code.empty() && code[0] == 'J
 
 std::string AvatarSlotKey(int slot) { return "AvatarData" + std::to_string(slot); }
 
+std::optional<AvatarPart> SavedPartOf(int category) {
+    if (category < 0 || category >= kWearableCategoryCount) return std::nullopt;
+    std::string_view layer = AvatarLayerName(BaseLayerOf(category));
+    if (layer.ends_with("Base")) layer.remove_suffix(4);
+    return AvatarPartNamed(layer);
+}
+
 void ApplyRecordToFigure(const ASaveData& r, AvatarFigure& f) {
     bool j = StartsWithJ(r.sPants);
-    for (const Part& p : kParts) {
-        if (p.category == C::PantsJ) {
+    ForEachWornPart([&](int c, AvatarPart p) {
+        if (c == C::PantsJ) {
             f.bMirror[C::PantsJ] = j && r.bMPants;
             f.bMirror[C::PantsK] = !j && r.bMPants;
         } else {
-            f.bMirror[std::size_t(p.category)] = r.*p.mirror;
+            f.bMirror[std::size_t(c)] = PartMirror(r, p);
         }
-    }
-    f.iColorSkinIndex = r.iColorSkinIndex;
-    f.iColorHairIndex = r.iColorHairIndex;
-    f.iColorEyeIndex = r.iColorEyeIndex;
-    for (const Part& p : kParts) {
-        const NullableString& code = r.*p.code;
-        int c = p.category == C::PantsJ ? (j ? C::PantsJ : C::PantsK) : p.category;
+    });
+#define PW_COPY_COLOR(C) f.iColor##C##Index = r.iColor##C##Index;
+    PW_AVATAR_COLORS(PW_COPY_COLOR)
+#undef PW_COPY_COLOR
+    ForEachWornPart([&](int category, AvatarPart p) {
+        const NullableString& code = PartCode(r, p);
+        int c = category == C::PantsJ ? (j ? C::PantsJ : C::PantsK) : category;
         // Always-worn parts are worn whatever the record says; a null code falls back to entry 0.
         if (CanRemove(c) && code && *code == "none") {
             f.Layer(BaseLayerOf(c)).shown = false;
-            continue;
+            return;
         }
         if (c == C::Pose) f.SetBodyDrawing(true);
         f.LoadData(BaseLayerOf(c), c, code ? std::string_view(*code) : std::string_view());
-    }
+    });
     f.LoadColors();
-    f.iLayerWing = r.iLayerWing, f.iLayerShoes = r.iLayerShoes, f.iLayerShirt = r.iLayerShirt;
-    f.iLayerNecklace = r.iLayerNecklace, f.iLayerEarring = r.iLayerEarring, f.iLayerGlass = r.iLayerGlass;
+#define PW_COPY_LAYER(P) f.iLayer##P = r.iLayer##P;
+    PW_AVATAR_LAYERS(PW_COPY_LAYER)
+#undef PW_COPY_LAYER
     f.AdjustLayer();
 }
 
 void FillRecordFromFigure(const AvatarFigure& f, ASaveData& r) {
     for (auto m : kASaveDataMirrors) r.*m = false;
-    r.iColorSkinIndex = f.iColorSkinIndex;
-    r.iColorHairIndex = f.iColorHairIndex;
-    r.iColorEyeIndex = f.iColorEyeIndex;
-    for (const Part& p : kParts) {
-        int c = p.category;
+#define PW_COPY_COLOR(C) r.iColor##C##Index = f.iColor##C##Index;
+    PW_AVATAR_COLORS(PW_COPY_COLOR)
+#undef PW_COPY_COLOR
+    ForEachWornPart([&](int c, AvatarPart p) {
         if (!CanRemove(c) || f.IsWorn(c)) {
             std::string code(f.WornCode(c));
             if (c == C::PantsJ) c = PantsCategory(code);
-            r.*p.code = code;
-            r.*p.mirror = f.bMirror[std::size_t(c)];
+            PartCode(r, p) = code;
+            PartMirror(r, p) = f.bMirror[std::size_t(c)];
         } else {
-            r.*p.code = std::string("none");
+            PartCode(r, p) = std::string("none");
         }
-    }
-    r.iLayerWing = f.iLayerWing, r.iLayerShoes = f.iLayerShoes, r.iLayerShirt = f.iLayerShirt;
-    r.iLayerNecklace = f.iLayerNecklace, r.iLayerEarring = f.iLayerEarring, r.iLayerGlass = f.iLayerGlass;
+    });
+#define PW_COPY_LAYER(P) r.iLayer##P = f.iLayer##P;
+    PW_AVATAR_LAYERS(PW_COPY_LAYER)
+#undef PW_COPY_LAYER
 }
 
 SavedAvatars::LoadOutcome SavedAvatars::LoadAvatar(pw::PrefStore& prefs, int avatarEditNumber, AvatarFigure& figure) {

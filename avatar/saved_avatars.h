@@ -2,6 +2,7 @@
 // The avatar slots: "AvatarData" + n holds the Base64 text of one ASaveData, or "empty".
 // Loading fills the figure from the edited slot; saving writes the figure back and flushes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ inline constexpr std::size_t kAvatarSlotTextLimit = 64 * 1024;
 inline constexpr std::string_view kOversizedSlot = "unreadable: too long";
 /// "AvatarData" + n, n in decimal.
 std::string AvatarSlotKey(int slot);
+
+/// The saved part a wearable category (0..20) is stored in: the part named as the category's base
+/// layer is, less "Base" (both pants lists are Pants). None outside 0..20.
+std::optional<AvatarPart> SavedPartOf(int category);
 
 /// Mirror flags, colours, worn codes (in the stored order of wearing), colours applied, layer flags:
 /// rebuilds the figure from a record. A worn pose puts the body with a pose.

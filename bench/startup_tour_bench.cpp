@@ -10,6 +10,12 @@
 //           resident at the menu 269 MiB, peak 317-318 MiB, back at the menu at the end 425-440 MiB
 //   after:  menu first frame 541-804 ms after launch, intro->menu switch 135-174 ms,
 //           resident at the menu 276-277 MiB, peak 289-290 MiB, back at the menu 481-491 MiB
+// The UI atlas in pages by screen (load average 45-65, so times are noisy):
+//   before: menu first frame 1272-1440 ms after launch, intro->menu switch 269-286 ms, resident
+//           at the menu 343 MiB, peak 356 MiB, editors 562-573 / 508 MiB, end peak 556-568 MiB,
+//           longest to-frame 136-175 ms
+//   after:  menu first frame 726 ms, intro->menu switch 94 ms, resident at the menu 208 MiB,
+//           peak 217 MiB, editors 479 / 461 MiB, end peak 487 MiB, longest to-frame 160 ms
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

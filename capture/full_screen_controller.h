@@ -28,14 +28,14 @@ public:
     SoundsController* SC_Sounds = nullptr;
     SInfoController* SI_Controller = nullptr;
     PermissionCheck* PC_Android = nullptr;
-    pw::Node* GO_ButtonPicture = nullptr;
-    pw::Node* GO_ButtonMovie = nullptr;
-    pw::Node* GO_ButtonShare = nullptr;
-    pw::Node* GO_Flash = nullptr;
-    pw::Node* GO_RecordingBackground = nullptr;
-    pw::Node* GO_Recording = nullptr;
-    pw::Node* Txt_Recording = nullptr;
-    pw::Node* Txt_Progress = nullptr;
+    pw::NodeRef GO_ButtonPicture;
+    pw::NodeRef GO_ButtonMovie;
+    pw::NodeRef GO_ButtonShare;
+    pw::NodeRef GO_Flash;
+    pw::NodeRef GO_RecordingBackground;
+    pw::NodeRef GO_Recording;
+    pw::NodeRef Txt_Recording;
+    pw::NodeRef Txt_Progress;
 
     bool bPicture = false;   // a picture is being taken
     bool bMovie = false;     // a GIF is being recorded or saved

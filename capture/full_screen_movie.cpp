@@ -28,7 +28,7 @@ void FullScreenController::ProcessMovie() {
     SC_Controller->bTakingPicture = true;
     ShowCaptureButtons(false);
     if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
-    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+    for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(true);
     int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
     if (Txt_Recording && Txt_Recording->label()) Txt_Recording->label()->setText(MessageTable::Text(resources(), "GifWaiting", lang));
@@ -77,6 +77,6 @@ void FullScreenController::EndMovie() {
     SC_Controller->bTakingPicture = bPicture;
     ShowCaptureButtons(true);
     ShowCancel();
-    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+    for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(false);
 }

@@ -35,7 +35,7 @@ CaptureEnv FullScreenController::Env() const {
 }
 
 void FullScreenController::start() {
-    for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare, GO_Flash, GO_RecordingBackground, GO_Recording})
+    for (const pw::NodeRef& n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare, GO_Flash, GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(false);
     // The editor asks for the gallery permission and sets the recorder up when it opens; its
     // Back key leaves the view while nothing is being taken, unless a message takes the key.
@@ -45,7 +45,7 @@ void FullScreenController::start() {
     // The recording overlay is drawn over the screen after the GIF's frame is taken, so the GIF
     // shows the scene, not the waiting text.
     if (pw::Node* over = services().overlay)
-        for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+        for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
             if (n) n->setParent(over);
 }
 
@@ -55,13 +55,13 @@ void FullScreenController::teardown() {
     // A GIF still recording or saving belongs to this screen: its callbacks must not outlive it.
     if (bMovie && services().gifRecorder) services().gifRecorder->clear();
     // The overlay outlives the screen: what this screen put there goes with it.
-    for (pw::Node* n : {GO_RecordingBackground, GO_Recording})
+    for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n && services().overlay && n->parent() == services().overlay) n->detach().reset();
     GO_RecordingBackground = GO_Recording = Txt_Recording = Txt_Progress = nullptr;
 }
 
 void FullScreenController::ShowCaptureButtons(bool bShow) {
-    for (pw::Node* n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare})
+    for (const pw::NodeRef& n : {GO_ButtonPicture, GO_ButtonMovie, GO_ButtonShare})
         if (n) n->setActive(bShow);
 }
 

@@ -13,9 +13,9 @@ class ButtonItem final : public pw::Controller {
 public:
     using SelectedDelegate = std::function<void(ButtonItem*)>;
 
-    pw::Node* GO_Container = nullptr;      // the visible body; hidden without data
-    pw::Node* Img_ButtonSprite = nullptr;  // the button picture
-    pw::Node* GO_Selected = nullptr;       // the selection mark
+    pw::NodeRef GO_Container;      // the visible body; hidden without data
+    pw::NodeRef Img_ButtonSprite;  // the button picture
+    pw::NodeRef GO_Selected;       // the selection mark
 
     ~ButtonItem() override;
 

@@ -11,10 +11,10 @@ namespace pw { class Atlas; }
 
 class AgeController final : public PopupWindow {
 public:
-    pw::Node* Sli_Age = nullptr;
-    pw::Node* Txt_AgeEnter = nullptr;
-    pw::Node* Txt_Age = nullptr;
-    pw::Node* Img_Button = nullptr;
+    pw::NodeRef Sli_Age;
+    pw::NodeRef Txt_AgeEnter;
+    pw::NodeRef Txt_Age;
+    pw::NodeRef Img_Button;
     std::shared_ptr<const pw::Atlas> SA_UI;
     int iLanguage = 0;
 

@@ -9,7 +9,7 @@ class Singleton;
 class IntroController final : public pw::Controller {
 public:
     Singleton* S_Singleton = nullptr;
-    pw::Node* GO_LoadingText = nullptr;
+    pw::NodeRef GO_LoadingText;
 
     void start() override;
     void CallbackShowLoading();

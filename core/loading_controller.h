@@ -17,11 +17,11 @@ float LoadingBarStep(float v, float p, float& t, float gameDelta, bool& allow);
 class LoadingController final : public pw::Controller {
 public:
     Singleton* S_Singleton = nullptr;
-    pw::Node* Img_Background = nullptr;
-    pw::Node* Img_Loading = nullptr;
-    pw::Node* Img_SliderBackgournd = nullptr;
-    pw::Node* Img_SliderFill = nullptr;
-    pw::Node* Sli_Loading = nullptr;
+    pw::NodeRef Img_Background;
+    pw::NodeRef Img_Loading;
+    pw::NodeRef Img_SliderBackgournd;
+    pw::NodeRef Img_SliderFill;
+    pw::NodeRef Sli_Loading;
     std::shared_ptr<const pw::Atlas> SA_UI;
 
     void start() override;

@@ -50,8 +50,8 @@ void MenuController::ShowStoreNotice() {
 }
 
 pw::Node* MenuController::TovarinAd(int i) const {
-    pw::Node* ads[] = {GO_TovarinAd1, GO_TovarinAd2, GO_TovarinAd3, GO_TovarinAd4, GO_TovarinAd5};
-    return ads[i - 1];
+    const pw::NodeRef ads[] = {GO_TovarinAd1, GO_TovarinAd2, GO_TovarinAd3, GO_TovarinAd4, GO_TovarinAd5};
+    return ads[i - 1].get();
 }
 
 void MenuController::onFrame(const pw::FrameTime&) {

@@ -14,19 +14,19 @@ class MenuController final : public pw::Controller {
 public:
     Singleton* S_Singleton = nullptr;
     SoundsController* SC_Sounds = nullptr;
-    pw::Node* GO_WindowReview = nullptr;
-    pw::Node* GO_WindowAge = nullptr;
-    pw::Node* GO_ButtonReview = nullptr;
-    pw::Node* GO_ButtonExit = nullptr;
-    pw::Node* GO_ButtonOtherGames = nullptr;
-    pw::Node* Txt_Privacy = nullptr;
-    std::vector<pw::Node*> GO_Title;
+    pw::NodeRef GO_WindowReview;
+    pw::NodeRef GO_WindowAge;
+    pw::NodeRef GO_ButtonReview;
+    pw::NodeRef GO_ButtonExit;
+    pw::NodeRef GO_ButtonOtherGames;
+    pw::NodeRef Txt_Privacy;
+    std::vector<pw::NodeRef> GO_Title;
     int iTitleLanguageCount = 12;
-    pw::Node* GO_TovarinAd1 = nullptr;
-    pw::Node* GO_TovarinAd2 = nullptr;
-    pw::Node* GO_TovarinAd3 = nullptr;
-    pw::Node* GO_TovarinAd4 = nullptr;
-    pw::Node* GO_TovarinAd5 = nullptr;
+    pw::NodeRef GO_TovarinAd1;
+    pw::NodeRef GO_TovarinAd2;
+    pw::NodeRef GO_TovarinAd3;
+    pw::NodeRef GO_TovarinAd4;
+    pw::NodeRef GO_TovarinAd5;
     int iTovarinAdsMax = 5;
     pw::Vec2 V_Position;
 

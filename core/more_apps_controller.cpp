@@ -12,8 +12,8 @@ bool* MoreAppsController::WindowFlag() { return &S_Singleton->bShowMoreAppsPopup
 void MoreAppsController::OnWindowShown() {
     int lang = S_Singleton->GetLanguage();
     const MessageTable& table = MessageTable::Shared(resources());
-    pw::Node* titles[] = {Txt_Title1, Txt_Title2, Txt_Title3, Txt_Title4, Txt_Title5};
-    pw::Node* buttons[] = {Txt_Button1, Txt_Button2, Txt_Button3, Txt_Button4, Txt_Button5};
+    const pw::NodeRef titles[] = {Txt_Title1, Txt_Title2, Txt_Title3, Txt_Title4, Txt_Title5};
+    const pw::NodeRef buttons[] = {Txt_Button1, Txt_Button2, Txt_Button3, Txt_Button4, Txt_Button5};
     for (int i = 0; i < BuildSettings::kOtherGameCount; ++i) {
         titles[i]->label()->setText(table.Get("OtherGame" + std::to_string(i + 1), lang));
         buttons[i]->label()->setText(table.Get("PlayNow", lang));

@@ -7,18 +7,18 @@
 
 class MoreAppsController final : public PopupWindow {
 public:
-    pw::Node* SR_Contents = nullptr;
-    pw::Node* Txt_Title1 = nullptr;
-    pw::Node* Txt_Title2 = nullptr;
-    pw::Node* Txt_Title3 = nullptr;
-    pw::Node* Txt_Title4 = nullptr;
-    pw::Node* Txt_Title5 = nullptr;
-    pw::Node* Txt_Button1 = nullptr;
-    pw::Node* Txt_Button2 = nullptr;
-    pw::Node* Txt_Button3 = nullptr;
-    pw::Node* Txt_Button4 = nullptr;
-    pw::Node* Txt_Button5 = nullptr;
-    pw::Node* Txt_Header = nullptr;   // optional window title
+    pw::NodeRef SR_Contents;
+    pw::NodeRef Txt_Title1;
+    pw::NodeRef Txt_Title2;
+    pw::NodeRef Txt_Title3;
+    pw::NodeRef Txt_Title4;
+    pw::NodeRef Txt_Title5;
+    pw::NodeRef Txt_Button1;
+    pw::NodeRef Txt_Button2;
+    pw::NodeRef Txt_Button3;
+    pw::NodeRef Txt_Button4;
+    pw::NodeRef Txt_Button5;
+    pw::NodeRef Txt_Header;   // optional window title
 
     /// Game buttons 1..5: that game's page in the store of this build (none for flavour 1).
     void OnClickAd(int iAd);

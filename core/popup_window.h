@@ -19,8 +19,8 @@ class PopupWindow : public pw::Controller {
 public:
     Singleton* S_Singleton = nullptr;
     SoundsController* SC_Sounds = nullptr;
-    pw::Node* GO_Panel = nullptr;
-    pw::Node* GO_Window = nullptr;
+    pw::NodeRef GO_Panel;
+    pw::NodeRef GO_Window;
 
     void awake() override;
     void onShow() override;

@@ -6,7 +6,7 @@
 
 class ReviewController final : public PopupWindow {
 public:
-    pw::Node* Txt_ReviewText = nullptr;
+    pw::NodeRef Txt_ReviewText;
     bool bReview = false;
 
     void start() override;

@@ -7,9 +7,9 @@
 
 class SettingController final : public PopupWindow {
 public:
-    pw::Node* S_MusicVolume = nullptr;
-    pw::Node* S_SoundVolume = nullptr;
-    pw::Node* D_Language = nullptr;
+    pw::NodeRef S_MusicVolume;
+    pw::NodeRef S_SoundVolume;
+    pw::NodeRef D_Language;
     float fMusicVolume = 1;
     float fSoundVolume = 1;
 

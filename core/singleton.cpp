@@ -4,6 +4,7 @@
 #include "core/gate_texts.h"
 #include "core/language.h"
 #include "core/message_table.h"
+#include "core/store_notice_controller.h"
 #include "platform/base/log.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/prefs/pref_store.h"
@@ -109,8 +110,29 @@ void Singleton::onBackground() {
 
 pw::Status Singleton::Save() {
     pw::Status s = prefs().flush();
-    if (!s) pw::logError("settings not saved yet: " + s.error());
+    if (!s) {
+        pw::logError("settings not saved yet: " + s.error());
+        // A store that cannot be made at all was told about at the start: nothing more to say.
+        if (!bSettingsNotSavedTold && prefs().howOpened() != pw::StoreStart::Unavailable) bSettingsNotSavedDue = true;
+    }
     return s;
+}
+
+void Singleton::onFrame(const pw::FrameTime&) {
+    if (instance == this && bSettingsNotSavedDue) TellSettingsNotSaved();
+}
+
+void Singleton::TellSettingsNotSaved() {
+    // Windows share their flags with the message window: wait until none is open, the screen
+    // stays, and the parental gate is not asking.
+    if (bShowSettingPopup || bShowInfoPopup || bShowTutorialPopup || bShowMoreAppsPopup || bShowReviewPopup) return;
+    const std::string& screen = screens().activeName();
+    if ((screen != "02.Main" && screen != "04.Scene" && screen != "05.Avatar") || screens().switchPending()) return;
+    if (services().parentalGate && services().parentalGate->shown()) return;
+    bSettingsNotSavedDue = false;
+    bSettingsNotSavedTold = true;
+    pw::Node* window = screens().instantiate("Prefab/StoreNotice", *screens().root());
+    if (auto* notice = window ? window->behaviour<StoreNoticeController>() : nullptr) notice->Show("InfoSettingsNotSaved");
 }
 
 void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value ? 1 : 0); }

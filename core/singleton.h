@@ -44,6 +44,8 @@ public:
     bool bShowMoreAppsPopup = false;
     bool bShowReviewPopup = false;
     bool bStoreNoticeShown = false;   // the main menu told about the saved data once in this run
+    bool bSettingsNotSavedDue = false;    // a settings write failed; the player is told at the next quiet moment
+    bool bSettingsNotSavedTold = false;   // ... once in a run
     bool bInfoPopup = false;
 
     // Advert state.
@@ -62,8 +64,10 @@ public:
     void awake() override;
     void start() override;
     void onBackground() override;
-    /// Flushes the store. A failure is logged and the settings stay pending, so the next flush
-    /// (the next setting, the background, the quit) tries them again; it is never shown as done.
+    void onFrame(const pw::FrameTime& t) override;
+    /// Flushes the store. A failure is logged and the settings stay pending (and in effect), so
+    /// the next flush (the next setting, the background, the quit) tries them again; it is never
+    /// shown as done: the first failure of a run is told to the player in a message window.
     pw::Status Save();
     void teardown() override;
     /// Adverts go before the service that made them: they may still call into it.
@@ -148,6 +152,8 @@ private:
     pw::Routine StartUp();
     pw::Routine DispatchAdEvents();
     void SetBool(const char* key, bool value);
+    /// Shows the settings-not-saved message once no window is open on a screen the player plays on.
+    void TellSettingsNotSaved();
     std::unique_ptr<pw::AdvertService> MakeHouseAdverts();
     void OnConsentInfoUpdated(pw::Status status);
     void OnConsentFormDismissed(pw::Status status);

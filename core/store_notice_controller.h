@@ -7,7 +7,7 @@
 
 class StoreNoticeController final : public PopupWindow {
 public:
-    pw::Node* Txt_Info = nullptr;
+    pw::NodeRef Txt_Info;
 
     /// The message key for how the store was opened, or null when there is nothing to tell.
     static const char* MessageFor(pw::StoreStart start);

@@ -17,12 +17,12 @@ struct TutorialPage {
 
 class PagedTutorial : public PopupWindow {
 public:
-    pw::Node* Img_Capture = nullptr;
-    pw::Node* GO_2 = nullptr;
-    pw::Node* Txt_Title = nullptr;
-    pw::Node* Txt_Page = nullptr;
-    pw::Node* Txt_Tutorial1 = nullptr;
-    pw::Node* Txt_Tutorial2 = nullptr;
+    pw::NodeRef Img_Capture;
+    pw::NodeRef GO_2;
+    pw::NodeRef Txt_Title;
+    pw::NodeRef Txt_Page;
+    pw::NodeRef Txt_Tutorial1;
+    pw::NodeRef Txt_Tutorial2;
     int iPage = 1;
     bool bFirst = true;   // until the first creation has rendered page 1
 
@@ -40,12 +40,12 @@ public:
     template <typename T>
     static void BindTutorial(pw::Binder<T>& b) {
         BindWindow(b);
-        b.node("Img_Capture", static_cast<pw::Node* T::*>(&PagedTutorial::Img_Capture));
-        b.node("GO_2", static_cast<pw::Node* T::*>(&PagedTutorial::GO_2));
-        b.node("Txt_Title", static_cast<pw::Node* T::*>(&PagedTutorial::Txt_Title));
-        b.node("Txt_Page", static_cast<pw::Node* T::*>(&PagedTutorial::Txt_Page));
-        b.node("Txt_Tutorial1", static_cast<pw::Node* T::*>(&PagedTutorial::Txt_Tutorial1));
-        b.node("Txt_Tutorial2", static_cast<pw::Node* T::*>(&PagedTutorial::Txt_Tutorial2));
+        b.node("Img_Capture", static_cast<pw::NodeRef T::*>(&PagedTutorial::Img_Capture));
+        b.node("GO_2", static_cast<pw::NodeRef T::*>(&PagedTutorial::GO_2));
+        b.node("Txt_Title", static_cast<pw::NodeRef T::*>(&PagedTutorial::Txt_Title));
+        b.node("Txt_Page", static_cast<pw::NodeRef T::*>(&PagedTutorial::Txt_Page));
+        b.node("Txt_Tutorial1", static_cast<pw::NodeRef T::*>(&PagedTutorial::Txt_Tutorial1));
+        b.node("Txt_Tutorial2", static_cast<pw::NodeRef T::*>(&PagedTutorial::Txt_Tutorial2));
         b.handler("OnClickNext", static_cast<void (T::*)()>(&PagedTutorial::OnClickNext));
         b.handler("OnClickPrev", static_cast<void (T::*)()>(&PagedTutorial::OnClickPrev));
     }

@@ -14,6 +14,7 @@
 #include "platform/base/result.h"
 #include "storage/growing_buffer.h"
 #include "storage/nrbf_types.h"
+#include "storage/record_layout.h"
 
 struct SSaveData {
     using Strings = std::vector<NullableString>;
@@ -27,13 +28,20 @@ struct SSaveData {
     int32_t iCountFont = 0;
     int32_t iBackgroundIndex = 0;
 
-    // Element i is the member of the same name of avatar i's ASaveData.
-    Strings sHairBack, sHairAdd, sTail, sWing, sFace, sEye, sEyebrow, sMouth, sFaceAdorment, sSocks;
-    Strings sShoes, sPants, sShirt, sNecklace, sPose, sEarring, sBag, sHairFront, sGlass, sHat;
-    Ints iColorSkinIndex, iColorHairIndex, iColorEyeIndex;
-    Bools bMHairBack, bMHairAdd, bMTail, bMWing, bMFace, bMEye, bMEyebrow, bMMouth, bMFaceAdorment, bMSocks;
-    Bools bMShoes, bMPants, bMShirt, bMNecklace, bMPose, bMEarring, bMBag, bMHairFront, bMGlass, bMHat;
-    Ints iLayerWing, iLayerShoes, iLayerShirt, iLayerNecklace, iLayerEarring, iLayerGlass;
+    // Element i is the member of the same name of avatar i's ASaveData (sHairBack, ... iLayerGlass),
+    // made from the lists in storage/record_layout.h, in stored order.
+#define PW_SSAVE_CODES(P) Strings s##P;
+#define PW_SSAVE_COLORS(C) Ints iColor##C##Index;
+#define PW_SSAVE_MIRRORS(P) Bools bM##P;
+#define PW_SSAVE_LAYERS(P) Ints iLayer##P;
+    PW_AVATAR_PARTS(PW_SSAVE_CODES)
+    PW_AVATAR_COLORS(PW_SSAVE_COLORS)
+    PW_AVATAR_PARTS(PW_SSAVE_MIRRORS)
+    PW_AVATAR_LAYERS(PW_SSAVE_LAYERS)
+#undef PW_SSAVE_CODES
+#undef PW_SSAVE_COLORS
+#undef PW_SSAVE_MIRRORS
+#undef PW_SSAVE_LAYERS
 
     // Stored names of the placed objects, and the typed text of each speech bubble.
     Strings sEtc, sPet, sSpeechBubble, sSpeechBubbleText, sFont;
@@ -54,24 +62,25 @@ struct SSaveData {
 inline constexpr std::string_view kSSaveDataClassName = "SSaveData";
 
 // The per-avatar arrays in stored order, parallel to kASaveDataParts / Colors / Mirrors / Layers.
-inline constexpr std::array<SSaveData::Strings SSaveData::*, 20> kSSaveDataAvatarParts = {
-    &SSaveData::sHairBack, &SSaveData::sHairAdd, &SSaveData::sTail, &SSaveData::sWing, &SSaveData::sFace,
-    &SSaveData::sEye, &SSaveData::sEyebrow, &SSaveData::sMouth, &SSaveData::sFaceAdorment, &SSaveData::sSocks,
-    &SSaveData::sShoes, &SSaveData::sPants, &SSaveData::sShirt, &SSaveData::sNecklace, &SSaveData::sPose,
-    &SSaveData::sEarring, &SSaveData::sBag, &SSaveData::sHairFront, &SSaveData::sGlass, &SSaveData::sHat,
+inline constexpr std::array<SSaveData::Strings SSaveData::*, kAvatarPartCount> kSSaveDataAvatarParts = {
+#define PW_SSAVE_CODES(P) &SSaveData::s##P,
+    PW_AVATAR_PARTS(PW_SSAVE_CODES)
+#undef PW_SSAVE_CODES
 };
-inline constexpr std::array<SSaveData::Ints SSaveData::*, 3> kSSaveDataAvatarColors = {
-    &SSaveData::iColorSkinIndex, &SSaveData::iColorHairIndex, &SSaveData::iColorEyeIndex,
+inline constexpr std::array<SSaveData::Ints SSaveData::*, kAvatarColorCount> kSSaveDataAvatarColors = {
+#define PW_SSAVE_COLORS(C) &SSaveData::iColor##C##Index,
+    PW_AVATAR_COLORS(PW_SSAVE_COLORS)
+#undef PW_SSAVE_COLORS
 };
-inline constexpr std::array<SSaveData::Bools SSaveData::*, 20> kSSaveDataAvatarMirrors = {
-    &SSaveData::bMHairBack, &SSaveData::bMHairAdd, &SSaveData::bMTail, &SSaveData::bMWing, &SSaveData::bMFace,
-    &SSaveData::bMEye, &SSaveData::bMEyebrow, &SSaveData::bMMouth, &SSaveData::bMFaceAdorment, &SSaveData::bMSocks,
-    &SSaveData::bMShoes, &SSaveData::bMPants, &SSaveData::bMShirt, &SSaveData::bMNecklace, &SSaveData::bMPose,
-    &SSaveData::bMEarring, &SSaveData::bMBag, &SSaveData::bMHairFront, &SSaveData::bMGlass, &SSaveData::bMHat,
+inline constexpr std::array<SSaveData::Bools SSaveData::*, kAvatarPartCount> kSSaveDataAvatarMirrors = {
+#define PW_SSAVE_MIRRORS(P) &SSaveData::bM##P,
+    PW_AVATAR_PARTS(PW_SSAVE_MIRRORS)
+#undef PW_SSAVE_MIRRORS
 };
-inline constexpr std::array<SSaveData::Ints SSaveData::*, 6> kSSaveDataAvatarLayers = {
-    &SSaveData::iLayerWing, &SSaveData::iLayerShoes, &SSaveData::iLayerShirt,
-    &SSaveData::iLayerNecklace, &SSaveData::iLayerEarring, &SSaveData::iLayerGlass,
+inline constexpr std::array<SSaveData::Ints SSaveData::*, kAvatarLayerSwitchCount> kSSaveDataAvatarLayers = {
+#define PW_SSAVE_LAYERS(P) &SSaveData::iLayer##P,
+    PW_AVATAR_LAYERS(PW_SSAVE_LAYERS)
+#undef PW_SSAVE_LAYERS
 };
 
 /// The message in a buffer grown as the stored form requires (zeros after MessageEnd).

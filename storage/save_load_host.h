@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "storage/nrbf_types.h"
+#include "storage/record_layout.h"
 
 namespace pw { class Node; }
 struct SSaveData;
@@ -16,10 +17,10 @@ struct SSaveData;
 /// One avatar of the scene as the scene record stores it: its 20 part codes, 3 colour indices,
 /// 20 part mirror flags and 6 layer values, in the record's member order.
 struct SavedAvatarColumns {
-    std::array<NullableString, 20> parts;
-    std::array<int32_t, 3> colors{};
-    std::array<bool, 20> mirrors{};
-    std::array<int32_t, 6> layers{};
+    std::array<NullableString, kAvatarPartCount> parts;
+    std::array<int32_t, kAvatarColorCount> colors{};
+    std::array<bool, kAvatarPartCount> mirrors{};
+    std::array<int32_t, kAvatarLayerSwitchCount> layers{};
 };
 
 class SaveLoadHost {

@@ -10,9 +10,11 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DPOMWICK_SANITIZE=ON -DPOMWICK_BENCH=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # Full stacks for every allocation: the leak suppressions name frames inside system libraries,
+  # which have no frame pointers for the fast unwinder to follow.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # Pango and fontconfig keep font caches for the life of the process.
+  # Only the system libraries' own one-time loads are suppressed (see the file).
   export LSAN_OPTIONS=suppressions=$PWD/tools/setup/lsan.supp:print_suppressions=0
 fi
 jobs=$(nproc)

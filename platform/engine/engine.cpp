@@ -256,6 +256,9 @@ void Engine::step() {
     advanceAnimations(t);
     syncPhysics();
     m_audio->update(t.realDelta);
+    if (m_options.headless && m_options.drawPixelsEvery > 1)
+        m_renderer->setDrawPixels(t.frame % std::uint64_t(m_options.drawPixelsEvery) == 0 || m_capture->grabber.waiting() ||
+                                  m_gifRecorder->recording());
     m_renderer->drawFrame({m_screens->root(), &m_screens->persistentRoot()});
     m_gifRecorder->frameDrawn(t);   // reads the frame back, so before presenting it
     m_capture->grabber.frameDrawn(*m_renderer);

@@ -43,6 +43,9 @@ struct EngineOptions {
     float dpi = 0;                      // 0: the display's (headless: 320)
     std::uint64_t seed = 0;             // of the random source; 0: fixed headless, from the system in a window
     std::vector<std::string> allowedAddresses;
+    // Headless soaks: the pixels of one frame in N are drawn (and every frame whose picture is
+    // asked for); every frame still works out what takes presses. 1: every frame is drawn.
+    int drawPixelsEvery = 1;
 };
 
 class Engine final : private BackendEvents {

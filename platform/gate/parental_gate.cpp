@@ -113,7 +113,7 @@ bool ParentalGate::ask(std::function<void()> pass) {
     m_window->setLocalScale({0.8f, 0.8f, 1});
     m_tweens.scale(*m_window, {1, 1, 1}, kOpenSeconds, Ease::OutBack, Clock::Real);
     m_input.setModalRoot(m_root.get());
-    m_input.focus(m_field);
+    m_input.focus(m_field.get());
     m_clock.holdGameTime(true);
     return true;
 }
@@ -166,7 +166,7 @@ void ParentalGate::update() {
         return;
     }
     // Enter or a click elsewhere may have taken the focus away; typing keeps going to the gate.
-    if (m_input.focusedField() != m_field) m_input.focus(m_field);
+    if (m_input.focusedField() != m_field) m_input.focus(m_field.get());
     const std::string& t = m_field->inputField()->text;
     showEntered();
     if (int(t.size()) < kDigits) return;

@@ -40,7 +40,9 @@ void Input::focus(Node* field) {
     if (field == m_focus.get()) return;
     unfocus();
     if (!field || !field->inputField() || !field->inputField()->interactable) return;
-    field->inputField()->focused = true;
+    InputField& in = *field->inputField();
+    in.focused = true;
+    in.allSelected = in.selectAllOnFocus && !in.text.empty();
     m_focus = field->ref();
     refreshField(*field);
 }
@@ -51,6 +53,7 @@ void Input::unfocus() {
     if (!f || !f->inputField()) return;
     InputField& in = *f->inputField();
     in.focused = false;
+    in.allSelected = false;
     in.composition.clear();
     refreshField(*f);
     if (in.onEndEdit) in.onEndEdit(in.text);
@@ -156,6 +159,7 @@ void Input::up(const std::vector<HitItem>& hits, Vec2 px) {
             if (n == c) { over = true; break; }
         if (over) {
             if (c->button() && c->button()->interactable && c->button()->onClick) c->button()->onClick();
+            else if (c->inputField() && c == m_focus.get()) endFieldSelection(*c);   // a second tap: the caret
             else if (c->inputField()) focus(c);
             else if (c->dropdown()) toggleDropdown(*c);
         }
@@ -197,7 +201,7 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
         case Event::Back: m_back = true; break;
         case Event::Text: if (Node* f = m_focus.get()) { f->inputField()->composition.clear(); typeIntoField(*f, e.text); } break;
-        case Event::Compose: if (Node* f = m_focus.get()) { f->inputField()->composition = e.text; refreshField(*f); } break;
+        case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;
         }

@@ -110,8 +110,10 @@ void refreshField(Node& n) {
     std::string shown = f->text + f->composition;
     if (Node* t = f->textNode.get())
         if (Label* l = t->label()) {
-            std::string withCaret = f->focused ? shown + "|" : shown;
+            // A selected text shows highlighted, without the caret.
+            std::string withCaret = f->focused && !f->allSelected ? shown + "|" : shown;
             if (l->text != withCaret) l->setText(withCaret);
+            l->setHighlight(f->allSelected ? f->selectionColor : Color::clear());
         }
     if (Node* p = f->placeholder.get()) p->setActive(shown.empty() && !f->focused);
 }
@@ -120,6 +122,7 @@ void setFieldText(Node& n, std::string text) {
     InputField* f = n.inputField();
     if (!f) return;
     f->text.clear();
+    f->allSelected = false;
     typeIntoField(n, text);
 }
 
@@ -140,6 +143,10 @@ void typeIntoField(Node& n, const std::string& utf8) {
         // No control characters (line breaks, tabs, escapes, C1 controls) in typed text.
         if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
         if (f->digitsOnly && !(ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) continue;
+        if (f->allSelected) {   // the first character taken replaces the selected text
+            f->text.clear();
+            f->allSelected = false;
+        }
         if (f->maxLength > 0 && utf8Length(f->text) >= std::size_t(f->maxLength)) break;
         f->text += ch;
     }
@@ -150,10 +157,36 @@ void typeIntoField(Node& n, const std::string& utf8) {
 void backspaceField(Node& n) {
     InputField* f = n.inputField();
     if (!f || f->text.empty()) return;
+    if (f->allSelected) {   // erases the selection: the whole text
+        f->allSelected = false;
+        f->text.clear();
+        if (f->onValueChanged) f->onValueChanged(f->text);
+        refreshField(n);
+        return;
+    }
     std::size_t i = f->text.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(f->text[i]) & 0xC0) == 0x80) --i;
     f->text.erase(i);
     if (f->onValueChanged) f->onValueChanged(f->text);
+    refreshField(n);
+}
+
+void composeInField(Node& n, std::string composition) {
+    InputField* f = n.inputField();
+    if (!f) return;
+    if (f->allSelected && !composition.empty()) {   // composing replaces the selection, as typing does
+        f->allSelected = false;
+        f->text.clear();
+        if (f->onValueChanged) f->onValueChanged(f->text);
+    }
+    f->composition = std::move(composition);
+    refreshField(n);
+}
+
+void endFieldSelection(Node& n) {
+    InputField* f = n.inputField();
+    if (!f || !f->allSelected) return;
+    f->allSelected = false;
     refreshField(n);
 }
 

@@ -25,7 +25,12 @@ void setFieldText(Node& fieldNode, std::string text);
 /// Adds typed text at the end, honouring digits-only and the length limit.
 void typeIntoField(Node& fieldNode, const std::string& utf8);
 void backspaceField(Node& fieldNode);
-/// Shows text + composition (or the placeholder) on the field's text node.
+/// Sets the IME text being composed; a non-empty one replaces a selected text.
+void composeInField(Node& fieldNode, std::string composition);
+/// Ends a select-all without changing the text: the caret comes back at the end.
+void endFieldSelection(Node& fieldNode);
+/// Shows text + composition (or the placeholder) on the field's text node; a selected text
+/// shows highlighted.
 void refreshField(Node& fieldNode);
 
 /// Selects a drop-down entry: caption, value, and its handler when `notify` is set.

@@ -51,6 +51,7 @@ struct Label {
     VAlign valign = VAlign::Middle;
     bool wrap = true;
     bool bold = false;
+    Color highlight = Color::clear();   // behind the text's lines (a selected field's text); clear: none
     static constexpr int kLanguageOnDraw = -1;
     // Language index whose glyph forms to use: the renderer's text language when the text is
     // first drawn after being set (the renderer owns it; the game sets it on a language change).
@@ -64,6 +65,11 @@ struct Label {
         language = kLanguageOnDraw;
         if (t == text) return;
         text = std::move(t);
+        ++revision;
+    }
+    void setHighlight(Color c) {
+        if (c == highlight) return;
+        highlight = c;
         ++revision;
     }
 };
@@ -116,6 +122,11 @@ struct InputField {
     bool digitsOnly = false;
     bool interactable = true;
     bool focused = false;
+    // Taking the focus selects the whole text, so what is typed replaces it; a second tap on the
+    // focused field, or a backspace, ends the selection (the backspace by emptying the field).
+    bool selectAllOnFocus = false;
+    bool allSelected = false;
+    Color selectionColor{0.62f, 0.80f, 1.0f, 1};   // the selected text's highlight
     NodeRef textNode;          // label child showing the text
     NodeRef placeholder;
     Binding binding;           // end-of-edit handler

@@ -125,6 +125,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     st.align = l.align == HAlign::Left ? TextAlign::Left : l.align == HAlign::Right ? TextAlign::Right : TextAlign::Centre;
     st.verticalAlign = l.valign == VAlign::Top ? TextVAlign::Top : l.valign == VAlign::Bottom ? TextVAlign::Bottom : TextVAlign::Middle;
     st.language = l.language;
+    st.highlight = l.highlight;
     auto img = m_text->renderShared(l.text, st);
     e.texture.reset();
     if (!img || img->empty()) return nullptr;
@@ -292,23 +293,29 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
     else SDL_RenderCopyEx(m_renderer.get(), tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
 }
 
-void Renderer::drawTree(Node& root, const Camera& cam, bool hits) {
+void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels) {
     std::vector<DrawItem> items;
     collect(root, cam, cam.viewport, items, hits);
+    if (!pixels) return;
     for (auto& it : items) drawItem(it, cam);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
 }
 
 void Renderer::drawFrame(const std::vector<Node*>& roots) {
     ++m_frame;
+    m_hits.clear();
+    Camera cam = mainCamera();
+    if (!m_drawPixels) {
+        for (Node* r : roots)
+            if (r) drawTree(*r, cam, true, false);
+        return;
+    }
     SDL_SetRenderTarget(m_renderer.get(), nullptr);
     SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(m_renderer.get());
-    m_hits.clear();
-    Camera cam = mainCamera();
     fillLetterboxBars(roots, cam);
     for (Node* r : roots)
-        if (r) drawTree(*r, cam, true);
+        if (r) drawTree(*r, cam, true, true);
     extendOverlaysIntoBars(roots, cam);
 }
 
@@ -448,7 +455,7 @@ SDL_Texture* Renderer::blurredBars(Node& background, const Camera& cover) {
     return m_bars.get();
 }
 
-void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true); }
+void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true, m_drawPixels); }
 
 void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
 
@@ -469,7 +476,7 @@ Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int
     Camera cam{{worldRect.x + worldRect.w / 2, worldRect.y + worldRect.h / 2}, {worldRect.w, worldRect.h},
                {0, 0, float(width), float(height)}};
     // Draw the subtree as if shown, even when an ancestor is hidden.
-    drawTree(root, cam, false);
+    drawTree(root, cam, false, true);
     Image img(width, height);
     int rc = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), width * 4);
     SDL_SetRenderTarget(m_renderer.get(), previous);

@@ -48,6 +48,9 @@ public:
     /// Draws one more tree over the frame (it also takes presses).
     void drawOver(Node& root);
     void present();
+    /// Off, frames only work out what takes presses and leave the pixels as they were; for long
+    /// headless runs whose frames nobody looks at. Pictures rendered to an image are always drawn.
+    void setDrawPixels(bool draw) { m_drawPixels = draw; }
     /// The pixels of the last frame drawn.
     Image readPixels();
     /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
@@ -70,7 +73,7 @@ private:
     };
     void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
     void drawItem(const DrawItem& item, const Camera& cam);
-    void drawTree(Node& root, const Camera& cam, bool hits);
+    void drawTree(Node& root, const Camera& cam, bool hits, bool pixels);
     void fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam);
     /// The screen's background drawn enlarged over the whole window and softly blurred; made
     /// again only when the picture or the window changes.
@@ -116,6 +119,7 @@ private:
     std::uint64_t m_frame = 0;
     SdlTexture m_bars;   // the blurred background of the letterbox bars
     std::tuple<std::uint64_t, int, int, int, int, std::uint32_t, int, int> m_barsKey{};
+    bool m_drawPixels = true;
 };
 
 } // namespace pw

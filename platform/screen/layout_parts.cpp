@@ -119,6 +119,7 @@ void readInput(Node& n, const Json& j, PartReading&) {
     f.text = j.value("text", std::string());
     f.maxLength = j.value("maxLength", 0);
     f.digitsOnly = j.value("digitsOnly", false);
+    f.selectAllOnFocus = j.value("selectAllOnFocus", false);
     f.interactable = j.value("interactable", true);
     f.binding = binding(j, "onEndEdit");
 }
@@ -260,8 +261,8 @@ const std::vector<LayoutPart> kParts = {
          if (Dropdown* d = n.dropdown()) hookUpChange(n, d->binding, d->onValueChanged, find, &HandlerArgs::i);
      }},
     {"input", false,
-     {{"text", K::Text}, {"maxLength", K::Number}, {"digitsOnly", K::Bool}, {"textNode", K::Child},
-      {"placeholder", K::Child}, {"onEndEdit", K::Handler}, {"arg", K::Number}, {"interactable", K::Bool}},
+     {{"text", K::Text}, {"maxLength", K::Number}, {"digitsOnly", K::Bool}, {"selectAllOnFocus", K::Bool},
+      {"textNode", K::Child}, {"placeholder", K::Child}, {"onEndEdit", K::Handler}, {"arg", K::Number}, {"interactable", K::Bool}},
      readInput,
      [](Node& n, const FindChild& child) {
          InputField& f = *n.inputField();

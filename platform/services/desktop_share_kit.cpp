@@ -27,9 +27,9 @@ SpriteRef whitePixel() {
     return s;
 }
 
-Routine hideAfter(Node* notice, float seconds) {
+Routine hideAfter(NodeRef notice, float seconds) {
     co_await WaitRealSeconds{seconds};
-    notice->setActive(false);
+    if (notice) notice->setActive(false);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ private:
     std::string m_clipboard;
     std::string m_lastPath;
     std::unique_ptr<Node> m_overlay;
-    Node* m_notice = nullptr;
+    NodeRef m_notice;
     std::uint64_t m_noticeRoutine = 0;
 };
 

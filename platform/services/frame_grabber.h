@@ -18,6 +18,8 @@ public:
     void grab(Handler handler) { m_pending.push_back(std::move(handler)); }
     /// The engine, once the frame is drawn: one read-back for every waiting handler.
     void frameDrawn(Renderer& renderer);
+    /// A picture of this frame has been asked for.
+    bool waiting() const { return !m_pending.empty(); }
 
 private:
     std::vector<Handler> m_pending;

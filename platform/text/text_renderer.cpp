@@ -167,6 +167,12 @@ struct TextRenderer::Impl {
         AttrListPtr attrs(pango_attr_list_new());
         std::string tag(languageTag(style.language));
         pango_attr_list_insert(attrs.get(), pango_attr_language_new(pango_language_from_string(tag.c_str())));
+        if (style.highlight.a > 0) {
+            auto c16 = [](float c) { return guint16(std::lround(std::clamp(c, 0.0f, 1.0f) * 65535)); };
+            pango_attr_list_insert(attrs.get(), pango_attr_background_new(c16(style.highlight.r), c16(style.highlight.g),
+                                                                          c16(style.highlight.b)));
+            pango_attr_list_insert(attrs.get(), pango_attr_background_alpha_new(c16(style.highlight.a)));
+        }
         // Korean is written with spaces between words and wraps at them; the default Unicode
         // rules would break between any two syllables.
         // Japanese, Chinese and Thai break at the ends of phrases, not inside words.

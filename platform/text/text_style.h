@@ -32,6 +32,7 @@ struct TextStyle {
     TextVAlign verticalAlign = TextVAlign::Top;
     float lineSpacing = 1;    // baseline distance as a multiple of the font's line height
     int language = 0;         // language index
+    Color highlight = Color::clear();   // drawn behind the text's lines; clear: none
 
     float fontPx() const { return fontSize * pixelScale; }
     friend bool operator==(const TextStyle&, const TextStyle&) = default;

@@ -5,36 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/register_all.h"
-#include "core/build_settings.h"
 #include "platform/engine/engine.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 
-std::unique_ptr<pw::Engine> startWide(const std::filesystem::path& dir) {
-    static pw::ControllerRegistry registry = [] {
-        pw::ControllerRegistry r;
-        RegisterAllControllers(r);
-        return r;
-    }();
-    pw::EngineOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.resourceRoot = pwtest::resourceRoot();
-    o.locale = "en_US.UTF-8";
-    o.allowedAddresses = BuildSettings::AllAddresses();
-    o.width = 1280;
-    o.height = 720;
-    o.sizeGiven = true;
-    auto e = pw::Engine::create(o, registry);
-    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
-    return e.ok() ? std::move(*e) : nullptr;
-}
-
 TEST(LetterboxBarsTest, BarsShowTheScreensBackgroundBlurred) {
     pwtest::TempDir dir;
-    auto engine = startWide(dir.path());
+    auto engine = pwtest::startGame(dir.path(), "en_US.UTF-8", "01.Intro", 1280, 720);
     ASSERT_TRUE(engine);
     ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
     pwtest::runSeconds(*engine, 1.0f);

@@ -26,7 +26,7 @@ TEST_F(EditorTest, CreationShowsTheDefaultFigureOnTabZeroWithWindowsHidden) {
     EXPECT_EQ(engine->input().dragThreshold(), int(engine->device().dpi() * 0.5f / 2.54f));
     EXPECT_TRUE(engine->device().screenKeptOn());
     EXPECT_TRUE(Singleton::instance->GetInfoPopup());
-    for (pw::Node* w : {editor->GO_WindowSetting, editor->GO_WindowTutorial, editor->GO_WindowMoreApps, editor->GO_WindowInfo,
+    for (const pw::NodeRef& w : {editor->GO_WindowSetting, editor->GO_WindowTutorial, editor->GO_WindowMoreApps, editor->GO_WindowInfo,
                         editor->GO_WindowColor, editor->GO_MenuPanel, editor->GO_SubMenu})
         EXPECT_FALSE(w->activeSelf()) << w->name();
     Frames(2);
@@ -58,7 +58,7 @@ TEST_F(EditorTest, TabsSetToolPicturesAndReTappingScrollsBackOnGameTime) {
         EXPECT_EQ(Sprite(editor->GO_ButtonLayer), c.layer) << c.k;
         EXPECT_EQ(Sprite(editor->Img_Category[std::size_t(c.k)]), ThreeDigits(2 * c.k + 1));
     }
-    pw::Node* grid = editor->GO_Category[C::Hat];
+    pw::Node* grid = editor->GO_Category[C::Hat].get();
     pw::setScrollNormalized(*grid, {1, 0});
     engine->services().clock->setTimeScale(0);
     editor->OnClickCategory(C::Hat);
@@ -153,7 +153,7 @@ TEST_F(EditorTest, PositionAdjustMovesNothingBeforeAPressThenTheLayer) {
 TEST_F(EditorTest, MoreGamesPausesTheGameButSettingsAndTutorialDoNot) {
     Open();
     auto& clock = *engine->services().clock;
-    struct Case { std::function<void()> open; pw::Node* window; bool* flag; float scale; };
+    struct Case { std::function<void()> open; pw::NodeRef window; bool* flag; float scale; };
     Singleton& s = *Singleton::instance;
     AvatarController* ed = editor;
     const Case cases[] = {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "avatar/saved_avatars.h"
 #include "platform/prefs/pref_store.h"
 #include "tests/avatar/editor_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
 
@@ -83,25 +83,7 @@ TEST_F(AvatarInfoTest, SaveWritesTheSlotBeforeTheResultAndClosingGoesToTheScene)
     EXPECT_TRUE(pwtest::runUntilScreen(*engine, "04.Scene", 10));
 }
 
-// Another process holds the store's write lock (as `pomwick prefs set` can) until released.
-class StoreLock {
-public:
-    explicit StoreLock(const std::filesystem::path& file) {
-        sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~StoreLock() { release(); }
-    void release() {
-        if (m_db) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
-    bool held() const { return m_held; }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_held = false;
-};
+using pwtest::StoreLock;
 
 TEST_F(AvatarInfoTest, AFailedSaveIsToldAsAFailureAndKeepsThePlayerAndTheSlot) {
     WearHat();

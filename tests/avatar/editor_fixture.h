@@ -46,6 +46,7 @@ public:
         return -1;
     }
     std::string Sprite(pw::Node* n) { return n && n->picture() ? n->picture()->name() : ""; }
+    std::string Sprite(const pw::NodeRef& n) { return Sprite(n.get()); }
 
     pwtest::TempDir data;
     std::unique_ptr<pw::Engine> engine;

@@ -8,6 +8,7 @@
 #include "storage/base64.h"
 #include "storage/nrbf_reader.h"
 #include "tests/avatar/figure_fixture.h"
+#include "tests/storage/nrbf_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -93,6 +94,42 @@ TEST_F(SavedAvatarsTest, DressedFigureSavesToAValidMessageAndLoadsBackIdenticall
     EXPECT_EQ(loader.ASD_Data, saver.ASD_Data);
     EXPECT_EQ(loaded.iColorHairIndex, 3);
     EXPECT_EQ(loaded.iLayerEarring, 1);
+}
+
+TEST(SavedPartTest, EveryCategoryIsStoredInOnePartAndEveryPartIsUsed) {
+    std::vector<int> used(kAvatarPartCount, 0);
+    for (int c = 0; c < kWearableCategoryCount; ++c) {
+        std::optional<AvatarPart> p = SavedPartOf(c);
+        ASSERT_TRUE(p) << "category " << c << " has no saved part";
+        ++used[std::size_t(*p)];
+    }
+    EXPECT_EQ(SavedPartOf(C::PantsJ), AvatarPart::Pants);
+    EXPECT_EQ(SavedPartOf(C::PantsK), AvatarPart::Pants);
+    EXPECT_EQ(SavedPartOf(C::HairFront), AvatarPart::HairFront);
+    EXPECT_EQ(SavedPartOf(C::Eye), AvatarPart::Eye);
+    for (std::size_t i = 0; i < used.size(); ++i)
+        EXPECT_EQ(used[i], kAvatarPartNames[i] == "Pants" ? 2 : 1) << kAvatarPartNames[i];
+    EXPECT_FALSE(SavedPartOf(-1));
+    EXPECT_FALSE(SavedPartOf(kWearableCategoryCount));
+}
+
+TEST_F(SavedAvatarsTest, AFullyDressedFigureSavesAsTheStoredRecordAndLoadsBackToIt) {
+    ASaveData r;
+    FillRecordFromFigure(Dressed(), r);
+    GrowingBuffer out = SerializeASaveData(r);
+    std::vector<uint8_t> written(out.Written().begin(), out.Written().end());
+    auto stored = nrbf_test::LoadHexFixture("asavedata_figure_dressed.hex");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(written, stored) << "the saved bytes changed";
+
+    auto record = DeserializeASaveData(stored);
+    ASSERT_TRUE(record.ok()) << record.error();
+    AvatarFigure loaded = NewFigure();
+    ApplyRecordToFigure(*record, loaded);
+    ExpectSameFigure(Dressed(), loaded);
+    ASaveData again;
+    FillRecordFromFigure(loaded, again);
+    EXPECT_EQ(again, *record);
 }
 
 TEST_F(SavedAvatarsTest, RecordFields) {

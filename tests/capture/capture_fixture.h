@@ -119,7 +119,8 @@ public:
         Seconds(0.6f);
     }
     pw::Vec3 LayerY() { return {scene->GO_AvatarLayer->localPosition().y, scene->GO_ObjectLayer->localPosition().y, 0}; }
-    bool Shown(pw::Node* n) { return n && n->activeInHierarchy(); }
+    bool Shown(const pw::Node* n) { return n && n->activeInHierarchy(); }
+    bool Shown(const pw::NodeRef& n) { return Shown(n.get()); }
 
     std::filesystem::path gallery;
     FullScreenController* fs = nullptr;

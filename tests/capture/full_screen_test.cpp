@@ -19,7 +19,7 @@ TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     fs->OnClickFullScreen();
     EXPECT_TRUE(scene->bFullScreen);
-    for (pw::Node* n : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(n)) << n->name();
+    for (const pw::NodeRef& n : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(n)) << n->name();
     for (pw::Node* n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_ButtonToggle, scene->GO_MenuCategory,
                         scene->GO_Category_Avatar, scene->GO_BannerAds})
         EXPECT_FALSE(Shown(n)) << n->name();
@@ -109,7 +109,7 @@ TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
     pw::Camera cam = engine->renderer().mainCamera();
-    EXPECT_NE(at(*png, fs->GO_ButtonPicture, cam), at(now, fs->GO_ButtonPicture, cam));
+    EXPECT_NE(at(*png, fs->GO_ButtonPicture.get(), cam), at(now, fs->GO_ButtonPicture.get(), cam));
     EXPECT_NE(at(*png, scene->GO_ButtonFullScreenCancel, cam), at(now, scene->GO_ButtonFullScreenCancel, cam));
 }
 

@@ -3,7 +3,9 @@
 #include "core/setting_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
+#include "core/store_notice_controller.h"
 #include "tests/avatar/editor_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
 
@@ -70,6 +72,56 @@ TEST_F(SettingControllerTest, ControlsAreLoadedOncePerScreen) {
     editor->OnClickSetting();
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(w->S_MusicVolume->slider()->value, 1.f);
+}
+
+// The store is locked by another process: the settings cannot be written. The player is told
+// once, after the settings window has closed; the settings stay in effect and are written by a
+// later flush once the store can be written again.
+TEST_F(SettingControllerTest, AFailedWriteIsToldOnceAndTheSettingsStayInEffect) {
+    SettingController* w = Open();
+    Singleton* s = Singleton::instance;
+    pwtest::StoreLock lock(engine->prefs().file());
+    ASSERT_TRUE(lock.held());
+    pw::selectDropdown(*w->D_Language, 5, true);   // French
+    pw::setSliderValue(*w->S_MusicVolume, 0.25f, true);
+    w->OnClickClose();
+    EXPECT_TRUE(engine->prefs().hasPendingWrites());
+    EXPECT_FALSE(Find<StoreNoticeController>()) << "not over the closing settings window";
+    Seconds(0.6f);
+    auto* notice = Find<StoreNoticeController>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->node()->activeInHierarchy());
+    EXPECT_TRUE(s->bShowInfoPopup);
+    EXPECT_EQ(notice->Txt_Info->label()->text,
+              "Tes réglages n'ont pas pu être enregistrés.\n\nIls marchent pour l'instant, et le jeu réessaiera plus tard.");
+    EXPECT_EQ(s->GetLanguage(), 5);
+    EXPECT_EQ(engine->prefs().getInt("Language", -1), 5);
+    EXPECT_FLOAT_EQ(s->AS_Music->volume(), 0.25f);
+    engine->input().backKey();
+    Seconds(0.6f);
+    EXPECT_FALSE(notice->node()->activeSelf());
+    EXPECT_FALSE(s->bShowInfoPopup);
+    EXPECT_EQ(engine->screens().activeName(), "05.Avatar");
+
+    // A second failure in the same run says nothing more.
+    editor->OnClickMenu();
+    editor->OnClickSetting();
+    Seconds(0.5f);
+    pw::setSliderValue(*w->S_SoundVolume, 0.5f, true);
+    w->OnClickClose();
+    Seconds(1.0f);
+    EXPECT_FALSE(s->bShowInfoPopup);
+    EXPECT_FALSE(notice->node()->activeSelf());
+
+    // Once the store can be written, the next flush keeps every setting made meanwhile.
+    lock.release();
+    s->SetATutorial(false);
+    EXPECT_FALSE(engine->prefs().hasPendingWrites());
+    auto stored = pw::PrefStore::open(engine->prefs().file());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getInt("Language", -1), 5);
+    EXPECT_FLOAT_EQ(stored->getFloat("MusicVolume", -1), 0.25f);
+    EXPECT_FLOAT_EQ(stored->getFloat("SoundVolume", -1), 0.5f);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using edtest::EditorTest;
 class ATutorialTest : public EditorTest {
 protected:
     ATutorialController* Tutorial() { return Find<ATutorialController>(); }
-    std::string Text(pw::Node* n) { return n->label()->text; }
+    std::string Text(const pw::NodeRef& n) { return n->label()->text; }
     void Reopen() {
         editor->OnClickMenu();
         editor->OnClickTutorial();

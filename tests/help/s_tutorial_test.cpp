@@ -23,7 +23,7 @@ protected:
         tutorial = pwtest::findController<STutorialController>(*engine);
         ASSERT_TRUE(scene && tutorial);
     }
-    std::string Text(pw::Node* n) { return n->label()->text; }
+    std::string Text(const pw::NodeRef& n) { return n->label()->text; }
 
     pwtest::TempDir data;
     std::unique_ptr<pw::Engine> engine;

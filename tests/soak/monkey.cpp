@@ -1,10 +1,17 @@
 // The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
 // every screen of the headless game, with the game's invariants checked after every frame.
-//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]
+//   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]
+//                  [--lock-store-every N]
+// With --lock-store-every, another connection holds the store's write lock during every other
+// stretch of N actions, so that saves and settings fail there and are told as failures.
+// Every frame is stepped and checked; the pixels of one frame in --draw-every (default 4) are drawn,
+// and of every frame whose picture the game asks for (captures, GIFs).
 // Exit 0 when every invariant held; 1 with the first violation, the action number and the seed.
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,8 +31,29 @@
 #include "platform/input/input.h"
 #include "scene/s_info_controller.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
+
+long secondsSince(std::chrono::steady_clock::time_point t) {
+    return long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+/// What the allocator has handed out and not had back: resident memory less fragmentation.
+long heapInUseKiB() {
+    struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+}
+
+/// Resident memory that no file backs (heap, pixels), as /proc/self/status counts it.
+long anonymousKiB() {
+    std::ifstream f("/proc/self/status");
+    std::string word;
+    long kib = 0;
+    while (f >> word)
+        if (word == "RssAnon:") { f >> kib; break; }
+    return kib;
+}
 
 long residentKiB() {
     std::ifstream f("/proc/self/statm");
@@ -104,7 +132,7 @@ const char* kTexts[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    long actions = 2000, reportEvery = 0, jumpEvery = 400;
+    long actions = 2000, reportEvery = 0, jumpEvery = 400, drawEvery = 4, lockEvery = 0;
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -114,7 +142,13 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = unsigned(*v);
         else if (a == "--report-every") reportEvery = *v;
         else if (a == "--jump-every") jumpEvery = std::max(1, *v);
-        else { std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N]\n"; return 2; }
+        else if (a == "--draw-every") drawEvery = std::max(1, *v);
+        else if (a == "--lock-store-every") lockEvery = *v;
+        else {
+            std::cerr << "usage: pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]"
+                         " [--lock-store-every N]\n";
+            return 2;
+        }
     }
     std::mt19937 rng(seed);
     bool jumpDue = false;
@@ -122,7 +156,7 @@ int main(int argc, char** argv) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
     pwtest::TempDir data;
-    auto engine = pwtest::startGame(data.path());
+    auto engine = pwtest::startGame(data.path(), "en_US.UTF-8", "01.Intro", 0, 0, int(drawEvery));
     if (!engine) return 1;
     pw::Engine& e = *engine;
     const float w = float(e.renderer().width()), h = float(e.renderer().height());
@@ -140,20 +174,31 @@ int main(int argc, char** argv) {
     };
 
     const char* screens[] = {"02.Main", "04.Scene", "05.Avatar"};
+    const auto started = std::chrono::steady_clock::now();
     long startKiB = 0, peakKiB = 0;
 
+    std::unique_ptr<pwtest::StoreLock> lock;
     for (long k = 0; k < actions; ++k) {
         if (e.quitRequested()) {
             // The monkey found the Exit button: a new launch on the same saved data.
+            lock.reset();
             if (!e.restart()) return 1;
         }
-        // Now and then jump to a screen, so every screen gets its share of the actions; only with
-        // no window open, as the game itself only changes screens then.
+        if (bool locked = lockEvery > 0 && (k / lockEvery) % 2 == 1; locked != bool(lock)) {
+            lock = locked ? std::make_unique<pwtest::StoreLock>(e.prefs().file()) : nullptr;
+            if (lock && !lock->held()) { std::cerr << "pomwick_monkey: cannot lock the store\n"; return 1; }
+        }
+        // Now and then jump to a screen, so every screen gets its share of the actions; only as the
+        // game itself changes screens: with no window open, from a screen the player plays on (the
+        // intro and the loading screen have their own load of the next screen in flight, which
+        // would replace the one jumped to), and with no change pending.
         Singleton* s = Singleton::instance;
         bool windowOpen = s && (s->bShowSettingPopup || s->bShowInfoPopup || s->bShowTutorialPopup ||
                                 s->bShowMoreAppsPopup || s->bShowReviewPopup);
+        const std::string& here = e.screens().activeName();
+        bool steady = (here == "02.Main" || here == "04.Scene" || here == "05.Avatar") && !e.screens().switchPending();
         if (k % jumpEvery == 0) jumpDue = true;
-        if (jumpDue && s && !windowOpen) {
+        if (jumpDue && s && !windowOpen && steady) {
             jumpDue = false;
             const char* screen = screens[pick(3)];
             Singleton::instance->SetAvatarEdit(pick(2997));
@@ -203,11 +248,20 @@ int main(int argc, char** argv) {
         if (!frames(1 + pick(4), k)) return 1;
         if (k == 1000) startKiB = residentKiB();
         peakKiB = std::max(peakKiB, residentKiB());
-        if (reportEvery > 0 && (k + 1) % reportEvery == 0)
-            std::cout << "actions " << k + 1 << " resident " << residentKiB() << " KiB on " << e.screens().activeName()
+        if (reportEvery > 0 && (k + 1) % reportEvery == 0) {
+            long resident = residentKiB(), anonymous = anonymousKiB();
+            // What the allocator keeps of freed memory goes back to the system: the resident
+            // memory after it is what the game holds, which must not grow.
+            malloc_trim(0);
+            std::cout << "actions " << k + 1 << " resident " << resident << " KiB (anonymous " << anonymous
+                      << ", heap in use " << heapInUseKiB() << ", resident after trimming the heap " << residentKiB()
+                      << " KiB) on " << e.screens().activeName() << " after " << secondsSince(started) << " s"
                       << std::endl;
+        }
     }
+    long seconds = secondsSince(started);
     std::cout << "pomwick_monkey: " << actions << " actions, seed " << seed << ", resident after 1000 actions "
-              << startKiB << " KiB, peak " << peakKiB << " KiB, at the end " << residentKiB() << " KiB\n";
+              << startKiB << " KiB, peak " << peakKiB << " KiB, at the end " << residentKiB() << " KiB; " << seconds
+              << " s, " << (seconds > 0 ? actions / seconds : actions) << " actions/s\n";
     return 0;
 }

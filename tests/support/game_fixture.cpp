@@ -25,7 +25,8 @@ std::filesystem::path resourceRoot() {
     return pw::defaultResourceRoot(POMWICK_RES_DIR);
 }
 
-std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen) {
+std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen,
+                                      int width, int height, int drawPixelsEvery) {
     static pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
         RegisterAllControllers(r);   // the same set the game registers
@@ -37,7 +38,13 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
     o.resourceRoot = resourceRoot();
     o.locale = locale;
     o.firstScreen = firstScreen;
+    o.drawPixelsEvery = drawPixelsEvery;
     o.allowedAddresses = BuildSettings::AllAddresses();   // as the game starts
+    if (width > 0 && height > 0) {
+        o.width = width;
+        o.height = height;
+        o.sizeGiven = true;
+    }
     auto e = pw::Engine::create(o, registry);
     EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
     return e.ok() ? std::move(*e) : nullptr;

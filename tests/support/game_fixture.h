@@ -25,9 +25,12 @@ private:
 /// Where the baked resources are (CTest sets POMWICK_RES).
 std::filesystem::path resourceRoot();
 
-/// Starts the game headless on `dataDir`, with every controller type of the game.
+/// Starts the game headless on `dataDir`, with every controller type of the game; width and
+/// height, if given, are the window's pixels (as --size gives them), else the screen's own; the
+/// pixels of one frame in `drawPixelsEvery` are drawn (see EngineOptions).
 std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale = "en_US.UTF-8",
-                                      const std::string& firstScreen = "01.Intro");
+                                      const std::string& firstScreen = "01.Intro", int width = 0, int height = 0,
+                                      int drawPixelsEvery = 1);
 
 /// Steps until the active screen is `name`, at most `seconds` of frames; true when reached.
 bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds);

@@ -1,5 +1,7 @@
 // Pointer routing: a tap clicks the button under it, a drag past the threshold does not, drag
 // handlers get the movement, the topmost picture takes the press, scroll views coast or stop.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
@@ -139,6 +141,62 @@ TEST(InputRoutingTest, FieldsTakeDigitsOnlyAndTheirLengthLimit) {
     s.input.enter(); s.frame();
     EXPECT_EQ(ended, "12");
     EXPECT_EQ(s.input.focusedField(), nullptr);
+}
+
+// A field that selects all on focus: the tap selects the title (shown highlighted, no caret),
+// typing or composing replaces it, a backspace empties it, a second tap keeps it and puts the caret.
+TEST(InputRoutingTest, ASelectAllFieldReplacesItsTextWhenTypedInto) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, pw::Node&)> act;
+        std::string text;   // the field's text after the act
+        bool selected;
+    };
+    auto tap = [](Scene& s, pw::Node&) { s.input.pointerDown(s.px(0, 0)); s.frame(); s.input.pointerUp(s.px(0, 0)); s.frame(); };
+    const Case cases[] = {
+        {"tapped", [](Scene&, pw::Node&) {}, "My park", true},
+        {"typed", [](Scene& s, pw::Node&) { s.input.textInput("Zoo"); s.frame(); }, "Zoo", false},
+        {"typed twice", [](Scene& s, pw::Node&) { s.input.textInput("Z"); s.input.textInput("oo"); s.frame(); }, "Zoo", false},
+        {"a control character only", [](Scene& s, pw::Node&) { s.input.textInput("\t"); s.frame(); }, "My park", true},
+        {"backspace", [](Scene& s, pw::Node&) { s.input.backspace(); s.frame(); }, "", false},
+        {"composed", [](Scene& s, pw::Node&) { s.input.textEditing("\xE3\x81\x82"); s.frame(); }, "", false},
+        {"tapped again", [&](Scene& s, pw::Node& f) { tap(s, f); s.input.textInput("!"); s.frame(); }, "My park!", false},
+        {"set by the game", [](Scene&, pw::Node& f) { pw::setFieldText(f, "Beach"); }, "Beach", false},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        pw::Node* f = s.add(s.root, "IF_Title", {0, 0}, {270, 76});
+        pw::Node* t = s.add(*f, "Text", {0, 0}, {250, 70});
+        t->addLabel();
+        pw::InputField& in = f->addInputField();
+        in.selectAllOnFocus = true;
+        in.textNode = t->ref();
+        pw::setFieldText(*f, "My park");
+        tap(s, *f);
+        ASSERT_EQ(s.input.focusedField(), f) << c.name;
+        c.act(s, *f);
+        EXPECT_EQ(in.text, c.text) << c.name;
+        EXPECT_EQ(in.allSelected, c.selected) << c.name;
+        EXPECT_EQ(t->label()->highlight.a > 0, c.selected) << c.name << ": the highlight shows the selection";
+        EXPECT_EQ(t->label()->text.ends_with("|"), !c.selected) << c.name << ": the caret shows without a selection";
+        s.input.unfocus();
+        EXPECT_FALSE(in.allSelected) << c.name;
+        EXPECT_EQ(t->label()->highlight.a, 0) << c.name;
+    }
+
+    // Without the option, or with nothing to select, a tap puts the caret after the text.
+    for (bool option : {false, true}) {
+        Scene s;
+        pw::Node* f = s.add(s.root, "IF_Page", {0, 0}, {200, 84});
+        pw::InputField& in = f->addInputField();
+        in.selectAllOnFocus = option;
+        if (!option) pw::setFieldText(*f, "12");
+        tap(s, *f);
+        s.input.textInput("3");
+        s.frame();
+        EXPECT_EQ(in.text, option ? "3" : "123");
+        EXPECT_FALSE(in.allSelected);
+    }
 }
 
 } // namespace

@@ -164,6 +164,28 @@ TEST(TextLayoutTest, BoldIsHeavierAndWider) {
     EXPECT_GT(ink(bold), ink(regular) * 5 / 4);
 }
 
+TEST(TextLayoutTest, AHighlightFillsBehindTheTextInItsColour) {
+    TextRenderer& r = sharedRenderer();
+    const TextStyle plain{.fontSize = 40, .color = Color{0, 0, 0, 1}, .maxWidthPx = 300, .maxHeightPx = 80,
+                          .align = TextAlign::Centre, .verticalAlign = TextVAlign::Middle};
+    TextStyle marked = plain;
+    marked.highlight = {0.2f, 0.4f, 1.0f, 1};
+    Image a = r.render("My park", plain), b = r.render("My park", marked);
+    auto count = [](const Image& img, auto test) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += test(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto blue = [](const std::uint8_t* p) { return p[3] == 255 && p[2] > 240 && p[0] < 70 && p[1] > 90 && p[1] < 115; };
+    auto clear = [](const std::uint8_t* p) { return p[3] == 0; };
+    EXPECT_EQ(count(a, blue), 0);
+    EXPECT_GT(count(b, blue), count(a, [](const std::uint8_t* p) { return p[3] > 0; }))
+        << "the highlight covers more than the letters do";
+    EXPECT_GT(count(b, clear), 0) << "the highlight stays behind the line, not the whole box";
+    EXPECT_EQ(opaqueBox(b).width < 300, true);
+}
+
 TEST(TextLayoutTest, EmptyAndBrokenTextAreHarmless) {
     TextRenderer& r = sharedRenderer();
     EXPECT_TRUE(r.render("", {}).empty());

@@ -130,9 +130,13 @@ def _scene_backdrop(d):
     return (_sky(d, "#D6EEFF", "#FFF6FA", w, 560)
             + rect(0, 540, w, h - 540, fill="#E4F7EC")
             + cloud(140, 150, 1.1, opacity=0.9) + cloud(560, 230, 0.8, opacity=0.85)
-            + path(f"M0 560 Q180 500 360 548 Q540 596 720 540 L720 {h} L0 {h} Z", fill=LIGHT["Mint"],
+            # a few small things far off, standing behind the first hill, give the meadow its depth
+            + g(scenery.emoji_at("deciduous-tree", 96, 512, 70) + scenery.emoji_at("evergreen-tree", 150, 522, 56)
+                + scenery.emoji_at("house", 606, 545, 64) + scenery.emoji_at("deciduous-tree", 664, 536, 60),
+                opacity=0.8)
+            + path(f"M-6 562 Q180 500 360 548 Q540 596 726 538 L726 {h + 6} L-6 {h + 6} Z", fill=LIGHT["Mint"],
                    stroke="#A8DCC4", stroke_width=3.4)
-            + path(f"M0 680 Q200 640 400 676 Q600 712 720 668 L720 {h} L0 {h} Z", fill="#C9F0DC",
+            + path(f"M-6 682 Q200 640 400 676 Q600 712 726 666 L726 {h + 6} L-6 {h + 6} Z", fill="#C9F0DC",
                    stroke="#9CD6BA", stroke_width=3.4)
             + "".join(icons.flower_shape(x, y, 12, c) for x, y, c in
                       [(70, 620, BASE["Pink"]), (250, 600, BASE["Yellow"]), (470, 640, BASE["Lavender"]),

@@ -1,7 +1,7 @@
 """Candy-style building blocks shared by the atlas sprites and the mock screens."""
 
 from svg import at, circle, ellipse, g, path, rect
-from style import BASE, CREAM, DEEP, HUES, LIGHT, WHITE
+from style import BASE, CREAM, DEEP, HUES, INK, LIGHT, WHITE
 
 
 def candy(d, x, y, w, h, hue, r=None, lip=None):
@@ -91,16 +91,32 @@ def dots_pattern(d, w, h, colour, step=48, r=6, opacity=0.5):
     return g(*out, opacity=opacity)
 
 
+CLOUD_LINE = "#93858F"   # a white part's outline, as the scene's clouds and items have
+
+
 def cloud(cx, cy, s, fill=WHITE, opacity=1.0):
-    return g(ellipse(0, 10, 60, 22, fill=fill), circle(-26, 0, 24, fill=fill), circle(6, -10, 32, fill=fill),
-             circle(34, 2, 22, fill=fill), transform=f"translate({cx} {cy}) scale({s})", opacity=opacity)
+    """A puffy cloud, outlined round its whole silhouette like the scene backgrounds' clouds."""
+    def puffs(**paint):
+        return (ellipse(0, 10, 60, 22, **paint) + circle(-26, 0, 24, **paint) + circle(6, -10, 32, **paint) +
+                circle(34, 2, 22, **paint))
+    edge = puffs(fill=CLOUD_LINE, stroke=CLOUD_LINE, stroke_width=5, stroke_linejoin="round")
+    return g(edge, puffs(fill=fill), transform=f"translate({cx} {cy}) scale({s})", opacity=opacity)
+
+
+def _edge_of(c):
+    """A fill's outline: the fill darkened towards the interface's plum ink."""
+    a = [int(c[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(INK[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * 0.35):02X}" for x, y in zip(a, b))
 
 
 def hills(w, y, colours):
+    """Rolling hills, each with a soft outline along its top (the sides run off the picture)."""
     out = []
     for i, c in enumerate(colours):
         yy = y + i * 60
-        out.append(path(f"M0 {yy} Q{w*0.25} {yy-80} {w*0.5} {yy-10} Q{w*0.78} {yy+50} {w} {yy-40} "
-                        f"L{w} {yy+2000} L0 {yy+2000} Z", fill=c))
+        out.append(path(f"M-6 {yy + 2} Q{w*0.25} {yy-80} {w*0.5} {yy-10} Q{w*0.78} {yy+50} {w + 6} {yy-42} "
+                        f"L{w + 6} {yy+2000} L-6 {yy+2000} Z", fill=c, stroke=_edge_of(c), stroke_width=3.4,
+                        stroke_linejoin="round"))
     return "".join(out)
 
