@@ -25,14 +25,14 @@ void BM_FrameWith1000TintedSprites(benchmark::State& state) {
     auto renderer = pw::Renderer::headless(720, 1280);
     pw::Resources res(pwtest::resourceRoot());
     auto atlas = res.atlas("Atlas/B");
-    if (!renderer || !atlas || atlas->sprites.empty()) {
+    if (!renderer || !atlas || atlas->names().empty()) {
         state.SkipWithError("no resources (build the content first)");
         return;
     }
     pw::Node root("Root");
     int i = 0;
     std::vector<pw::SpriteRef> sprites;
-    for (auto& [name, s] : atlas->sprites) sprites.push_back(s);
+    for (const std::string& name : atlas->names()) sprites.push_back(atlas->sprite(name));
     for (; i < 1000; ++i) {
         auto n = std::make_unique<pw::Node>("Sprite" + std::to_string(i));
         n->setLocalPosition({float((i * 37) % 720 - 360), float((i * 53) % 1280 - 640), 0});

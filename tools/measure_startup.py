@@ -10,7 +10,9 @@ window opens), keeping the font index that the first, unreported run builds. Fig
 change, in milliseconds: `after start` is from launching the process to the screen's first
 frame, `switch` from asking for the screen to its first frame, `to frame` from the switch at
 the safe point to the first frame (the pause the player sees); memory in MiB: resident when the
-first frame is drawn and the peak so far.
+first frame is drawn, the peak so far, and `settled`: resident just before the next screen is
+asked for (sampled every 20 ms; for the last screen, 0.4 s after its first frame), once the old
+screen's pictures are freed and given back.
 """
 import argparse
 import os
@@ -37,9 +39,16 @@ def run_once(args, data_dir, log_path):
     if os.path.exists(log_path):
         os.remove(log_path)
     launched = time.monotonic() * 1000
-    done = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if done.returncode != 0:
-        sys.exit(f"run failed ({done.returncode}):\n{done.stderr}")
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    samples = []   # (monotonic ms, resident MiB) of the game process
+    while proc.poll() is None:
+        rss = game_resident(proc.pid)
+        if rss is not None:
+            samples.append((time.monotonic() * 1000, rss))
+        time.sleep(0.02)
+    stderr = proc.stderr.read()
+    if proc.returncode != 0:
+        sys.exit(f"run failed ({proc.returncode}):\n{stderr}")
     rows = []
     with open(log_path) as f:
         for line in f:
@@ -48,7 +57,33 @@ def run_once(args, data_dir, log_path):
                 row[k] = float(row[k])
             row["after_start"] = row["at"] - launched
             rows.append(row)
+    # The screen log and these samples share the monotonic clock. A screen is left when the next
+    # one is asked for: its first frame's time less its switch; the tour ends 0.5 s into the last
+    # screen, and the samples after that would catch the game shutting down.
+    for i, row in enumerate(rows):
+        leave = rows[i + 1]["at"] - rows[i + 1]["switch"] if i + 1 < len(rows) else row["at"] + 400
+        shown = [rss for at, rss in samples if row["at"] <= at < leave]
+        row["settled"] = shown[-1] if shown else row["rss_mb"]
     return rows
+
+
+def game_resident(pid):
+    """Resident MiB of the game: the process itself, or under xvfb-run its pomwick descendant."""
+    todo = [pid]
+    while todo:
+        p = todo.pop()
+        try:
+            with open(f"/proc/{p}/comm") as f:
+                if f.read().strip() == "pomwick":
+                    with open(f"/proc/{p}/status") as s:
+                        for line in s:
+                            if line.startswith("VmRSS:"):
+                                return int(line.split()[1]) / 1024
+            with open(f"/proc/{p}/task/{p}/children") as f:
+                todo.extend(int(c) for c in f.read().split())
+        except (OSError, ValueError):
+            continue
+    return None
 
 
 def main():
@@ -67,7 +102,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     mode = "window" if args.window else "headless"
     print(f"{mode}, {args.runs} runs, ranges min-max")
-    print(f"{'#':>2} {'screen':<10} {'after start':>15} {'switch':>13} {'to frame':>11} {'resident MiB':>13} {'peak MiB':>11}")
+    print(f"{'#':>2} {'screen':<10} {'after start':>15} {'switch':>13} {'to frame':>11} {'resident MiB':>13} {'peak MiB':>11} {'settled MiB':>12}")
 
     def rng(values, fmt="{:.0f}"):
         return f"{fmt.format(min(values))}-{fmt.format(max(values))}"
@@ -75,7 +110,8 @@ def main():
     for i in range(min(len(r) for r in runs)):
         col = [r[i] for r in runs]
         print(f"{i:>2} {col[0]['screen']:<10} {rng([c['after_start'] for c in col]):>15} {rng([c['switch'] for c in col]):>13} "
-              f"{rng([c['to_frame'] for c in col]):>11} {rng([c['rss_mb'] for c in col]):>13} {rng([c['peak_mb'] for c in col]):>11}")
+              f"{rng([c['to_frame'] for c in col]):>11} {rng([c['rss_mb'] for c in col]):>13} {rng([c['peak_mb'] for c in col]):>11} "
+              f"{rng([c['settled'] for c in col]):>12}")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,9 @@
 #include "platform/engine/engine.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <unistd.h>
 
-#include "platform/audio/device_audio.h"
 #include "platform/base/log.h"
-#include "platform/engine/desktop_window.h"
 #include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/services/desktop_capture.h"
@@ -15,10 +11,12 @@
 
 namespace pw {
 namespace {
-constexpr float kFrame = 1.f / 60.f;
-
 ColliderId toId(std::uint64_t v) { return {std::uint32_t(v & 0xffffffffu), std::uint32_t(v >> 32)}; }
 std::uint64_t fromId(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+
+BackendOptions backendOptions(const EngineOptions& o) {
+    return {o.width, o.height, o.sizeGiven, o.dpi, o.dataDir, o.resourceRoot / "UI" / "AppIcon.png"};
+}
 } // namespace
 
 Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
@@ -31,14 +29,12 @@ Engine::~Engine() {
     m_renderer.reset();
     m_text.reset();
     m_audio.reset();
-    m_desktop.reset();
-    SDL_Quit();
+    m_backend.reset();   // last: it ends SDL
 }
 
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
-    if (o.headless && o.locale.empty()) o.locale = "en_US.UTF-8";
     std::unique_ptr<Engine> e(new Engine(o));
 
     std::error_code ec;
@@ -48,50 +44,29 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     OpenedStore opened = openStoreForGame(o.dataDir / kPrefsFileName);
     e->m_prefs = std::make_unique<PrefStore>(std::move(opened.store));
 
-    Uint32 flags = SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_VIDEO);
-    if (SDL_Init(flags) != 0) return fail("cannot start SDL: ", SDL_GetError());
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // Only an open editor holds the screen saver off (Device::keepScreenOn).
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    auto backend = o.headless ? createHeadlessBackend(backendOptions(o)) : createWindowBackend(backendOptions(o));
+    if (!backend) return fail(backend.error());
+    e->m_backend = std::move(*backend);
+    EngineBackend& b = *e->m_backend;
+    if (o.locale.empty()) o.locale = e->m_options.locale = b.defaultLocale();
+
+    auto r = b.createRenderer();
+    if (!r) return fail(r.error());
+    e->m_renderer = std::move(*r);
+    e->m_audio = b.openAudio();
+    e->m_recording = dynamic_cast<RecordingAudioSystem*>(e->m_audio.get());
 
     DeviceOptions dev;
     dev.dataDir = o.dataDir;
     dev.locale = o.locale;
-    dev.headless = o.headless;
+    dev.headless = !b.shown();
     dev.allowedAddresses = o.allowedAddresses;
-    if (o.headless) {
-        dev.fixedTime = LocalTime{2026, 6, 1, 10, 0, 0};
-        dev.dpi = o.dpi > 0 ? o.dpi : 320;
-        auto r = Renderer::headless(o.width, o.height);
-        if (!r) return fail(r.error());
-        e->m_renderer = std::move(*r);
-        auto rec = std::make_unique<RecordingAudioSystem>();
-        e->m_recording = rec.get();
-        e->m_audio = std::move(rec);
-    } else {
-        auto win = DesktopWindow::open({o.dataDir, o.resourceRoot / "UI" / "AppIcon.png", o.width, o.height, o.sizeGiven});
-        if (!win) return fail(win.error());
-        e->m_desktop = std::move(*win);
-        auto r = Renderer::forWindow(e->m_desktop->sdl());
-        if (!r) return fail(r.error());
-        e->m_renderer = std::move(*r);
-        float ddpi = 0;
-        dev.dpi = o.dpi > 0 ? o.dpi : (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 ? ddpi : 160);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            auto a = createDeviceAudio();
-            if (a) e->m_audio = std::move(*a);
-            else logWarning("no sound: " + a.error());
-        }
-        if (!e->m_audio) {
-            auto rec = std::make_unique<RecordingAudioSystem>();
-            e->m_recording = rec.get();
-            e->m_audio = std::move(rec);
-        }
-    }
+    dev.fixedTime = b.fixedLocalTime();
+    dev.dpi = b.dpi();
     dev.width = e->m_renderer->width();
     dev.height = e->m_renderer->height();
     e->m_device = std::make_unique<Device>(dev);
-    if (!o.headless) e->m_device->onKeepScreenOn([](bool on) { DesktopWindow::holdScreenSaver(on); });
+    e->m_device->onKeepScreenOn([&b](bool on) { b.keepScreenOn(on); });
 
     TextConfig tc;
     tc.cacheDir = o.cacheDir;
@@ -106,7 +81,8 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
 
     e->m_resources = std::make_unique<Resources>(o.resourceRoot);
     e->m_physics = std::make_unique<PhysicsWorld>();
-    e->m_random = RandomSource(o.seed ? o.seed : o.headless ? 1 : RandomSource::systemSeed());
+    std::uint64_t seed = o.seed ? o.seed : b.defaultSeed();
+    e->m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
     e->m_gate = std::make_unique<ParentalGate>(e->m_input, e->m_clock, e->m_tweens, *e->m_resources, e->m_random);
     e->m_device->setAddressGate([gate = e->m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
 
@@ -123,12 +99,12 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     s.renderer = e->m_renderer.get();
     s.random = &e->m_random;
     s.parentalGate = e->m_gate.get();
-    e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, !o.headless);
+    e->m_capture = std::make_unique<DesktopCapture>(*e->m_device, e->m_routines, e->m_clock, b.shown());
     s.gallery = &e->m_capture->gallery;
     s.shareKit = &e->m_capture->shareKit;
     s.overlay = &e->m_capture->shareKit.overlay();
     s.frameGrabber = &e->m_capture->grabber;
-    e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, o.headless);
+    e->m_gifRecorder = makeScreenGifRecorder(*e->m_renderer, *e->m_device, b.fixedClock());
     s.gifRecorder = e->m_gifRecorder.get();
     e->m_registry = &registry;
     e->m_screens = std::make_unique<ScreenManager>(s, registry);
@@ -175,64 +151,16 @@ Status Engine::restart(const std::string& locale, bool killed) {
     return {};
 }
 
-void Engine::pollEvents() {
-    if (m_options.headless) return;
-    SDL_Event ev;
-    const float k = m_desktop->pixelScale();
-    while (SDL_PollEvent(&ev)) {
-        if (m_desktop->handle(ev)) continue;
-        switch (ev.type) {
-        case SDL_QUIT:
-            background();
-            m_closed = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                m_renderer->resize(ev.window.data1, ev.window.data2);
-                m_device->setScreenSize(m_renderer->width(), m_renderer->height());
-            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                background();
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND: background(); break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerDown({ev.button.x * k, ev.button.y * k});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) m_input.pointerUp({ev.button.x * k, ev.button.y * k});
-            break;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID) m_input.pointerMove({ev.motion.x * k, ev.motion.y * k});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Only the first finger counts: the game is played with one touch at a time.
-            std::int64_t& first = m_firstFinger;
-            if (ev.type == SDL_FINGERDOWN && first == -1) first = ev.tfinger.fingerId;
-            if (ev.tfinger.fingerId != first) break;
-            Vec2 p{ev.tfinger.x * m_renderer->width(), ev.tfinger.y * m_renderer->height()};
-            if (ev.type == SDL_FINGERDOWN) m_input.pointerDown(p);
-            else if (ev.type == SDL_FINGERMOTION) m_input.pointerMove(p);
-            else { m_input.pointerUp(p); first = -1; }
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.backKey();
-            else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.backspace();
-            else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.enter();
-            break;
-        case SDL_TEXTINPUT: m_input.textInput(ev.text.text); break;
-        case SDL_TEXTEDITING: m_input.textEditing(ev.edit.text); break;
-        default: break;
-        }
-    }
-    // Typing goes to the focused field; the IME opens only then.
-    bool want = m_input.focusedField() != nullptr;
-    if (want != bool(SDL_IsTextInputActive())) {
-        if (want) SDL_StartTextInput();
-        else SDL_StopTextInput();
-    }
+void Engine::closed() {
+    background();
+    m_closed = true;
+}
+
+void Engine::toBackground() { background(); }
+
+void Engine::resized(int width, int height) {
+    m_renderer->resize(width, height);
+    m_device->setScreenSize(m_renderer->width(), m_renderer->height());
 }
 
 void Engine::advanceAnimations(const FrameTime& t) {
@@ -306,14 +234,8 @@ void Engine::syncPhysics() {
 }
 
 void Engine::step() {
-    pollEvents();
-    float dt = kFrame;
-    if (!m_options.headless) {
-        std::uint64_t now = SDL_GetTicks64();
-        dt = m_lastTicks == 0 ? kFrame : float(now - m_lastTicks) / 1000.f;
-        m_lastTicks = now;
-    }
-    FrameTime t = m_clock.advance(dt);
+    m_backend->pollEvents(m_input, *this);
+    FrameTime t = m_clock.advance(m_backend->frameDelta());
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
     m_gate->update();
     m_screens->update(t);
@@ -328,7 +250,7 @@ void Engine::step() {
     // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
     m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
-    if (!m_options.headless) m_renderer->present();
+    m_backend->present(*m_renderer);
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
@@ -337,11 +259,8 @@ void Engine::step() {
 
 int Engine::run() {
     while (!quitRequested()) {
-        std::uint64_t start = SDL_GetTicks64();
         step();
-        // Vsync paces a window; otherwise hold the 60 frames per second target.
-        std::uint64_t spent = SDL_GetTicks64() - start;
-        if (!m_options.headless && spent < 16) SDL_Delay(Uint32(16 - spent));
+        m_backend->pace();
     }
     background();
     return 0;

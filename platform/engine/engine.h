@@ -10,6 +10,7 @@
 #include "platform/base/random.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
+#include "platform/engine/backend.h"
 #include "platform/engine/screen_log.h"
 #include "platform/gate/parental_gate.h"
 #include "platform/gifrec/frame_gif_recorder.h"
@@ -25,8 +26,6 @@
 #include "platform/text/text_renderer.h"
 #include "platform/time/frame_time.h"
 #include "platform/time/routine.h"
-
-namespace pw { class DesktopWindow; }
 
 namespace pw {
 
@@ -46,7 +45,7 @@ struct EngineOptions {
     std::vector<std::string> allowedAddresses;
 };
 
-class Engine {
+class Engine final : private BackendEvents {
 public:
     static Result<std::unique_ptr<Engine>> create(EngineOptions options, const ControllerRegistry& registry);
     ~Engine();
@@ -86,13 +85,15 @@ public:
 
 private:
     explicit Engine(EngineOptions options);
-    void pollEvents();
+    void closed() override;
+    void toBackground() override;
+    void resized(int width, int height) override;
     void advanceAnimations(const FrameTime& t);
     void syncPhysics();
 
     EngineOptions m_options;
     const ControllerRegistry* m_registry = nullptr;
-    std::unique_ptr<DesktopWindow> m_desktop;   // the window; null headless
+    std::unique_ptr<EngineBackend> m_backend;   // the window or headless; ends SDL when it goes
     FrameClock m_clock;
     RoutineRunner m_routines;
     Tweens m_tweens;
@@ -113,8 +114,6 @@ private:
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
-    std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
-    std::uint64_t m_lastTicks = 0;
     bool m_closed = false;
     ScreenLog m_screenLog;
 };

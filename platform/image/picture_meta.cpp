@@ -53,14 +53,64 @@ float PictureDensity::pixelsPerUnitFor(std::string_view resourcePath) const {
     return best ? best->second : density;
 }
 
+const std::vector<int>* AtlasIndex::screenPages(std::string_view screen) const {
+    auto it = std::lower_bound(screens.begin(), screens.end(), screen,
+                               [](const auto& entry, std::string_view s) { return entry.first < s; });
+    return it != screens.end() && it->first == screen ? &it->second : nullptr;
+}
+
+namespace {
+
+bool pageNumber(const Json& j, std::size_t pages, int& out) {
+    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() >= (long long)pages) return false;
+    out = int(j.get<long long>());
+    return true;
+}
+
+Status readPages(const Json& json, AtlasIndex& index) {
+    auto image = json.find("image");
+    auto pages = json.find("pages");
+    if (image != json.end() && pages == json.end()) {
+        if (!image->is_string() || image->get<std::string>().empty())
+            return fail("atlas index: \"image\" must be a file name");
+        index.pages = {image->get<std::string>()};
+        return {};
+    }
+    if (pages == json.end() || !pages->is_array() || pages->empty())
+        return fail("atlas index: needs \"image\" or a non-empty \"pages\" list");
+    for (const Json& page : *pages) {
+        if (!page.is_string() || page.get<std::string>().empty())
+            return fail("atlas index: every page must be a file name");
+        index.pages.push_back(page.get<std::string>());
+    }
+    return {};
+}
+
+Status readScreens(const Json& json, AtlasIndex& index) {
+    auto screens = json.find("screens");
+    if (screens == json.end()) return {};
+    if (!screens->is_object()) return fail("atlas index: \"screens\" must be an object");
+    for (const auto& [screen, list] : screens->items()) {
+        if (!list.is_array()) return fail("atlas index: pages of screen \"", screen, "\" must be a list");
+        std::vector<int> pages;
+        for (const Json& p : list) {
+            int page = 0;
+            if (!pageNumber(p, index.pages.size(), page))
+                return fail("atlas index: screen \"", screen, "\" names a page that does not exist");
+            pages.push_back(page);
+        }
+        index.screens.emplace_back(screen, std::move(pages));   // object keys arrive sorted
+    }
+    return {};
+}
+
+} // namespace
+
 Result<AtlasIndex> parseAtlasIndex(std::string_view text) {
     auto json = parseObject(text, "atlas index");
     if (!json) return fail(json.error());
     AtlasIndex index;
-    auto image = json->find("image");
-    if (image == json->end() || !image->is_string() || image->get<std::string>().empty())
-        return fail("atlas index: \"image\" must be a file name");
-    index.image = image->get<std::string>();
+    if (Status s = readPages(*json, index); !s) return fail(s.error());
     auto ppu = json->find("pixelsPerUnit");
     if (ppu == json->end() || !positiveNumber(*ppu)) return fail("atlas index: \"pixelsPerUnit\" must be positive");
     index.pixelsPerUnit = ppu->get<float>();
@@ -71,16 +121,32 @@ Result<AtlasIndex> parseAtlasIndex(std::string_view text) {
         if (!rect.is_object() || !readInt(rect, "x", s.x) || !readInt(rect, "y", s.y) || !readInt(rect, "w", s.w) ||
             !readInt(rect, "h", s.h) || s.w == 0 || s.h == 0)
             return fail("atlas index: sprite \"", name, "\" needs integer x, y and positive w, h");
+        if (auto page = rect.find("page"); page != rect.end() && !pageNumber(*page, index.pages.size(), s.page))
+            return fail("atlas index: sprite \"", name, "\" is on a page that does not exist");
         index.sprites.push_back(std::move(s));
     }
     // nlohmann's object keeps keys sorted, so sprites arrive in name order already.
+    if (Status s = readScreens(*json, index); !s) return fail(s.error());
     return index;
 }
 
 std::string atlasIndexToJson(const AtlasIndex& index) {
+    const bool onePage = index.pages.size() == 1 && index.screens.empty();
     Json sprites = Json::object();
-    for (const AtlasSprite& s : index.sprites) sprites[s.name] = {{"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h}};
-    Json json = {{"image", index.image}, {"pixelsPerUnit", tidy(index.pixelsPerUnit)}, {"sprites", std::move(sprites)}};
+    for (const AtlasSprite& s : index.sprites) {
+        Json rect = {{"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h}};
+        if (!onePage) rect["page"] = s.page;
+        sprites[s.name] = std::move(rect);
+    }
+    Json json = {{"pixelsPerUnit", tidy(index.pixelsPerUnit)}, {"sprites", std::move(sprites)}};
+    if (onePage) {
+        json["image"] = index.pages.front();
+    } else {
+        json["pages"] = index.pages;
+        Json screens = Json::object();
+        for (const auto& [screen, pages] : index.screens) screens[screen] = pages;
+        json["screens"] = std::move(screens);
+    }
     return json.dump(1) + "\n";
 }
 

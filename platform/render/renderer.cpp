@@ -575,14 +575,78 @@ void Renderer::recordBars(const std::vector<Node*>& roots, const Camera& cam) {
     Camera cover = cam;
     cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
                       cam.viewport.w * f, cam.viewport.h * f};
-    record(drawnKey(*bg, kBarsPart), {{bg, 0, target, false}}, cover);
+    DrawCommand c;
+    if (TextureUse blurred = blurredBars(*bg, cover); blurred.texture) {
+        c.texture = blurred;
+        c.src = c.dst = c.clip = {0, 0, m_width, m_height};
+        m_current.items.push_back({drawnKey(*bg, kBarsPart), c.dst});
+        m_current.ranges.emplace_back(m_current.commands.size(), m_current.commands.size() + 1);
+        m_current.commands.push_back(c);
+    } else {
+        record(drawnKey(*bg, kBarsPart), {{bg, 0, target, false}}, cover);
+    }
     DrawCommand veil;
     veil.kind = DrawCommand::Kind::Fill;
     veil.dst = veil.clip = {0, 0, m_width, m_height};
-    veil.a = 150;
+    veil.a = 120;
     m_current.items.push_back({kVeilKey, veil.dst});
     m_current.ranges.emplace_back(m_current.commands.size(), m_current.commands.size() + 1);
     m_current.commands.push_back(veil);
+}
+
+Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover) {
+    const Picture* p = background.picture();
+    if (!p || !p->sprite || !p->sprite->texture) return {};
+    const Sprite& s = *p->sprite;
+    std::uint32_t tint = (std::uint32_t(channel(p->tint.r)) << 24) | (std::uint32_t(channel(p->tint.g)) << 16) |
+                         (std::uint32_t(channel(p->tint.b)) << 8) | channel(p->tint.a);
+    auto key = std::make_tuple(s.texture->id, s.x, s.y, s.w, s.h, tint, m_width, m_height);
+    if (m_bars && key == m_barsKey) return {m_bars.get(), m_barsSerial};
+    m_bars.reset();
+    // Drawn at a quarter of the window's size, halved twice more (each halving with linear
+    // filtering averages 2 x 2 pixels), then stretched back: a soft, cheap blur, made once.
+    auto target = [&](int w, int h) {
+        SdlTexture t(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(1, w), std::max(1, h)));
+        if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        return t;
+    };
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
+    int w = m_width / 4, h = m_height / 4;
+    SdlTexture small = target(w, h);
+    if (!small) return {};
+    SDL_SetRenderTarget(m_renderer.get(), small.get());
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
+    SDL_RenderClear(m_renderer.get());
+    Camera quarter = cover;
+    quarter.viewport = {cover.viewport.x / 4, cover.viewport.y / 4, cover.viewport.w / 4, cover.viewport.h / 4};
+    std::vector<DrawCommand> drawn;
+    drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
+    for (const DrawCommand& c : drawn) execute(c, c.clip);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    for (int i = 0; i < 2 && small; ++i) {
+        SdlTexture half = target(w / 2, h / 2);
+        if (!half) break;
+        SDL_SetRenderTarget(m_renderer.get(), half.get());
+        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
+        small = std::move(half);
+        w /= 2;
+        h /= 2;
+    }
+    SdlTexture full = target(m_width, m_height);
+    if (full) {
+        SDL_SetRenderTarget(m_renderer.get(), full.get());
+        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
+    }
+    SDL_SetRenderTarget(m_renderer.get(), previous);
+    if (!full) return {};
+    SDL_SetTextureBlendMode(full.get(), SDL_BLENDMODE_NONE);
+    m_bars = std::move(full);
+    m_barsKey = key;
+    m_barsSerial = ++m_nextSerial;
+    return {m_bars.get(), m_barsSerial};
 }
 
 void Renderer::drawOver(Node& root) {

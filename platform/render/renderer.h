@@ -62,6 +62,9 @@ public:
     const std::vector<HitItem>& hitItems() const { return m_hits; }
     /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
     void collectGarbage();
+    /// Uploads a texture before its first draw (the pages of a screen being loaded), so that frame
+    /// does not have to; as a draw would, a window's renderer then frees its pixels.
+    void prepare(const std::shared_ptr<Texture>& t) { textureFor(t); }
 
 private:
     Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
@@ -100,6 +103,9 @@ private:
     void execute(const DrawCommand& c, const PixelRect& within);
     void drawTree(Node& root, const Camera& cam, bool hits);
     void recordBars(const std::vector<Node*>& roots, const Camera& cam);
+    /// The screen's background drawn enlarged over the whole window and softly blurred; made
+    /// again only when the picture or the window changes.
+    TextureUse blurredBars(Node& background, const Camera& cover);
     void recordOverlaysInBars(const std::vector<Node*>& roots, const Camera& cam);
     bool frameTarget();
     void compose();
@@ -146,6 +152,9 @@ private:
     TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;
     std::uint64_t m_nextSerial = 0;
+    SdlTexture m_bars;   // the blurred background of the letterbox bars
+    std::uint64_t m_barsSerial = 0;
+    std::tuple<std::uint64_t, int, int, int, int, std::uint32_t, int, int> m_barsKey{};
 
     // The frame kept between frames, and what it was drawn from.
     SdlTexture m_frameTarget;

@@ -50,24 +50,17 @@ public:
     explicit Binder(std::map<std::string, HandlerFn>& handlers) : m_handlers(&handlers) {}
     Binder(BindContext& ctx, T& self) : m_ctx(&ctx), m_self(&self) {}
 
+    /// A node member: a NodeRef (empties when its node is freed) or, until every folder holds
+    /// handles, a raw Node*.
+    void node(const char* name, NodeRef T::*member, bool required = true) {
+        if (m_self) m_self->*member = find(name, required);
+    }
     void node(const char* name, Node* T::*member, bool required = true) {
-        if (!m_self) return;
-        Node* n = m_ctx->findNode(name);
-        if (!n && required) m_ctx->error(std::string("no node named ") + name);
-        m_self->*member = n;
+        if (m_self) m_self->*member = find(name, required);
     }
     /// Nodes named name + 0, name + 1, ... name + (count - 1).
-    void nodes(const char* name, std::vector<Node*> T::*member, int count) {
-        if (!m_self) return;
-        auto& v = m_self->*member;
-        v.clear();
-        for (int i = 0; i < count; ++i) {
-            std::string n = name + std::to_string(i);
-            Node* found = m_ctx->findNode(n);
-            if (!found) m_ctx->error("no node named " + n);
-            v.push_back(found);
-        }
-    }
+    void nodes(const char* name, std::vector<NodeRef> T::*member, int count) { fill(name, m_self ? &(m_self->*member) : nullptr, count); }
+    void nodes(const char* name, std::vector<Node*> T::*member, int count) { fill(name, m_self ? &(m_self->*member) : nullptr, count); }
     template <typename U>
     void controller(const char* name, U* T::*member, bool required = true) {
         if (!m_self) return;
@@ -93,6 +86,17 @@ public:
     }
 
 private:
+    Node* find(const std::string& name, bool required) {
+        Node* n = m_ctx->findNode(name);
+        if (!n && required) m_ctx->error("no node named " + name);
+        return n;
+    }
+    template <typename P>
+    void fill(const char* name, std::vector<P>* v, int count) {
+        if (!v) return;
+        v->clear();
+        for (int i = 0; i < count; ++i) v->push_back(P(find(name + std::to_string(i), true)));
+    }
     void add(const char* name, HandlerFn f) {
         if (m_handlers) (*m_handlers)[name] = std::move(f);
     }

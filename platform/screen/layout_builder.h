@@ -12,6 +12,7 @@
 #include "platform/base/result.h"
 #include "platform/node/node.h"
 #include "platform/screen/controller_registry.h"
+#include "platform/screen/layout_parts.h"
 #include "platform/screen/services.h"
 
 namespace pw {
@@ -33,7 +34,8 @@ public:
 
 private:
     struct Made {
-        Behaviour* behaviour;
+        Behaviour* behaviour;        // a controller to bind, or null for a part with child names
+        const LayoutPart* part;
         NodeRef node;
         nlohmann::json values;
     };
@@ -49,8 +51,5 @@ private:
     std::vector<Made> m_made;
     std::vector<std::string> m_errors;
 };
-
-/// "#RRGGBB" or "#RRGGBBAA"; false when the text is not such a colour.
-bool parseHtmlColor(std::string_view text, Color& out);
 
 } // namespace pw

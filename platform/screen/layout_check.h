@@ -1,6 +1,7 @@
 #pragma once
-// Checks a layout or template against the keys and values the layout builder understands, so a
-// misspelt key or value is a fault that names its node instead of being ignored.
+// Checks a layout or template against the keys and values the layout builder understands (the
+// component table, platform/screen/layout_parts.h), so a misspelt key or value is a fault that
+// names its node instead of being ignored.
 
 #include <string>
 #include <string_view>

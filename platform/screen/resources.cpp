@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
-#include "platform/image/png_codec.h"
 
 namespace pw {
 namespace {
@@ -63,30 +63,8 @@ float Resources::pixelsPerUnitFor(std::string_view path) const {
     return m_density.pixelsPerUnitFor(path);
 }
 
-std::shared_ptr<Texture> Resources::loadTexture(const std::filesystem::path& file, const std::string& path) {
-    Result<Image> img = fail("not decoded");
-    if (auto pending = m_decoding.find(file); pending != m_decoding.end()) {
-        img = pending->second.get();
-        m_decoding.erase(pending);
-    } else {
-        img = loadPngFile(file);
-    }
-    if (!img) {
-        logWarning("picture " + path + ": " + img.error());
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>();
-    t->id = m_nextTextureId++;
-    t->path = path;
-    t->image = std::move(*img);
-    return t;
-}
-
 SpriteRef Resources::spriteFromImage(Image image, std::string name, Rect region, float pixelsPerUnit) {
-    auto t = std::make_shared<Texture>();
-    t->id = m_nextTextureId++;
-    t->path = name;
-    t->image = std::move(image);
+    auto t = m_textures->adopt(std::move(image), name);
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->x = int(region.x);
@@ -101,7 +79,7 @@ SpriteRef Resources::spriteFromImage(Image image, std::string name, Rect region,
 bool Resources::pictureExists(std::string_view path) const {
     if (auto colon = path.find(':'); colon != std::string_view::npos) {
         auto it = m_atlases.find(path.substr(0, colon));
-        if (it != m_atlases.end()) return it->second->sprite(path.substr(colon + 1)) != nullptr;
+        if (it != m_atlases.end()) return it->second->contains(path.substr(colon + 1));
         return std::filesystem::exists(m_root / (std::string(path.substr(0, colon)) + ".atlas.json"));
     }
     return std::filesystem::exists(m_root / (std::string(path) + ".png"));
@@ -115,7 +93,7 @@ SpriteRef Resources::picture(std::string_view path) {
     if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second;
     std::filesystem::path file = m_root / (std::string(path) + ".png");
     if (!std::filesystem::exists(file)) return nullptr;   // a missing drawing loads as nothing
-    auto tex = loadTexture(file, std::string(path));
+    auto tex = m_textures->load(file, std::string(path));
     if (!tex) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->name = lastElement(path);
@@ -138,22 +116,16 @@ std::optional<AtlasIndex> Resources::readAtlasIndex(std::string_view path) const
     return std::move(*index);
 }
 
-void Resources::prefetch(std::string_view path) {
-    std::filesystem::path file;
+void Resources::prefetch(std::string_view path, std::string_view screen) {
     if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
     if (path.starts_with("Atlas/")) {
-        if (m_atlases.contains(path)) return;
-        auto index = readAtlasIndex(path);
-        if (!index) return;
-        file = (m_root / std::string(path)).parent_path() / index->image;
-    } else {
-        if (m_pictures.contains(path)) return;
-        file = m_root / (std::string(path) + ".png");
+        auto a = atlas(path);
+        if (!a) return;
+        for (const std::filesystem::path& file : a->screenPageFiles(screen)) m_textures->prefetch(file);
+        return;
     }
-    std::error_code ec;
-    if (m_decoding.contains(file) || !std::filesystem::exists(file, ec)) return;
-    // The worker reads and decodes only; the texture is made on the main thread when asked for.
-    m_decoding.emplace(file, std::async(std::launch::async, [file] { return loadPngFile(file); }));
+    if (m_pictures.contains(path)) return;
+    m_textures->prefetch(m_root / (std::string(path) + ".png"));
 }
 
 AtlasRef Resources::atlas(std::string_view path) {
@@ -161,23 +133,23 @@ AtlasRef Resources::atlas(std::string_view path) {
     auto index = readAtlasIndex(path);
     if (!index) return nullptr;
     std::filesystem::path dir = (m_root / std::string(path)).parent_path();
-    auto tex = loadTexture(dir / index->image, std::string(path));
-    if (!tex) return nullptr;
-    auto a = std::make_shared<Atlas>();
-    a->path = std::string(path);
-    for (const AtlasSprite& as : index->sprites) {
-        auto s = std::make_shared<Sprite>();
-        s->name = as.name;
-        s->texture = tex;
-        s->x = as.x;
-        s->y = as.y;
-        s->w = as.w;
-        s->h = as.h;
-        s->pixelsPerUnit = index->pixelsPerUnit;
-        a->sprites.emplace(as.name, std::move(s));
-    }
+    auto a = std::make_shared<const Atlas>(std::string(path), std::move(dir), std::move(*index), m_textures);
     m_atlases.emplace(std::string(path), a);
     return a;
+}
+
+std::vector<std::shared_ptr<Texture>> Resources::holdScreenPages(std::string_view screen,
+                                                                 const std::vector<std::string>& atlases) {
+    std::set<std::string_view> paths;
+    for (const std::string& named : atlases) paths.insert(std::string_view(named).substr(0, named.find(':')));
+    std::vector<std::shared_ptr<Texture>> held;
+    for (std::string_view path : paths) {
+        auto a = atlas(path);
+        if (!a) continue;
+        auto pages = a->holdScreenPages(screen);
+        held.insert(held.end(), pages.begin(), pages.end());
+    }
+    return held;
 }
 
 AnimationRef Resources::animation(std::string_view path) {

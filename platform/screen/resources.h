@@ -4,7 +4,6 @@
 // released by unloadUnused() once nothing holds them.
 
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,20 +15,9 @@
 #include "platform/base/result.h"
 #include "platform/image/picture_meta.h"
 #include "platform/node/sprite.h"
+#include "platform/screen/atlas.h"
 
 namespace pw {
-
-/// A sprite atlas: named sprites on one texture.
-class Atlas {
-public:
-    std::string path;
-    std::map<std::string, SpriteRef, std::less<>> sprites;
-    SpriteRef sprite(std::string_view name) const {
-        auto it = sprites.find(name);
-        return it == sprites.end() ? nullptr : it->second;
-    }
-};
-using AtlasRef = std::shared_ptr<const Atlas>;
 
 class Resources {
 public:
@@ -64,16 +52,22 @@ public:
 
     /// Starts decoding a picture ("UI/Background") or an atlas ("Atlas/UI", "Atlas/UI:066") on a
     /// worker thread, so that asking for it later finds its pixels ready (or waits for the rest).
-    /// Does nothing for what is loaded, being decoded, or missing.
-    void prefetch(std::string_view path);
-    std::size_t decodingCount() const { return m_decoding.size(); }
+    /// For an atlas, only the pages `screen` uses (every page when no screen is given). Does
+    /// nothing for what is loaded, being decoded, or missing.
+    void prefetch(std::string_view path, std::string_view screen = {});
+    std::size_t decodingCount() const { return m_textures->decodingCount(); }
+
+    /// Loads the pages of each atlas named (as "Atlas/UI" or "Atlas/UI:066") that `screen` uses;
+    /// holding the result keeps those pages loaded.
+    std::vector<std::shared_ptr<Texture>> holdScreenPages(std::string_view screen, const std::vector<std::string>& atlases);
+    /// The screen being shown: an atlas page loaded outside that screen's page list is logged.
+    void setShownScreen(std::string screen) { m_textures->setScreen(std::move(screen)); }
 
     /// Drops every cached resource that nothing outside the cache holds any more.
     std::size_t unloadUnused();
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
 
 private:
-    std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file, const std::string& path);
     std::optional<AtlasIndex> readAtlasIndex(std::string_view path) const;
     float pixelsPerUnitFor(std::string_view path) const;
 
@@ -83,9 +77,7 @@ private:
     std::map<std::string, AtlasRef, std::less<>> m_atlases;
     std::map<std::string, AnimationRef, std::less<>> m_animations;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_parsed;
-    std::uint64_t m_nextTextureId = 1;
-    // Pictures being decoded on worker threads, by file; taken by loadTexture on the main thread.
-    std::map<std::filesystem::path, std::future<Result<Image>>> m_decoding;
+    std::shared_ptr<TextureSource> m_textures = std::make_shared<TextureSource>();
 };
 
 /// Where the baked resources are: $POMWICK_RES; else, beside the executable's folder,

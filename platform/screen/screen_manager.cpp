@@ -1,11 +1,17 @@
 #include "platform/screen/screen_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/audio_system.h"
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
+#include "platform/render/renderer.h"
 #include "platform/screen/layout_check.h"
 #include "platform/screen/resources.h"
 #include "platform/time/routine.h"
@@ -15,6 +21,15 @@ namespace {
 double steadyMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The old screen's pictures are freed, but glibc keeps freed memory in its heaps (one per thread
+// that allocated: pictures are decoded on worker threads) until told to give it back. That takes
+// 5-30 ms after a big screen, so it waits until the new screen's first frame is on show.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 } // namespace
 
@@ -97,20 +112,12 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
 
 void ScreenManager::gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures,
                                     std::vector<std::string>& atlases, std::vector<std::string>& animations) {
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-        if (n.is_object()) {
-            for (auto it = n.begin(); it != n.end(); ++it) {
-                if (it.key() == "sprite" && it->is_string()) pictures.push_back(it->get<std::string>());
-                else if (it.key() == "clip" && it->is_string() && n.contains("playing")) animations.push_back(it->get<std::string>());
-                else if (it->is_string() && it->get<std::string>().rfind("Atlas/", 0) == 0) atlases.push_back(it->get<std::string>());
-                else if (it.key() == "prefab" && it->is_string()) { if (auto* p = layoutJson(it->get<std::string>())) walk(*p); }
-                else walk(*it);
-            }
-        } else if (n.is_array()) {
-            for (auto& e : n) walk(e);
-        }
-    };
-    walk(layout);
+    // What each component's values name comes from the component table.
+    LayoutDependencies d;
+    gatherLayoutDependencies(layout, [this](std::string_view name) { return layoutJson(name); }, d);
+    pictures.insert(pictures.end(), d.pictures.begin(), d.pictures.end());
+    atlases.insert(atlases.end(), d.atlases.begin(), d.atlases.end());
+    animations.insert(animations.end(), d.animations.begin(), d.animations.end());
 }
 
 void ScreenManager::prefetch(std::string_view screen) {
@@ -118,7 +125,7 @@ void ScreenManager::prefetch(std::string_view screen) {
     if (!j) return;
     std::vector<std::string> pictures, atlases, animations;
     gatherResources(*j, pictures, atlases, animations);
-    for (const std::string& a : atlases) m_services.resources->prefetch(a);
+    for (const std::string& a : atlases) m_services.resources->prefetch(a, screen);
     for (const std::string& p : pictures) m_services.resources->prefetch(p);
 }
 
@@ -137,7 +144,7 @@ void ScreenManager::stepAsync(LoadOperation& op) {
         // Gather what the screen will need, so loading it can be spread over frames, and start
         // decoding it all on worker threads meanwhile.
         gatherResources(*j, op.m_pictures, op.m_atlases, op.m_animations);
-        for (const std::string& a : op.m_atlases) res.prefetch(a);
+        for (const std::string& a : op.m_atlases) res.prefetch(a, op.m_screen);
         for (const std::string& p : op.m_pictures) res.prefetch(p);
         return;
     }
@@ -146,8 +153,11 @@ void ScreenManager::stepAsync(LoadOperation& op) {
         std::size_t i = op.m_next;
         if (i < op.m_atlases.size()) {
             const std::string& a = op.m_atlases[i];
-            auto colon = a.find(':');
-            op.m_held.push_back(res.atlas(colon == std::string::npos ? a : a.substr(0, colon)));
+            if (AtlasRef atlas = res.atlas(std::string_view(a).substr(0, a.find(':')))) {
+                for (auto& page : atlas->holdScreenPages(op.m_screen))
+                    if (std::find(op.m_pages.begin(), op.m_pages.end(), page) == op.m_pages.end()) op.m_pages.push_back(page);
+                op.m_held.push_back(std::move(atlas));
+            }
         } else if ((i -= op.m_atlases.size()) < op.m_pictures.size()) {
             op.m_held.push_back(res.picture(op.m_pictures[i]));
         } else {
@@ -157,6 +167,10 @@ void ScreenManager::stepAsync(LoadOperation& op) {
     // Exactly 0.9 once everything is loaded: 0.9f * n / n can round just below it, and the
     // loading screen waits for 0.9 before it lets the screen activate.
     op.m_progress = total == 0 || op.m_next >= total ? 0.9f : 0.9f * float(op.m_next) / float(total);
+    // Loaded and waiting to be let in (a loading screen's bar still running): one page a frame
+    // goes to the renderer now rather than all of them in the new screen's first frame.
+    if (op.m_next >= total && !op.allowSceneActivation && op.m_prepared < op.m_pages.size() && m_services.renderer)
+        m_services.renderer->prepare(op.m_pages[op.m_prepared++]);
     if (op.m_next >= total && op.allowSceneActivation && !op.m_activating) {
         op.m_activating = true;
         m_pending = op.m_screen;
@@ -164,10 +178,20 @@ void ScreenManager::stepAsync(LoadOperation& op) {
     }
 }
 
+void ScreenManager::releaseLeavingPages() {
+    if (m_leavingPages.empty()) return;
+    for (const auto& op : m_async)
+        if (!op->m_done && !op->m_activating) return;
+    m_leavingPages.clear();
+    m_releaseIn = kReleaseAfterFrames;
+}
+
 void ScreenManager::update(const FrameTime& t) {
+    if (m_releaseIn > 0 && --m_releaseIn == 0) releaseFreedMemory();
     for (auto& op : m_async)
         if (!op->m_done && !op->m_activating) stepAsync(*op);
     std::erase_if(m_async, [](auto& op) { return op->m_done; });
+    releaseLeavingPages();
 
     std::vector<NodeRef> owners;
     std::vector<Behaviour*> list;
@@ -212,19 +236,33 @@ void ScreenManager::activate(const std::string& name) {
         logError(m_lastError);
         return;
     }
+    // The new screen's atlas pages come first (decoded ahead by a prefetch or an asynchronous
+    // load, if there was one), so building it finds them, and sprites its controllers set later
+    // find theirs; the old screen's pages go once it is gone.
+    std::vector<std::string> pictures, atlases, animations;
+    gatherResources(*j, pictures, atlases, animations);
+    Resources& res = *m_services.resources;
+    res.setShownScreen(name);
+    std::vector<std::shared_ptr<Texture>> pages = res.holdScreenPages(name, atlases);
     m_builder.clearErrors();
     auto root = m_builder.build(*j);
     // Bound before the old screen goes: a screen whose members or handlers do not bind is never
     // shown (its controllers would run with null members); the old screen stays.
     Status s = m_builder.bind(*root, {m_persistent.get()});
     for (auto& op : m_async)
-        if (op->m_activating && op->m_screen == name) { op->m_done = true; op->m_progress = 1; op->m_held.clear(); }
+        if (op->m_activating && op->m_screen == name) {
+            op->m_done = true;
+            op->m_progress = 1;
+            op->m_held.clear();
+            op->m_pages.clear();
+        }
     if (!s) {
         m_lastError = "screen " + name + ": " + s.error();
         logError(m_lastError);
         root->visit([](Node& n) {
             for (auto& b : n.behaviours()) b->m_tornDown = true;   // never started: nothing to tear down
         });
+        res.setShownScreen(m_activeName);
         return;
     }
     m_lastError.clear();
@@ -239,8 +277,13 @@ void ScreenManager::activate(const std::string& name) {
     m_root = std::move(root);
     m_root->setTreeEvents(this);
     m_activeName = name;
-    m_services.resources->unloadUnused();
+    // The old screen's pages stay while a load it started (the loading screen's) may still take
+    // some of them: a page both screens use is then neither decoded nor uploaded again.
+    m_leavingPages = std::exchange(m_screenPages, std::move(pages));
+    res.unloadUnused();
+    m_releaseIn = kReleaseAfterFrames;
     runLifecycle(*m_root);
+    releaseLeavingPages();
     m_change = {m_change.count + 1, requested, activating, steadyMs()};
 }
 

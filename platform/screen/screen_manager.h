@@ -35,6 +35,8 @@ private:
     std::size_t m_next = 0;
     double m_requested = 0;   // steady clock, ms
     std::vector<std::shared_ptr<const void>> m_held;   // keeps what it loaded alive until activation
+    std::vector<std::shared_ptr<Texture>> m_pages;     // atlas pages it loaded, uploaded while it waits
+    std::size_t m_prepared = 0;
 };
 
 /// The last screen change, for measuring: times in ms on the steady (monotonic) clock.
@@ -103,6 +105,15 @@ private:
     std::string m_lastError;
     std::vector<std::shared_ptr<LoadOperation>> m_async;
     std::vector<NodeRef> m_toFree;
+    void releaseLeavingPages();
+
+    std::vector<std::shared_ptr<Texture>> m_screenPages;    // atlas pages the active screen uses
+    std::vector<std::shared_ptr<Texture>> m_leavingPages;   // the last screen's, until loads have taken theirs
+    // Frames until freed memory goes back to the system: after the first frame (which uploads the
+    // new pictures and, in a window, frees their pixels) and the renderer's next clean-up of the
+    // old screen's textures, which runs once every 60 frames.
+    static constexpr int kReleaseAfterFrames = 62;
+    int m_releaseIn = 0;
     std::map<std::string, nlohmann::json, std::less<>> m_layouts;
     std::map<std::string, std::string, std::less<>> m_layoutFaults;   // layouts refused by the check, and why
     bool m_inLifecycle = false;

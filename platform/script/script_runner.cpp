@@ -288,6 +288,14 @@ std::string ScriptRunner::dump(const std::filesystem::path& file) {
     return {};
 }
 
+std::string ScriptRunner::drop() {
+    if (!m_held) return "no drag is held";
+    m_engine.input().pointerUp(*m_held);
+    m_held.reset();
+    frames(1);
+    return {};
+}
+
 std::string ScriptRunner::execute(const std::string& line) {
     std::vector<std::string> a = splitScriptLine(line);
     if (a.empty()) return {};
@@ -334,13 +342,15 @@ std::string ScriptRunner::execute(const std::string& line) {
         Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         return tapAt(px, nullptr);
     }
-    if (cmd == "drag-node") {
-        if (a.size() < 4) return "drag-node needs NAME DX DY";
+    if (cmd == "drag-node" || cmd == "drag-hold") {
+        // drag-hold stops before the release, so a screenshot can show the drag under way; drop ends it.
+        if (a.size() < 4) return cmd + " needs NAME DX DY";
+        if (m_held) return "a drag is still held (drop it first)";
         Node* n = findShown(a[1]);
         if (!n) return a[1] + " is not shown";
         auto dx = parseDouble(a[2]), dy = parseDouble(a[3]);
         auto stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(10);
-        if (!dx || !dy || !stepArg) return "drag-node needs NAME DX DY [STEPS] as numbers";
+        if (!dx || !dy || !stepArg) return cmd + " needs NAME DX DY [STEPS] as numbers";
         int steps = std::clamp(*stepArg, 1, 600);
         Camera cam = m_engine.renderer().mainCamera();
         Vec2 start = visibleCentre(*n);
@@ -351,10 +361,10 @@ std::string ScriptRunner::execute(const std::string& line) {
             m_engine.input().pointerMove(start + d * (float(i) / steps));
             frames(1);
         }
-        m_engine.input().pointerUp(start + d);
-        frames(1);
-        return {};
+        m_held = start + d;
+        return cmd == "drag-hold" ? std::string() : drop();
     }
+    if (cmd == "drop") return drop();
     if (cmd == "key") {
         if (a.size() < 2 || a[1] != "back") return "key knows only back";
         m_engine.input().backKey();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ private:
     /// An expectation with an optional trailing "within S".
     std::string expectWithin(std::vector<std::string> args, std::string line);
     std::string dump(const std::filesystem::path& file);
+    /// Releases the pointer a drag-hold left pressed.
+    std::string drop();
     Vec2 visibleCentre(Node& n) const;
     /// Steps frames until the node stands still on screen and a press reaches it (at most two seconds).
     void waitUntilStill(Node& n);
@@ -47,6 +50,7 @@ private:
     std::ostream& m_out;
     bool m_quitByGame = false;
     bool m_stopped = false;
+    std::optional<Vec2> m_held;  // where the pointer is held down by drag-hold, until drop
     std::size_t m_effectsSeen = 0;
 };
 

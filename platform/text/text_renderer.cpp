@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -132,18 +133,37 @@ struct TextRenderer::Impl {
         if (style.lineSpacing > 0 && style.lineSpacing != 1) pango_layout_set_line_spacing(layout.get(), style.lineSpacing);
 
         // A Korean word or a Japanese, Chinese or Thai phrase that is too long for the box even
-        // alone (a child typing without spaces) would stick out; then break such text anywhere
-        // the usual rules allow after all.
+        // alone (a child typing without spaces) would stick out; then such a word breaks anywhere
+        // the usual rules allow after all, while the words and phrases that fit stay whole.
         if (wraps && (hasHangulWords(valid.get()) || !phraseSpans(valid.get(), style.language).empty())) {
             PangoRectangle logical;
             pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
-            if (logical.x < 0 || logical.x + logical.width > style.maxWidthPx)
-                setAttributes(layout.get(), valid.get(), style, false);
+            if (logical.x < 0 || logical.x + logical.width > style.maxWidthPx) {
+                const char* text = valid.get();
+                // One character's room to spare: the closing mark after a phrase stays on its line.
+                const int room = style.maxWidthPx - int(std::ceil(px));
+                setAttributes(layout.get(), text, style, true, [&](int start, int end) {
+                    return widthPx(std::string_view(text + start, std::size_t(end - start)), font.get()) <= room;
+                });
+            }
         }
         return layout;
     }
 
-    static void setAttributes(PangoLayout* layout, const char* text, const TextStyle& style, bool keepWords) {
+    /// Width in pixels of text set on one line in the given font.
+    int widthPx(std::string_view utf8, const PangoFontDescription* font) {
+        GObjectPtr<PangoLayout> line(pango_layout_new(context.get()));
+        pango_layout_set_font_description(line.get(), font);
+        pango_layout_set_text(line.get(), utf8.data(), int(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(line.get(), nullptr, &logical);
+        return logical.x + logical.width;
+    }
+
+    /// keepWords: Korean words and Japanese, Chinese and Thai phrases do not break inside;
+    /// fits, if given, says which of them may stay whole (the others break as usual).
+    static void setAttributes(PangoLayout* layout, const char* text, const TextStyle& style, bool keepWords,
+                              const std::function<bool(int, int)>& fits = {}) {
         AttrListPtr attrs(pango_attr_list_new());
         std::string tag(languageTag(style.language));
         pango_attr_list_insert(attrs.get(), pango_attr_language_new(pango_language_from_string(tag.c_str())));
@@ -152,6 +172,7 @@ struct TextRenderer::Impl {
         // Japanese, Chinese and Thai break at the ends of phrases, not inside words.
         if (keepWords) {
             auto keep = [&](int start, int end) {
+                if (fits && !fits(start, end)) return;
                 PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
                 a->start_index = guint(start);
                 a->end_index = guint(end);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -64,12 +65,13 @@ protected:
     // Marks a source as edited after the last bake, whatever the clock's resolution.
     void touchLater(const fs::path& file) { fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(5)); }
 
-    BakeReport bake(std::vector<fs::path> sources, double density = 1.5, fs::path out = {}) {
+    BakeReport bake(std::vector<fs::path> sources, double density = 1.5, fs::path out = {}, fs::path layouts = {}) {
         BakeOptions options;
         options.out = out.empty() ? res() : out;
         options.density = density;
         options.sources = std::move(sources);
         options.threads = 4;
+        options.layouts = std::move(layouts);
         return runBake(options);
     }
 
@@ -123,7 +125,7 @@ TEST_F(BakeTest, AtlasPacksEveryPictureOnceWithoutOverlap) {
     EXPECT_FALSE(fs::exists(res() / "Atlas/Items.atlas"));
     auto index = parseAtlasIndex(read(res() / "Atlas/Items.atlas.json"));
     ASSERT_TRUE(index) << index.error();
-    EXPECT_EQ(index->image, "Items.png");
+    ASSERT_EQ(index->pages, std::vector<std::string>{"Items.png"});
     EXPECT_FLOAT_EQ(index->pixelsPerUnit, 150);
     auto atlas = loadPngFile(res() / "Atlas/Items.png");
     ASSERT_TRUE(atlas) << atlas.error();
@@ -389,6 +391,134 @@ TEST_F(BakeTest, CommandLineExitCodes) {
     write(src() / "b.svg", "broken");
     std::vector<const char*> argv{"pomwick-bake", "--out", out.c_str(), in.c_str()};
     EXPECT_EQ(runCommandLine(int(argv.size()), argv.data()), 1);
+}
+
+
+// An atlas split by screens: screens "A" and "B" (layouts), a template both use, a sprite only the
+// uses table gives to B, and sprites of three screens that go to the shared page.
+class PagedBakeTest : public BakeTest {
+protected:
+    fs::path layouts() const { return m_root / "layouts"; }
+
+    void SetUp() override {
+        BakeTest::SetUp();
+        write(layouts() / "A.json", R"({"root": {"name": "A", "children": [
+            {"picture": {"sprite": "Atlas/UI:a"}}, {"prefab": "Prefab/T"},
+            {"picture": {"sprite": "Atlas/UI:all1"}}, {"picture": {"sprite": "Atlas/UI:nosuch"}}]}})");
+        write(layouts() / "B.json", R"({"root": {"name": "B", "children": [
+            {"picture": {"sprite": "Atlas/UI:b"}}, {"list": {"cell": "Prefab/T"}},
+            {"picture": {"sprite": "Atlas/UI:all1"}}, {"picture": {"sprite": "Atlas/UI:all2"}}]}})");
+        write(layouts() / "C.json", R"({"root": {"name": "C", "controllers": ["X"], "SA_UI": "Atlas/UI"}})");
+        write(layouts() / "Prefab/T.json", R"({"name": "T", "picture": {"sprite": "Atlas/UI:t"}})");
+        write(src() / "Atlas/UI.uses.json", R"({"screens": {"B": {"sprites": ["c"]},
+            "*": {"sprites": ["all1", "all2"]}}})");
+        const char* colours[] = {"#f00", "#0f0", "#00f", "#ff0", "#0ff", "#f0f", "#888"};
+        int i = 0;
+        for (const char* name : {"a", "b", "c", "t", "unused", "all1", "all2"})
+            write(src() / "Atlas/UI.atlas" / (std::string(name) + ".svg"), svgRect(20 + 4 * i, 16, colours[i++ % 7]));
+    }
+
+    AtlasIndex index() {
+        auto parsed = parseAtlasIndex(read(res() / "Atlas/UI.atlas.json"));
+        EXPECT_TRUE(parsed) << parsed.error();
+        return parsed ? *parsed : AtlasIndex{};
+    }
+    static std::set<int> pagesOf(const AtlasIndex& index, std::initializer_list<const char*> sprites) {
+        std::set<int> out;
+        for (const char* s : sprites) out.insert(index.find(s)->page);
+        return out;
+    }
+};
+
+TEST_F(PagedBakeTest, SpritesGoToPagesByTheScreensThatUseThem) {
+    BakeReport report = bake({src()}, 1.5, {}, layouts());
+    ASSERT_TRUE(report.ok()) << joined(report.errors);
+    EXPECT_FALSE(fs::exists(res() / "Atlas/UI.uses.json")) << "the table is read, not copied";
+    EXPECT_FALSE(fs::exists(res() / "Atlas/UI.png"));
+    AtlasIndex idx = index();
+    ASSERT_EQ(idx.sprites.size(), 7u);
+    // One page per set of screens: {A}, {B}, {A, B} (the template), none, and the shared one.
+    const int a = idx.find("a")->page, b = idx.find("b")->page, t = idx.find("t")->page, u = idx.find("unused")->page;
+    EXPECT_EQ(idx.find("c")->page, b) << "the table gives c to B only, as b";
+    EXPECT_EQ(std::set<int>({a, b, t, u}).size(), 4u);
+    const int shared = idx.find("all1")->page;
+    EXPECT_EQ(idx.find("all2")->page, shared) << "sprites of every screen share a page";
+    EXPECT_EQ(idx.pages.size(), 5u);
+    ASSERT_NE(idx.screenPages("A"), nullptr);
+    EXPECT_EQ(std::set<int>(idx.screenPages("A")->begin(), idx.screenPages("A")->end()), std::set<int>({a, t, shared}));
+    EXPECT_EQ(std::set<int>(idx.screenPages("B")->begin(), idx.screenPages("B")->end()), std::set<int>({b, t, shared}));
+    EXPECT_EQ(*idx.screenPages("C"), std::vector<int>{shared}) << "C names the atlas only; the table's \"*\" gives it the shared page";
+
+    // Every sprite is on its page with its own pixels.
+    for (const AtlasSprite& s : idx.sprites) {
+        auto page = loadPngFile(res() / "Atlas" / idx.pages[std::size_t(s.page)]);
+        ASSERT_TRUE(page) << page.error();
+        EXPECT_LE(page->width, kAtlasPageSide);
+        auto alone = rasteriseSvgFile(src() / "Atlas/UI.atlas" / (s.name + ".svg"), 1.5);
+        ASSERT_TRUE(alone);
+        EXPECT_TRUE(sameWithin(crop(*page, {s.x, s.y, s.w, s.h}), *alone, 0)) << s.name;
+    }
+}
+
+TEST_F(PagedBakeTest, PagesNoLongerMadeAreRemovedAndTheRestIsUpToDate) {
+    ASSERT_TRUE(bake({src()}, 1.5, {}, layouts()).ok());
+    const std::size_t before = index().pages.size();
+    BakeReport again = bake({src()}, 1.5, {}, layouts());
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(again.atlases, 0) << "nothing changed";
+
+    // B no longer names b or the template: its page set {B} still holds c; {A, B} becomes {A}.
+    write(layouts() / "B.json", R"({"root": {"name": "B", "children": [{"picture": {"sprite": "Atlas/UI:all1"}}]}})");
+    touchLater(layouts() / "B.json");
+    BakeReport changed = bake({src()}, 1.5, {}, layouts());
+    ASSERT_TRUE(changed.ok()) << joined(changed.errors);
+    EXPECT_EQ(changed.atlases, 1);
+    AtlasIndex idx = index();
+    EXPECT_LT(idx.pages.size(), before);
+    EXPECT_EQ(changed.removed, int(before - idx.pages.size()));
+    for (std::size_t p = idx.pages.size(); p < before; ++p)
+        EXPECT_FALSE(fs::exists(res() / "Atlas" / ("UI-" + std::to_string(p) + ".png"))) << p;
+
+    // Baked without the layouts, the atlas is one picture again and the pages go.
+    BakeReport whole = bake({src()});
+    ASSERT_TRUE(whole.ok()) << joined(whole.errors);
+    EXPECT_EQ(index().pages, std::vector<std::string>{"UI.png"});
+    for (std::size_t p = 0; p < idx.pages.size(); ++p) EXPECT_FALSE(fs::exists(res() / "Atlas" / idx.pages[p])) << p;
+}
+
+TEST_F(PagedBakeTest, LargeSetsSpreadOverSeveralPagesOfAtMostThePageSide) {
+    for (int i = 0; i < 3; ++i) writePng(src() / "Atlas/UI.atlas" / ("big" + std::to_string(i) + ".png"), solid(1400, 1400, 200, 40, 90));
+    write(src() / "Atlas/UI.uses.json", R"({"screens": {"A": {"sprites": ["big0", "big1", "big2"]}}})");
+    BakeReport report = bake({src()}, 1.5, {}, layouts());
+    ASSERT_TRUE(report.ok()) << joined(report.errors);
+    AtlasIndex idx = index();
+    EXPECT_EQ(pagesOf(idx, {"big0", "big1", "big2"}).size(), 3u) << "three 1400-pixel sprites need three pages";
+    for (const std::string& page : idx.pages) {
+        auto image = loadPngFile(res() / "Atlas" / page);
+        ASSERT_TRUE(image);
+        EXPECT_LE(image->width, kAtlasPageSide);
+        EXPECT_LE(image->height, kAtlasPageSide);
+    }
+}
+
+TEST_F(PagedBakeTest, TableFaultsNameTheTableAndMakeNoAtlas) {
+    const char* cases[] = {
+        R"({"screens": {"Z": {"sprites": ["a"]}}})",              // no such screen
+        R"({"screens": {"A": {"sprites": ["zz"]}}})",             // no such sprite
+        R"({"screens": {"A": {"templates": ["Prefab/None"]}}})",  // no such template
+        R"({"screens": {"A": {"sprite": ["a"]}}})",               // misspelt key
+        R"({"screen": {}})",
+        R"({"screens": {"A": {"sprites": "a"}}})",
+        "not json",
+    };
+    for (const char* table : cases) {
+        write(src() / "Atlas/UI.uses.json", table);
+        touchLater(src() / "Atlas/UI.uses.json");
+        BakeReport report = bake({src()}, 1.5, {}, layouts());
+        ASSERT_EQ(report.errors.size(), 1u) << table;
+        EXPECT_NE(report.errors[0].find("UI.uses.json"), std::string::npos) << report.errors[0];
+        EXPECT_FALSE(fs::exists(res() / "Atlas/UI.atlas.json")) << table;
+    }
 }
 
 } // namespace

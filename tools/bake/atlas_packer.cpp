@@ -66,6 +66,21 @@ private:
     std::vector<Rect> m_free;
 };
 
+// Big first, name last: the usual MaxRects order, made total.
+std::vector<std::size_t> packingOrder(const std::vector<PackItem>& items) {
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const PackItem &p = items[a], &q = items[b];
+        int pm = std::max(p.w, p.h), qm = std::max(q.w, q.h);
+        if (pm != qm) return pm > qm;
+        int pn = std::min(p.w, p.h), qn = std::min(q.w, q.h);
+        if (pn != qn) return pn > qn;
+        return p.name < q.name;
+    });
+    return order;
+}
+
 // Tries one bin size; the places are in input order.
 std::optional<PackResult> tryPack(const std::vector<PackItem>& items, const std::vector<std::size_t>& order,
                                   int padding, int binW, int binH) {
@@ -97,17 +112,7 @@ Result<PackResult> packRects(const std::vector<PackItem>& items, int padding, in
     }
     if (widest > maxSide || tallest > maxSide) return fail("a picture is larger than ", std::to_string(maxSide), " pixels");
 
-    // Big first, name last: the usual MaxRects order, made total.
-    std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const PackItem &p = items[a], &q = items[b];
-        int pm = std::max(p.w, p.h), qm = std::max(q.w, q.h);
-        if (pm != qm) return pm > qm;
-        int pn = std::min(p.w, p.h), qn = std::min(q.w, q.h);
-        if (pn != qn) return pn > qn;
-        return p.name < q.name;
-    });
+    const std::vector<std::size_t> order = packingOrder(items);
 
     // Candidate bins: powers of two (and maxSide) from small to large, squarer first.
     std::vector<int> sides;
@@ -127,6 +132,31 @@ Result<PackResult> packRects(const std::vector<PackItem>& items, int padding, in
     for (auto [w, h] : bins)
         if (auto packed = tryPack(items, order, padding, w, h)) return std::move(*packed);
     return fail("the pictures do not fit in ", std::to_string(maxSide), "x", std::to_string(maxSide));
+}
+
+Result<std::vector<PackedPage>> packPages(const std::vector<PackItem>& items, int padding, int maxSide) {
+    if (items.empty()) return fail("nothing to pack");
+    // Fill one full-size bin in packing order; what does not fit waits for the next bin. Each
+    // bin's items are then packed again into the smallest bin that holds them.
+    std::vector<std::size_t> left = packingOrder(items);
+    std::vector<PackedPage> pages;
+    while (!left.empty()) {
+        MaxRects bin(maxSide, maxSide);
+        std::vector<std::size_t> here, later;
+        for (std::size_t i : left) {
+            if (items[i].w + 2 * padding > maxSide || items[i].h + 2 * padding > maxSide)
+                return fail("\"", items[i].name, "\" is larger than ", std::to_string(maxSide), " pixels");
+            (bin.insert(items[i].w + 2 * padding, items[i].h + 2 * padding) ? here : later).push_back(i);
+        }
+        std::sort(here.begin(), here.end());
+        std::vector<PackItem> subset;
+        for (std::size_t i : here) subset.push_back(items[i]);
+        auto packed = packRects(subset, padding, maxSide);
+        if (!packed) return fail(packed.error());
+        pages.push_back({std::move(*packed), std::move(here)});
+        left = std::move(later);
+    }
+    return pages;
 }
 
 } // namespace pw::bake

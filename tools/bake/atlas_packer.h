@@ -27,4 +27,14 @@ struct PackResult {
 /// maxSide x maxSide.
 Result<PackResult> packRects(const std::vector<PackItem>& items, int padding, int maxSide);
 
+/// One bin of a set too large for one: its layout and which items it holds (input indexes, rising).
+struct PackedPage {
+    PackResult layout;                 // places in the order of `items`
+    std::vector<std::size_t> items;
+};
+
+/// Packs the items into as many bins of at most maxSide x maxSide as they need, filling the first
+/// bin before the next; fails only when one item is larger than a bin.
+Result<std::vector<PackedPage>> packPages(const std::vector<PackItem>& items, int padding, int maxSide);
+
 } // namespace pw::bake

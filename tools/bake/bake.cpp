@@ -32,10 +32,24 @@ Status guarded(const fs::path& file, Fn&& fn) {
     }
 }
 
+// A job's outputs as they are on disk: the planned ones, or for a paged atlas its index and the
+// pages that index names (their number follows the layouts).
+std::vector<std::string> madeOutputs(const Job& job, const fs::path& res) {
+    if (!job.paged()) return job.outputs();
+    std::vector<std::string> out{job.atlasIndexOutput};
+    auto bytes = readFileBytes(res / job.atlasIndexOutput);
+    if (!bytes) return out;
+    auto index = parseAtlasIndex(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!index) return out;
+    const std::string dir = fs::path(job.output).parent_path().generic_string();
+    for (const std::string& page : index->pages) out.push_back(dir.empty() ? page : dir + "/" + page);
+    return out;
+}
+
 bool upToDate(const Job& job, const fs::path& res, const Manifest& old) {
     std::error_code ec;
     fs::file_time_type oldestOutput = fs::file_time_type::max();
-    for (const std::string& out : job.outputs()) {
+    for (const std::string& out : madeOutputs(job, res)) {
         auto it = old.find(out);
         if (it == old.end() || it->second != job.recipe) return false;
         auto t = fs::last_write_time(res / out, ec);
@@ -66,6 +80,18 @@ Result<Image> loadPicture(const fs::path& file, double density) {
     return file.extension() == ".svg" ? rasteriseSvgFile(file, density) : loadPngFile(file);
 }
 
+void addSprite(const AtlasMember& member, const Image& picture, const PackedRect& at, int page, Image& pageImage,
+               AtlasIndex& index) {
+    blit(picture, pageImage, at.x, at.y);
+    index.sprites.push_back({member.sprite, at.x, at.y, picture.width, picture.height, page});
+}
+
+Status writeAtlasIndex(const Job& job, AtlasIndex& index, const fs::path& res) {
+    std::sort(index.sprites.begin(), index.sprites.end(),
+              [](const AtlasSprite& a, const AtlasSprite& b) { return a.name < b.name; });
+    return writeFileBytes(res / job.atlasIndexOutput, asBytes(atlasIndexToJson(index)));
+}
+
 Status buildAtlas(const Job& job, std::vector<Image>& pictures, const fs::path& res) {
     std::vector<PackItem> items;
     for (std::size_t i = 0; i < job.members.size(); ++i)
@@ -75,18 +101,63 @@ Status buildAtlas(const Job& job, std::vector<Image>& pictures, const fs::path& 
 
     Image atlas(packed->width, packed->height);
     AtlasIndex index;
-    index.image = fs::path(job.output).filename().string();
+    index.pages = {fs::path(job.output).filename().string()};
     index.pixelsPerUnit = job.pixelsPerUnit;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PackedRect& at = packed->places[i];
-        blit(pictures[i], atlas, at.x, at.y);
-        index.sprites.push_back({items[i].name, at.x, at.y, items[i].w, items[i].h});
-    }
-    std::sort(index.sprites.begin(), index.sprites.end(),
-              [](const AtlasSprite& a, const AtlasSprite& b) { return a.name < b.name; });
+    for (std::size_t i = 0; i < items.size(); ++i) addSprite(job.members[i], pictures[i], packed->places[i], 0, atlas, index);
     pictures.clear();   // the sources are no longer needed; big atlases hold many of them
     if (Status s = savePngFile(atlas, res / job.output, PngCompression::Fast); !s) return s;
-    return writeFileBytes(res / job.atlasIndexOutput, asBytes(atlasIndexToJson(index)));
+    return writeAtlasIndex(job, index, res);
+}
+
+// The job's members (indexes) by the set of screens using them, each set to pages of its own: first
+// the shared sprites (of kSharedScreens screens or more), then one set after another in order
+// (the sprites that no screen names are one of them).
+std::vector<std::vector<std::size_t>> groupByScreens(const Job& job, const SpriteScreens& uses) {
+    std::map<std::set<std::string>, std::vector<std::size_t>> groups;
+    std::vector<std::size_t> shared;
+    for (std::size_t i = 0; i < job.members.size(); ++i) {
+        auto it = uses.find(job.members[i].sprite);
+        std::set<std::string> screens = it != uses.end() ? it->second : std::set<std::string>{};
+        if (screens.size() >= kSharedScreens) shared.push_back(i);
+        else groups[std::move(screens)].push_back(i);
+    }
+    std::vector<std::vector<std::size_t>> out;
+    if (!shared.empty()) out.push_back(std::move(shared));
+    for (auto& [screens, members] : groups) out.push_back(std::move(members));
+    return out;
+}
+
+// Pages of at most kAtlasPageSide, one set of screens per page: "UI-0.png", "UI-1.png", ...; the
+// index lists, for each screen, the pages holding a sprite that screen uses.
+Status buildPagedAtlas(const Job& job, std::vector<Image>& pictures, const fs::path& res, const SpriteScreens& uses,
+                       std::vector<std::string>& written) {
+    const std::string stem = fs::path(job.output).stem().string();
+    const fs::path dir = (res / job.output).parent_path();
+    AtlasIndex index;
+    index.pixelsPerUnit = job.pixelsPerUnit;
+    std::map<std::string, std::set<int>> screenPages;
+    for (const std::vector<std::size_t>& group : groupByScreens(job, uses)) {
+        std::vector<PackItem> items;
+        for (std::size_t m : group) items.push_back({job.members[m].sprite, pictures[m].width, pictures[m].height});
+        auto pages = packPages(items, kAtlasPadding, kAtlasPageSide);
+        if (!pages) return fail(job.source.string(), ": ", pages.error());
+        for (const PackedPage& page : *pages) {
+            const int number = int(index.pages.size());
+            Image image(page.layout.width, page.layout.height);
+            for (std::size_t k = 0; k < page.items.size(); ++k) {
+                const std::size_t m = group[page.items[k]];
+                addSprite(job.members[m], pictures[m], page.layout.places[k], number, image, index);
+                if (auto it = uses.find(job.members[m].sprite); it != uses.end())
+                    for (const std::string& screen : it->second) screenPages[screen].insert(number);
+            }
+            index.pages.push_back(stem + "-" + std::to_string(number) + ".png");
+            if (Status s = savePngFile(image, dir / index.pages.back(), PngCompression::Fast); !s) return s;
+            written.push_back(index.pages.back());
+        }
+    }
+    pictures.clear();
+    for (auto& [screen, pages] : screenPages) index.screens.emplace_back(screen, std::vector<int>(pages.begin(), pages.end()));
+    return writeAtlasIndex(job, index, res);
 }
 
 // One piece of parallel work: a whole copy or SVG job, or one picture of an atlas.
@@ -103,7 +174,7 @@ Status writeIfChanged(const fs::path& file, const std::string& text) {
 
 // Runs the jobs marked in `run`; returns each job's outcome, by job index.
 std::vector<Status> execute(const std::vector<Job>& jobs, const std::vector<bool>& run, double density,
-                            const fs::path& res, int threads) {
+                            const fs::path& res, int threads, const std::vector<SpriteScreens>& uses) {
     // An atlas is packed by whichever worker finishes its last picture, so atlas pictures go first,
     // biggest atlas first, and the single-file jobs fill in around the packing and encoding.
     std::vector<std::size_t> order;
@@ -162,7 +233,15 @@ std::vector<Status> execute(const std::vector<Job>& jobs, const std::vector<bool
                 status[j] = unitStatus[firstUnit[j] + m];   // the first failure, in file order
                 return;
             }
-        status[j] = guarded(job.source, [&] { return buildAtlas(job, pictures[j], res); });
+        if (!job.paged()) {
+            status[j] = guarded(job.source, [&] { return buildAtlas(job, pictures[j], res); });
+            return;
+        }
+        std::vector<std::string> written;
+        status[j] = guarded(job.source, [&] { return buildPagedAtlas(job, pictures[j], res, uses[j], written); });
+        std::error_code ec;
+        if (!status[j])
+            for (const std::string& page : written) fs::remove((res / job.output).parent_path() / page, ec);
     });
     return status;
 }
@@ -171,7 +250,7 @@ std::vector<Status> execute(const std::vector<Job>& jobs, const std::vector<bool
 
 BakeReport runBake(const BakeOptions& options) {
     BakeReport report;
-    auto plan = makePlan(options.sources, options.density);
+    auto plan = makePlan(options.sources, options.density, options.layouts);
     if (!plan) {
         report.errors.push_back(plan.error());
         return report;
@@ -196,26 +275,43 @@ BakeReport runBake(const BakeOptions& options) {
         run[j] = true;
         for (const std::string& out : jobs[j].outputs()) fs::create_directories((res / out).parent_path(), ec);
     }
-    const std::vector<Status> status = execute(jobs, run, options.density, res, threads);
+    // Which screens use which sprites, for the atlases split into pages.
+    std::vector<SpriteScreens> uses(jobs.size());
+    std::vector<Status> usesStatus(jobs.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (!run[j] || !jobs[j].paged()) continue;
+        std::set<std::string> known;
+        for (const AtlasMember& m : jobs[j].members) known.insert(m.sprite);
+        auto found = plan->layouts->spritesOf(jobs[j].atlasPath, jobs[j].usesTable, known);
+        if (found) uses[j] = std::move(*found);
+        else usesStatus[j] = fail(found.error());
+        run[j] = bool(found);
+    }
+    std::vector<Status> status = execute(jobs, run, options.density, res, threads, uses);
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (!usesStatus[j]) status[j] = usesStatus[j];
 
     Manifest manifest;
+    std::set<std::string> planned;   // every output this bake made or kept
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         const Job& job = jobs[j];
+        std::vector<std::string> outputs = madeOutputs(job, res);
         if (!status[j]) {
             report.errors.push_back(status[j].error());
-            for (const std::string& out : job.outputs()) fs::remove(res / out, ec);   // retried next run
+            for (const std::string& out : outputs) fs::remove(res / out, ec);   // retried next run
             continue;
         }
-        for (const std::string& out : job.outputs()) manifest[out] = job.recipe;
+        for (const std::string& out : outputs) {
+            manifest[out] = job.recipe;
+            planned.insert(out);
+        }
         if (!run[j]) continue;
         if (job.kind == JobKind::Svg) ++report.rasterised;
         if (job.kind == JobKind::Atlas) ++report.atlases;
         if (job.kind == JobKind::Copy) ++report.copied;
     }
-    // Outputs the last bake made whose source is gone now.
-    std::set<std::string> planned;
-    for (const Job& job : jobs)
-        for (std::string& out : job.outputs()) planned.insert(std::move(out));
+    // Outputs the last bake made that this one did not: their source is gone, or the page is no
+    // longer made. A failed job's outputs are already removed.
     for (const auto& entry : old)
         if (!planned.contains(entry.first) && fs::remove(res / entry.first, ec)) ++report.removed;
     if (Status s = writeIfChanged(res / kPicturesFile, pictureDensityToJson(plan->density)); !s)

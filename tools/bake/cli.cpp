@@ -9,10 +9,12 @@ namespace pw::bake {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pomwick-bake --out RES [--density D] [--jobs N] SRC...\n"
+    "usage: pomwick-bake --out RES [--density D] [--jobs N] [--layouts DIR] SRC...\n"
     "  Bakes the source trees SRC (later ones override earlier ones) into the resource tree RES.\n"
-    "  --density D  output pixels per layout unit (default 1.5: 720-unit layouts on 1080-pixel screens)\n"
-    "  --jobs N     worker threads (default: one per hardware thread)\n";
+    "  --density D    output pixels per layout unit (default 1.5: 720-unit layouts on 1080-pixel screens)\n"
+    "  --jobs N       worker threads (default: one per hardware thread)\n"
+    "  --layouts DIR  the screen layouts: an atlas with a uses table (N.uses.json) is split into pages\n"
+    "                 by the screens that use its sprites\n";
 
 int usage(const char* problem) {
     std::fprintf(stderr, "pomwick-bake: %s\n%s", problem, kUsage);
@@ -46,6 +48,11 @@ int runCommandLine(int argc, const char* const* argv) {
             double jobs = 0;
             if (!hasValue || !parseNumber(argv[++i], jobs) || jobs < 1) return usage("--jobs needs a count");
             options.threads = int(jobs);
+        } else if (arg == "--layouts") {
+            if (!hasValue) return usage("--layouts needs a folder");
+            options.layouts = argv[++i];
+            std::error_code ec;
+            if (!std::filesystem::is_directory(options.layouts, ec)) return usage("--layouts needs a folder that exists");
         } else if (arg.starts_with("--")) {
             return usage("unknown option");
         } else {

@@ -60,7 +60,7 @@ public:
     explicit Planner(double density) : m_density(density) {}
 
     Status scanTree(int tree, const fs::path& root) { return scanDir(tree, root, ""); }
-    Plan finish();
+    Result<Plan> finish(const fs::path& layouts);
 
 private:
     Status scanDir(int tree, const fs::path& dir, const std::string& prefix);
@@ -74,6 +74,7 @@ private:
     std::vector<bool> m_alive;
     std::map<std::string, std::size_t> m_byOutput;
     std::map<std::string, std::pair<int, UnitsScale>> m_scales;   // folder prefix -> (tree, scale)
+    std::map<std::string, fs::path> m_usesTables;   // atlas resource path -> its table (the latest tree's)
 };
 
 Status Planner::scanDir(int tree, const fs::path& dir, const std::string& prefix) {
@@ -91,6 +92,11 @@ Status Planner::scanDir(int tree, const fs::path& dir, const std::string& prefix
         }
         if (name == kFolderSettingsFile) {
             if (Status s = addSettings(tree, entry.path(), prefix); !s) return s;
+            continue;
+        }
+        if (endsWith(name, kUsesTableSuffix) && name.size() > std::string_view(kUsesTableSuffix).size()) {
+            m_usesTables[prefix + name.substr(0, name.size() - std::string_view(kUsesTableSuffix).size())] =
+                fs::absolute(entry.path());
             continue;
         }
         if (prefix.empty() && name == kPicturesFile)
@@ -122,6 +128,7 @@ Status Planner::scanAtlas(int tree, const fs::path& dir, const std::string& pref
     job.output = prefix + name + ".png";
     job.atlasIndexOutput = prefix + name + ".atlas.json";
     job.atlasPrefix = prefix + name + ".atlas/";
+    job.atlasPath = prefix + name;
     job.inputs = {job.source};   // the folder's time changes when pictures come or go
     std::error_code ec;
     auto entries = sortedEntries(dir, ec);
@@ -180,7 +187,7 @@ double Planner::factorFor(const std::string& path) const {
     return factor;
 }
 
-Plan Planner::finish() {
+Result<Plan> Planner::finish(const fs::path& layouts) {
     Plan plan;
     plan.density.density = float(m_density);
     plan.density.pixelsPerUnit.emplace_back("", float(factorFor("") * m_density));
@@ -197,6 +204,17 @@ Plan Planner::finish() {
                 if (job.atlasPrefix.starts_with(prefix)) job.inputs.push_back(entry.second.file);
             job.recipe = std::string(kRecipeVersion) + " atlas " + job.source.string() + " @" +
                          formatNumber(m_density) + " ppu " + formatNumber(job.pixelsPerUnit);
+            if (auto table = m_usesTables.find(job.atlasPath); table != m_usesTables.end() && !layouts.empty()) {
+                if (!plan.layouts) {
+                    auto read = LayoutUses::read(layouts);
+                    if (!read) return fail(read.error());
+                    plan.layouts = std::move(*read);
+                }
+                job.usesTable = table->second;
+                job.inputs.push_back(table->second);
+                job.inputs.insert(job.inputs.end(), plan.layouts->files().begin(), plan.layouts->files().end());
+                job.recipe += " pages " + table->second.string() + " " + fs::absolute(layouts).string();
+            }
         }
         plan.jobs.push_back(std::move(job));
     }
@@ -210,14 +228,14 @@ std::vector<std::string> Job::outputs() const {
     return {output};
 }
 
-Result<Plan> makePlan(const std::vector<fs::path>& sources, double density) {
+Result<Plan> makePlan(const std::vector<fs::path>& sources, double density, const fs::path& layouts) {
     Planner planner(density);
     for (std::size_t i = 0; i < sources.size(); ++i) {
         std::error_code ec;
         if (!fs::is_directory(sources[i], ec)) continue;
         if (Status s = planner.scanTree(int(i), sources[i]); !s) return fail(s.error());
     }
-    return planner.finish();
+    return planner.finish(layouts);
 }
 
 } // namespace pw::bake

@@ -7,12 +7,13 @@ namespace {
 
 TEST(PictureMetaTest, AtlasIndexRoundTripsAndFindsSprites) {
     AtlasIndex index;
-    index.image = "UI.png";
+    index.pages = {"UI.png"};
     index.pixelsPerUnit = 1.5f;
     index.sprites = {{"000", 2, 2, 150, 75}, {"001", 2, 81, 50, 32}, {"143", 160, 2, 8, 9}};
     auto back = parseAtlasIndex(atlasIndexToJson(index));
     ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(back->image, "UI.png");
+    EXPECT_EQ(back->pages, std::vector<std::string>{"UI.png"});
+    EXPECT_EQ(atlasIndexToJson(index).find("\"pages\""), std::string::npos) << "one page keeps the one-page form";
     EXPECT_FLOAT_EQ(back->pixelsPerUnit, 1.5f);
     ASSERT_EQ(back->sprites.size(), 3u);
     const AtlasSprite* s = back->find("001");
@@ -32,6 +33,23 @@ TEST(PictureMetaTest, AtlasIndexFromHandWrittenJsonIsSortedByName) {
     EXPECT_EQ(index->find("a")->h, 8);
 }
 
+TEST(PictureMetaTest, PagedAtlasIndexRoundTripsWithItsScreens) {
+    AtlasIndex index;
+    index.pages = {"UI-0.png", "UI-1.png", "UI-2.png"};
+    index.pixelsPerUnit = 1.5f;
+    index.sprites = {{"066", 2, 2, 168, 168, 1}, {"Close", 2, 2, 126, 126, 0}, {"Toggle_On", 2, 2, 9, 9, 2}};
+    index.screens = {{"02.Main", {0}}, {"04.Scene", {0, 1}}};
+    auto back = parseAtlasIndex(atlasIndexToJson(index));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->pages, index.pages);
+    EXPECT_EQ(back->find("066")->page, 1);
+    EXPECT_EQ(back->find("Toggle_On")->page, 2);
+    ASSERT_NE(back->screenPages("04.Scene"), nullptr);
+    EXPECT_EQ(*back->screenPages("04.Scene"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(*back->screenPages("02.Main"), std::vector<int>{0});
+    EXPECT_EQ(back->screenPages("05.Avatar"), nullptr) << "a screen the index does not list";
+}
+
 TEST(PictureMetaTest, BrokenAtlasIndexesAreRejected) {
     const char* cases[] = {
         "",
@@ -48,6 +66,14 @@ TEST(PictureMetaTest, BrokenAtlasIndexesAreRejected) {
         R"({"image":"a.png","pixelsPerUnit":1,"sprites":{"a":{"x":0.5,"y":0,"w":1,"h":1}}})",
         R"({"image":"a.png","pixelsPerUnit":1,"sprites":{"a":{"x":0,"y":0,"w":1}}})",
         R"({"image":"a.png","pixelsPerUnit":1,"sprites":{"a":[0,0,1,1]}})",
+        R"({"pages":[],"pixelsPerUnit":1,"sprites":{}})",
+        R"({"pages":["a.png",""],"pixelsPerUnit":1,"sprites":{}})",
+        R"({"pages":"a.png","pixelsPerUnit":1,"sprites":{}})",
+        R"({"pages":["a.png"],"pixelsPerUnit":1,"sprites":{"a":{"page":1,"x":0,"y":0,"w":1,"h":1}}})",
+        R"({"pages":["a.png"],"pixelsPerUnit":1,"sprites":{"a":{"page":-1,"x":0,"y":0,"w":1,"h":1}}})",
+        R"({"pages":["a.png"],"pixelsPerUnit":1,"sprites":{},"screens":{"S":[1]}})",
+        R"({"pages":["a.png"],"pixelsPerUnit":1,"sprites":{},"screens":{"S":0}})",
+        R"({"pages":["a.png"],"pixelsPerUnit":1,"sprites":{},"screens":[]})",
     };
     for (const char* json : cases) EXPECT_FALSE(parseAtlasIndex(json)) << json;
 }

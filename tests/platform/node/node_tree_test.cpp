@@ -58,6 +58,31 @@ TEST(NodeRefTest, AChildsHandleEmptiesWithItsParent) {
     EXPECT_FALSE(child);
 }
 
+TEST(NodeRefTest, AHandleReadsLikeThePointerItReplaces) {
+    pw::Node n("N");
+    pw::Node other("Other");
+    pw::NodeRef r;
+    EXPECT_TRUE(r == nullptr);
+    r = &n;
+    EXPECT_EQ(r->name(), "N");
+    EXPECT_EQ(&*r, &n);
+    EXPECT_TRUE(r == &n);
+    EXPECT_TRUE(&n == r);
+    EXPECT_TRUE(r != &other);
+    EXPECT_TRUE(r == n.ref());
+    r = nullptr;
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.key(), 0u);
+    const pw::Node* gone = nullptr;
+    {
+        auto temp = std::make_unique<pw::Node>("Temp");
+        r = temp.get();
+        gone = temp.get();
+    }
+    EXPECT_TRUE(r == nullptr) << "a freed node's handle compares equal to null";
+    EXPECT_FALSE(r == gone);
+}
+
 struct NodeTreeTest : ::testing::Test {
     Log log;
     std::unique_ptr<pw::Node> root = std::make_unique<pw::Node>("Root");

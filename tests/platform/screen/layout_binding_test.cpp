@@ -28,6 +28,19 @@ public:
 };
 std::vector<std::string> Probe::s_log;
 
+// Holds its nodes as handles, as every controller does.
+class Held final : public pw::Controller {
+public:
+    pw::NodeRef GO_Window;
+    pw::NodeRef GO_Extra;
+    std::vector<pw::NodeRef> Img_Slot;
+    static void Bind(pw::Binder<Held>& b) {
+        BIND_NODE(b, GO_Window);
+        BIND_OPTIONAL_NODE(b, GO_Extra);
+        BIND_NODES(b, Img_Slot, 2);
+    }
+};
+
 class Other final : public pw::Controller {
 public:
     void OnClickGo() {}
@@ -40,6 +53,7 @@ protected:
         Probe::s_log.clear();
         registry.add<Probe>("Probe");
         registry.add<Other>("Other");
+        registry.add<Held>("Held");
         std::filesystem::create_directories(res.path() / "Layouts");
     }
     void write(const std::string& name, const std::string& json) {
@@ -69,6 +83,32 @@ TEST_F(LayoutTest, MembersValuesAndHandlersBindByName) {
     EXPECT_EQ(p->iCount, 7);
     p->GO_Window->button()->onClick();
     EXPECT_EQ(Probe::s_log.back(), "go 4 Root");
+}
+
+TEST_F(LayoutTest, BoundHandlesNameTheirNodesAndEmptyOnceTheNodesAreFreed) {
+    write("S", R"({"root": {"name": "Root", "controllers": ["Held"], "children": [
+        {"name": "GO_Window", "children": [{"name": "Img_Slot0"}]}, {"name": "Img_Slot1"}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    Held* h = root->behaviour<Held>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GO_Window, root->find("GO_Window"));
+    EXPECT_EQ(h->GO_Window->name(), "GO_Window");
+    EXPECT_EQ(h->GO_Extra, nullptr) << "an optional node that is not there stays empty";
+    ASSERT_EQ(h->Img_Slot.size(), 2u);
+    EXPECT_EQ(h->Img_Slot[0], root->find("Img_Slot0"));
+    EXPECT_EQ(h->Img_Slot[1], root->find("Img_Slot1"));
+    h->GO_Window->destroy();
+    (*e)->step();
+    EXPECT_FALSE(h->GO_Window) << "the freed window's handle still answers";
+    EXPECT_EQ(h->Img_Slot[0], nullptr) << "a freed child's handle still answers";
+    EXPECT_EQ(h->Img_Slot[1], root->find("Img_Slot1"));
+
+    write("Short", R"({"root": {"name": "Root", "controllers": ["Held"], "children": [{"name": "GO_Window"}, {"name": "Img_Slot0"}]}})");
+    auto bad = start("Short");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("no node named Img_Slot1"), std::string::npos) << bad.error();
 }
 
 TEST_F(LayoutTest, AMissingNodeOrHandlerOrAnAmbiguousOneIsAnErrorThatNamesIt) {
@@ -126,6 +166,25 @@ TEST_F(LayoutTest, ATemplateInstanceOverridesItsControllersValues) {
     EXPECT_EQ(root->find("A")->behaviour<Probe>()->iCount, 5);
     EXPECT_EQ(root->find("B")->behaviour<Probe>()->iCount, 9);
     EXPECT_EQ(count(*root->find("B")), 1) << "the instance's entry merges into the template's controller";
+}
+
+TEST_F(LayoutTest, TemplateParametersNameAnInstancesNodesAndArguments) {
+    std::filesystem::create_directories(res.path() / "Layouts" / "Prefab");
+    write("Prefab/Slot", R"({"root": {"name": "Slot$k", "size": [10, 10], "button": {"onClick": "OnClickGo", "arg": "$k"},
+        "children": [{"name": "Txt_Data$k"}]}})");
+    write("S", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+        {"prefab": "Prefab/Slot", "params": {"k": 0}}, {"prefab": "Prefab/Slot", "params": {"k": 1}}]}})");
+    write("Bad", R"({"root": {"name": "R", "children": [{"name": "GO_Window", "controllers": ["Probe"]},
+        {"prefab": "Prefab/Slot", "params": {"j": 0}}]}})");
+    auto e = start("S");
+    ASSERT_TRUE(e.ok()) << e.error();
+    pw::Node* root = (*e)->screens().root();
+    ASSERT_NE(root->find("Txt_Data1"), nullptr);
+    root->find("Slot1")->button()->onClick();
+    EXPECT_EQ(Probe::s_log.back(), "go 1 GO_Window");
+    auto bad = start("Bad");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("Prefab/Slot: no value for $k"), std::string::npos) << bad.error();
 }
 
 TEST_F(LayoutTest, QualifiedHandlersChooseTheControllerType) {

@@ -38,6 +38,9 @@ TEST(LayoutCheckTest, MisspeltKeysAndValuesAreFaultsThatNameTheNode) {
         {R"({"root": {"name": "R", "button": {"onClick": 3}}})", "R: button.onClick: is not a text"},
         {R"({"root": {"name": "R", "controllers": [{"type": "M", "valeus": {}}]}})", "R: controllers.valeus: unknown key"},
         {R"({"root": {"name": "R"}, "extra": 1})", "file: extra: unknown key (a layout is {\"root\": NODE})"},
+        {R"({"root": {"name": "R", "picture": {"tint": "#FFF4F8F"}}})", "R: picture.tint: \"#FFF4F8F\" is not a colour #RRGGBB or #RRGGBBAA"},
+        {R"({"root": {"name": "R", "audio": {"clip": "Sounds/Click"}}})", "R: audio: is not a list"},
+        {R"({"root": {"name": "R", "prefab": "Prefab/Slot", "params": 3}})", "R: params: is not an object"},
     };
     for (const Case& c : cases) {
         auto faults = pw::checkLayout(pw::Json::parse(c.layout));
@@ -47,6 +50,9 @@ TEST(LayoutCheckTest, MisspeltKeysAndValuesAreFaultsThatNameTheNode) {
     EXPECT_TRUE(pw::checkLayout(pw::Json::parse(R"({"root": {"name": "R", "active": false, "controllers": ["M",
         {"type": "N", "values": {"iFlag": 1}}], "picture": {"sprite": "UI/Background", "mode": "tiled"},
         "showAnimation": [{"kind": "alpha", "from": 0, "to": 1, "ease": "InBack", "clock": "real"}]}})")).empty());
+    // A template leaves "$name" values to its instances; they are checked once built.
+    EXPECT_TRUE(pw::checkLayout(pw::Json::parse(R"({"root": {"name": "Slot$slot", "active": "$shown",
+        "button": {"onClick": "OnClickGo", "arg": "$slot"}}})")).empty());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(pw::savePngFile(pattern(24, 16), m_dir.path() / "UI/Card.png"));
         ASSERT_TRUE(pw::savePngFile(pattern(40, 20), m_dir.path() / "Atlas/Set.png"));
         pw::AtlasIndex index;
-        index.image = "Set.png";
+        index.pages = {"Set.png"};
         index.sprites = {{"a", 0, 0, 20, 20}, {"b", 20, 0, 20, 20}};
         std::string json = pw::atlasIndexToJson(index);
         ASSERT_TRUE(pw::writeFileBytes(m_dir.path() / "Atlas/Set.atlas.json",

@@ -82,4 +82,22 @@ TEST(PhraseBreaksTest, RendererWrapsJapaneseAtPhraseEnds) {
     EXPECT_GT(m.lineStarts.size(), 1u);
 }
 
+TEST(PhraseBreaksTest, OnlyThePhraseTooLongForTheBoxBreaksInside) {
+    // A child's typed Chinese run without punctuation, then short phrases: the long run breaks
+    // where it must, the short ones stay whole.
+    pw::TextRenderer& r = pw::test::sharedRenderer();
+    pw::TextStyle style;
+    style.fontSize = 30;
+    style.language = 3;
+    style.maxWidthPx = 200;
+    const std::string text = "我们今天一起去公园里玩了很久很久，真开心，再见啦。";
+    pw::TextMetrics m = r.metrics(text, style);
+    EXPECT_LE(m.inkX + m.inkWidth, 201);
+    const std::size_t shortStart = text.find("，") + std::string("，").size();
+    for (auto [a, b] : pw::phraseSpans(text, 3)) {
+        if (std::size_t(a) < shortStart) continue;
+        for (int start : m.lineStarts) EXPECT_FALSE(start > a && start < b) << "inside " << text.substr(a, b - a);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@ import anim
 import buttons
 import catalogue
 import emoji
+import shapes
 import svgkit
 
 W, H = catalogue.SCENE_W, catalogue.SCENE_H
@@ -41,7 +42,11 @@ def hills(base, waves, colour, bottom=H):
     edge = emoji.outline_of(colour)
     return (f'<path d="M0 {bottom} L' + " L".join(pts) + f' L{W} {bottom} Z" fill="{colour}"/>'
             f'<path d="M-4 {pts[0].split()[1]} L' + " L".join(pts) + f' L{W + 4} {pts[-1].split()[1]}" fill="none" '
-            f'stroke="{edge}" stroke-width="3.4" stroke-linejoin="round" opacity="0.8"/>')
+            f'stroke="{edge}" stroke-width="3.4" stroke-linejoin="round" opacity="0.8"/>'
+            # a soft light just under the edge, as on the girl's clothes
+            f'<path d="M-4 {n(float(pts[0].split()[1]) + 7)} L' + " L".join(f"{p.split()[0]} {n(float(p.split()[1]) + 7)}" for p in pts) +
+            f' L{W + 4} {n(float(pts[-1].split()[1]) + 7)}" fill="none" stroke="#FFFFFF" stroke-width="6" '
+            f'stroke-linecap="round" opacity="0.22"/>')
 
 
 def put(name, x, y, size, rotate=0.0, flip=False):
@@ -63,10 +68,13 @@ def circle_wrapped(x, y, r, fill, extra=""):
 
 
 def soft_cloud(x, y, s, fill="#FFFFFF", opacity=0.95):
+    """A puffy cloud: one outlined silhouette of overlapping puffs, repeated across an edge."""
     parts = [(0, 0, 1.0), (-0.9, 0.25, 0.7), (0.9, 0.25, 0.75), (-0.35, -0.35, 0.75), (0.45, -0.3, 0.65)]
-    inner = "".join(f'<ellipse cx="{n(x + dx * s)}" cy="{n(y + dy * s)}" rx="{n(r * s)}" ry="{n(r * s * 0.85)}"/>'
-                    for dx, dy, r in parts)
-    g = f'<g fill="{fill}" opacity="{opacity}">{inner}</g>'
+    puffs = [f'<ellipse cx="{n(x + dx * s)}" cy="{n(y + dy * s)}" rx="{n(r * s)}" ry="{n(r * s * 0.85)}"/>'
+             for dx, dy, r in parts]
+    puffs.append(f'<rect x="{n(x - 1.45 * s)}" y="{n(y + 0.1 * s)}" width="{n(2.9 * s)}" height="{n(0.75 * s)}" '
+                 f'rx="{n(0.37 * s)}"/>')  # a flat underside
+    g = f'<g opacity="{opacity}">{shapes.group_outlined(puffs, fill, line=max(1.6, s * 0.06))}</g>'
     if x - 1.7 * s < 0:
         g += f'<g transform="translate({W} 0)">{g}</g>'
     if x + 1.7 * s > W:
@@ -91,6 +99,7 @@ def meadow():
     s += put("sun", 585, 120, 150)
     s += soft_cloud(150, 130, 46) + soft_cloud(420, 200, 34)
     s += hills(470, [(1, 24, 0.3), (2, 14, 1.0)], "#9BDB6E")
+    s += shapes.shadow(110, 522, 56) + shapes.shadow(610, 522, 46)
     s += put("deciduous-tree", 110, 440, 170) + put("evergreen-tree", 610, 450, 150)
     s += hills(560, [(1, 18, 2.0), (3, 10, 0.5)], "#6CC751")
     s += hills(690, [(2, 14, 1.2), (1, 10, 0.0)], "#57B947")
@@ -108,45 +117,99 @@ def beach():
     s = sky("#6EC6FF", "#D6F1FF", 420)
     s += put("sun", 130, 110, 130)
     s += soft_cloud(480, 120, 40) + soft_cloud(690, 210, 28)
-    s += f'<rect y="380" width="{W}" height="220" fill="#35A7E8"/>'
-    s += hills(400, [(3, 5, 0.0), (5, 3, 1.0)], "#4FC0F5", 600)
-    for k, y in enumerate((450, 500, 545)):
+    s += hills(380, [(4, 2, 0.0), (7, 1.5, 1.0)], "#2F9FE0", 600)   # the open sea, its horizon outlined
+    s += hills(420, [(3, 5, 0.0), (5, 3, 1.0)], "#4FC0F5", 600)
+    for k, y in enumerate((455, 500, 545)):
         waves = "".join(f'<path d="M{n(x)} {y} q 18 -10 36 0" fill="none" stroke="#FFFFFF" stroke-width="5" '
                         f'stroke-linecap="round" opacity="0.65"/>' for x in range(20 + 40 * k, W, 140))
         s += waves
+    s += put("sailboat", 360, 440, 80)
+    s += hills(582, [(1, 12, 0.7), (2, 8, 2.0)], "#FFFFFF", 620)     # surf along the shore
     s += hills(590, [(1, 12, 0.7), (2, 8, 2.0)], "#FFE3A3")
     s += hills(700, [(1, 10, 2.0), (3, 6, 0.3)], "#FFD27F")
+    s += shapes.shadow(615, 592, 70) + shapes.shadow(150, 668, 72)
     s += put("palm-tree", 615, 470, 240) + put("umbrella-on-ground", 150, 600, 150)
-    s += put("spiral-shell", 330, 730, 54) + put("crab", 470, 655, 64) + put("spiral-shell", 60, 770, 40, -20)
-    s += put("sailboat", 360, 430, 80)
+    s += _sand_bucket(520, 735) + _starfish(250, 660, 26, 15)
+    s += put("spiral-shell", 330, 730, 54) + put("crab", 440, 655, 64) + put("spiral-shell", 60, 770, 40, -20)
     return s
 
 
+def _sand_bucket(x, y):
+    """A little pail with its spade, standing in the sand."""
+    pail = f'<path d="M{x - 34} {y - 44} L{x + 34} {y - 44} L{x + 26} {y + 10} Q{x} {y + 18} {x - 26} {y + 10} Z"/>'
+    rim = f'<rect x="{x - 38}" y="{y - 52}" width="76" height="14" rx="7"/>'
+    handle = (f'<path d="M{x - 30} {y - 46} Q{x} {y - 100} {x + 30} {y - 46}" fill="none" '
+              f'stroke="{emoji.outline_of("#FF8FB8")}" stroke-width="4"/>')
+    stick = f'<path d="M{x + 48} {y - 70} l8 2 l-10 60 l-8 -2 Z"/>'
+    blade = f'<path d="M{x + 34} {y - 16} q8 34 22 6 l-2 -14 Z"/>'
+    return (shapes.shadow(x, y + 12, 44) + handle + shapes.outlined(stick, "#8FD3F4", 3) +
+            shapes.outlined(pail, "#FF8FB8") + shapes.outlined(rim, "#FFC2D9") + shapes.outlined(blade, "#FFD43B", 3))
+
+
+def _starfish(x, y, r, rotate=0.0):
+    pts = []
+    for i in range(10):
+        a = math.radians(rotate - 90 + i * 36)
+        rr = r if i % 2 == 0 else r * 0.48
+        pts.append(f"{n(x + rr * math.cos(a))} {n(y + rr * math.sin(a))}")
+    return shapes.shadow(x, y + r * 0.7, r * 0.9) + shapes.outlined(f'<path d="M{" L".join(pts)} Z"/>', "#FF9F6E", 3)
+
+
 def bedroom():
-    s = f'<rect width="{W}" height="{H}" fill="#FFE3EE"/>'
-    s += "".join(f'<rect x="{x}" width="36" height="560" fill="#FFD1E3"/>' for x in range(18, W, 72))
+    o = shapes.outlined
+    # wall: soft stripes, a picture rail and a skirting board give it a back and a floor line
+    s = f'<rect width="{W}" height="{H}" fill="{emoji.pastel("#FFD9E8")}"/>'
+    s += "".join(f'<rect x="{x}" y="0" width="36" height="560" fill="{emoji.pastel("#FFC7DD")}" opacity="0.7"/>'
+                 for x in range(18, W, 72))
     r = rng(5)
-    for row, y in enumerate((50, 170, 290, 410, 520)):
+    for row, y in enumerate((50, 170, 290, 410)):
         for x in range(36 + (row % 2) * 72, W, 144):
-            s += put("pink-heart", x + 18, y, 22, (r() - 0.5) * 30)
-    # window with a sky view
-    s += ('<rect x="250" y="90" width="220" height="200" rx="18" fill="#FFFFFF"/>'
-          '<rect x="264" y="104" width="192" height="172" rx="10" fill="#A8E0FF"/>')
-    s += soft_cloud(330, 170, 22) + put("sun", 410, 140, 46)
-    s += ('<rect x="356" y="104" width="8" height="172" fill="#FFFFFF"/>'
-          '<rect x="264" y="186" width="192" height="8" fill="#FFFFFF"/>'
-          '<path d="M236 84 h248 v30 q-60 30 -124 0 q-64 30 -124 0 Z" fill="#FF8FB8"/>')
-    s += put("framed-picture", 105, 200, 110) + put("framed-picture", 615, 230, 80, 6)
-    # shelf with books
-    s += '<rect x="530" y="340" width="150" height="14" rx="5" fill="#C98B5A"/>'
-    s += put("books", 590, 305, 70) + put("potted-plant", 650, 300, 56)
-    # floor
-    s += f'<rect y="548" width="{W}" height="24" fill="#FFFFFF"/>'
-    s += f'<rect y="572" width="{W}" height="{H - 572}" fill="#E8B27D"/>'
-    s += "".join(f'<rect y="{y}" width="{W}" height="4" fill="#D49A63"/>' for y in range(620, H, 56))
-    s += "".join(f'<rect x="{(x + (k % 2) * 90) % W}" y="{572 + k * 56}" width="4" height="52" fill="#D49A63"/>'
+            behind_window = 228 < x + 18 < 492 and y < 320
+            behind_shelf = x + 18 > 520 and 250 < y < 370
+            if not (behind_window or behind_shelf):
+                s += put("pink-heart", x + 18, y, 22, (r() - 0.5) * 30)
+    s += o(f'<rect x="-6" y="440" width="{W + 12}" height="120"/>', "#FFB8D2", lit=False)  # lower wall panel
+    s += "".join(o(f'<rect x="{x}" y="462" width="96" height="76" rx="8"/>', "#FFCFE0", 2.4, lit=False)
+                 for x in range(-36, W, 144))
+    s += o(f'<rect x="-6" y="430" width="{W + 12}" height="14" rx="6"/>', "#FFFFFF")  # rail
+    # window with a sky view, frame, bars and curtains, each outlined
+    s += o('<rect x="250" y="96" width="220" height="200" rx="18"/>', "#FFFFFF")
+    s += o('<rect x="264" y="110" width="192" height="172" rx="10"/>', "#A8E0FF", 2.6)
+    s += soft_cloud(330, 176, 22) + put("sun", 410, 146, 46)
+    s += o('<rect x="355" y="110" width="10" height="172" rx="3"/>', "#FFFFFF", 2.4, lit=False)
+    s += o('<rect x="264" y="191" width="192" height="10" rx="3"/>', "#FFFFFF", 2.4, lit=False)
+    s += o('<rect x="240" y="292" width="240" height="16" rx="7"/>', "#FFFFFF")  # sill
+    for side in (-1, 1):
+        x0 = 360 + side * 130
+        drape = (f'<path d="M{x0} 78 C{x0 - side * 40} 150 {x0 - side * 10} 250 {x0 - side * 48} 330 '
+                 f'L{x0 + side * 14} 330 C{x0 + side * 20} 240 {x0 + side * 24} 150 {x0 + side * 18} 78 Z"/>')
+        s += o(drape, "#FF9FC4")
+        s += f'<path d="M{x0 - side * 14} 110 C{x0 - side * 26} 180 {x0 - side * 12} 250 {x0 - side * 26} 320" fill="none" ' \
+             f'stroke="{emoji.outline_of("#FF9FC4")}" stroke-width="2.4" stroke-linecap="round" opacity="0.55"/>'
+    s += o('<rect x="214" y="66" width="292" height="14" rx="7"/>', "#C98B5A")  # curtain rod
+    s += o('<path d="M232 76 h256 v28 q-64 30 -128 0 q-64 30 -128 0 Z"/>', "#FF8FB8")  # valance
+    s += put("framed-picture", 105, 210, 110) + put("framed-picture", 615, 200, 80, 6)
+    # shelf with books on two brackets
+    s += o('<path d="M548 352 l0 26 l22 -26 Z"/>', "#C98B5A", 2.4, lit=False)
+    s += o('<path d="M662 352 l0 26 l-22 -26 Z"/>', "#C98B5A", 2.4, lit=False)
+    s += put("books", 590, 312, 70) + put("potted-plant", 650, 308, 56)
+    s += o('<rect x="530" y="340" width="150" height="14" rx="5"/>', "#C98B5A")
+    # skirting board and a wooden floor whose planks meet the wall
+    s += o(f'<rect x="-6" y="548" width="{W + 12}" height="26" rx="4"/>', "#FFFFFF")
+    s += f'<rect y="574" width="{W}" height="{H - 574}" fill="{emoji.pastel("#E8B27D")}"/>'
+    seam = emoji.outline_of("#E8B27D")
+    s += "".join(f'<rect y="{y}" width="{W}" height="3" fill="{seam}" opacity="0.45"/>' for y in range(626, H, 56))
+    s += "".join(f'<rect x="{(x + (k % 2) * 90) % W}" y="{574 + k * 56}" width="3" height="52" fill="{seam}" opacity="0.45"/>'
                  for k in range(5) for x in range(60, W, 180))
-    s += '<ellipse cx="360" cy="700" rx="250" ry="62" fill="#B197FC"/><ellipse cx="360" cy="700" rx="205" ry="44" fill="#D0BFFF"/>'
+    s += f'<rect y="574" width="{W}" height="22" fill="#3A2233" opacity="0.08"/>'  # the wall's shade on the floor
+    # rug: outlined, with a border and a pattern of dots
+    s += shapes.shadow(360, 712, 262, 66, 0.12)
+    s += o('<ellipse cx="360" cy="700" rx="250" ry="62"/>', "#B197FC")
+    s += o('<ellipse cx="360" cy="700" rx="205" ry="44"/>', "#D0BFFF", 2.6, lit=False)
+    s += "".join(f'<circle cx="{n(360 + 170 * math.cos(a))}" cy="{n(700 + 36 * math.sin(a))}" r="5" '
+                 f'fill="{emoji.pastel("#FFFFFF")}" stroke="{emoji.outline_of("#D0BFFF")}" stroke-width="1.6"/>'
+                 for a in [i * math.pi / 6 for i in range(12)])
+    s += shapes.shadow(90, 612, 52) + shapes.shadow(655, 588, 48)
     s += put("teddy-bear", 90, 560, 110) + put("potted-plant", 655, 530, 110)
     return s
 
@@ -156,10 +219,14 @@ def castle():
     s += put("rainbow", 560, 180, 240) + soft_cloud(130, 140, 38, "#FFFFFF", 0.9)
     s += put("sparkles", 300, 90, 50) + put("sparkles", 60, 300, 36)
     s += hills(470, [(1, 20, 0.1), (2, 12, 2.2)], "#B8E2A0")
+    s += shapes.shadow(360, 500, 150, 14, 0.12)
     s += put("castle", 360, 360, 300)
     s += hills(600, [(1, 16, 1.4), (3, 8, 0.0)], "#8ED27A")
-    s += '<path d="M300 810 C330 720 330 650 352 560 L368 560 C390 650 390 720 420 810 Z" fill="#F3D9A4"/>'
+    s += shapes.outlined('<path d="M296 814 C330 720 330 650 350 556 L370 556 C390 650 390 720 424 814 Z"/>', "#F3D9A4")
+    for k, (y, w) in enumerate(((600, 16), (650, 22), (705, 28), (765, 34))):  # stepping stones
+        s += shapes.outlined(f'<ellipse cx="{360 + (k % 2 * 2 - 1) * 6}" cy="{y}" rx="{w}" ry="{w * 0.4}"/>', "#E6C88C", 2.4, lit=False)
     s += put("tulip", 100, 690, 56) + put("blossom", 200, 760, 50) + put("tulip", 560, 720, 56)
+    s += shapes.shadow(60, 596, 40) + shapes.shadow(670, 572, 36)
     s += put("blossom", 660, 640, 46) + put("deciduous-tree", 60, 540, 120) + put("deciduous-tree", 670, 520, 110)
     return s
 
@@ -176,8 +243,12 @@ def candy_land():
     s += hills(590, [(2, 16, 0.4), (4, 8, 0.0)], "#F9A8D4")  # icing
     for i in range(60):
         x, y = r() * W, 620 + r() * 180
-        s += (f'<rect x="{n(x)}" y="{n(y)}" width="16" height="6" rx="3" fill="{sprinkles[i % 5]}" '
-              f'transform="rotate({n(r() * 180)} {n(x + 8)} {n(y + 3)})"/>')
+        s += shapes.outlined(f'<rect x="{n(x)}" y="{n(y)}" width="16" height="6" rx="3" '
+                             f'transform="rotate({n(r() * 180)} {n(x + 8)} {n(y + 3)})"/>', sprinkles[i % 5], 1.6, lit=False)
+    for x, y, c in ((40, 600, "#69DB7C"), (330, 600, "#FFD43B"), (690, 612, "#7AD7F0")):  # gumdrops on the icing
+        s += shapes.shadow(x, y + 2, 30) + shapes.outlined(
+            f'<path d="M{x - 30} {y} C{x - 30} {y - 52} {x + 30} {y - 52} {x + 30} {y} Q{x} {y + 8} {x - 30} {y} Z"/>', c)
+    s += shapes.shadow(120, 752, 50) + shapes.shadow(600, 748, 40)
     s += put("cupcake", 120, 700, 110) + put("soft-ice-cream", 600, 690, 120) + put("candy", 380, 760, 70, 20)
     s += put("doughnut", 250, 640, 60) + put("candy", 480, 630, 50, -30)
     return s
@@ -206,6 +277,7 @@ def snow():
         s += put("evergreen-tree", 60 + i * 125, 420, 120)
     s += hills(560, [(1, 16, 2.0), (3, 8, 0.5)], "#F2F9FF")
     s += hills(690, [(2, 12, 0.7), (1, 8, 1.0)], "#FFFFFF")
+    s += shapes.shadow(560, 686, 70) + shapes.shadow(120, 684, 56)
     s += put("snowman", 560, 600, 180) + put("evergreen-tree", 120, 600, 170)
     r = rng(7)
     for i in range(26):
@@ -214,16 +286,42 @@ def snow():
     return s
 
 
+def light_patch(cx, cy, rx, ry, colour, opacity):
+    """A soft patch of coloured light (nebulae, the glow over a night horizon)."""
+    gid = svgkit.fresh_id("gl")
+    return (f'<defs><radialGradient id="{gid}"><stop offset="0" stop-color="{colour}" stop-opacity="{n(opacity)}"/>'
+            f'<stop offset="1" stop-color="{colour}" stop-opacity="0"/></radialGradient></defs>'
+            f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="{n(rx)}" ry="{n(ry)}" fill="url(#{gid})"/>')
+
+
+def crater(x, y, rx, ground):
+    """A moon crater: a dip in a deeper shade of the ground, outlined, its near rim lit."""
+    ry = rx * 0.36
+    dip = emoji.pastel(emoji.outline_of(ground))
+    return (f'<ellipse cx="{n(x)}" cy="{n(y)}" rx="{n(rx)}" ry="{n(ry)}" fill="{dip}" opacity="0.75" '
+            f'stroke="{emoji.outline_of(ground)}" stroke-width="2.6"/>'
+            f'<path d="M{n(x - rx * 0.8)} {n(y + ry * 0.3)} Q{n(x)} {n(y + ry * 1.3)} {n(x + rx * 0.8)} {n(y + ry * 0.3)}" '
+            f'fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" opacity="0.35"/>')
+
+
 def space():
     s = sky("#1B1464", "#4B2C91")
+    s += light_patch(180, 300, 260, 200, "#FF8FD8", 0.22) + light_patch(560, 520, 280, 180, "#6FE3FF", 0.16)
     r = rng(13)
     for _ in range(90):
-        s += circle_wrapped(r() * W, r() * H, 1.5 + r() * 2.5, "#FFFFFF", f' opacity="{n(0.5 + r() * 0.5)}"')
+        s += circle_wrapped(r() * W, r() * 640, 1.5 + r() * 2.5, "#FFFFFF", f' opacity="{n(0.5 + r() * 0.5)}"')
+    for x, y, k in ((300, 200, 13), (460, 330, 10), (90, 420, 11), (670, 300, 9), (380, 560, 12), (650, 80, 10)):
+        s += shapes.twinkle(x, y, k)
     s += put("ringed-planet", 560, 170, 170) + put("crescent-moon", 130, 130, 110, -15)
-    s += put("glowing-star", 360, 90, 50) + put("star", 260, 300, 40) + put("comet", 600, 430, 90)
-    s += put("rocket", 200, 520, 120, 0) + put("star", 650, 650, 36) + put("glowing-star", 80, 700, 40)
-    s += hills(780, [(1, 14, 0.0), (2, 8, 1.0)], "#8C7AE6")
-    s += "".join(f'<ellipse cx="{x}" cy="{790 + (x % 3) * 4}" rx="22" ry="7" fill="#6C5CE7"/>' for x in range(40, W, 130))
+    s += put("glowing-star", 360, 90, 50) + put("star", 240, 330, 40) + put("comet", 600, 430, 90)
+    s += put("rocket", 200, 520, 120, 0)
+    # the ground of a little moon: two outlined rises with craters
+    ground = "#B9A8F0"
+    s += hills(650, [(1, 22, 0.4), (2, 10, 1.2)], "#8C7AE6")
+    s += hills(712, [(1, 16, 2.0), (3, 8, 0.2)], ground)
+    for x, y, rx in ((90, 760, 42), (300, 742, 28), (470, 775, 50), (640, 748, 30), (200, 792, 20)):
+        s += crater(x, y, rx, ground)
+    s += put("star", 650, 600, 36) + put("glowing-star", 80, 610, 40)
     return s
 
 
@@ -240,7 +338,7 @@ def _tile_dots():
     for x, y, c in ((0, 0, "#FFB3D1"), (TILE_W, 0, "#FFB3D1"), (0, TILE_H, "#FFB3D1"), (TILE_W, TILE_H, "#FFB3D1"),
                     (TILE_W / 2, TILE_H / 2, "#A5D8FF"), (TILE_W / 2, 0, "#FFE066"), (TILE_W / 2, TILE_H, "#FFE066"),
                     (0, TILE_H / 2, "#B2F2BB"), (TILE_W, TILE_H / 2, "#B2F2BB")):
-        s += f'<circle cx="{n(x)}" cy="{n(y)}" r="30" fill="{c}"/>'
+        s += shapes.outlined(f'<circle cx="{n(x)}" cy="{n(y)}" r="30"/>', c, 3)
     return s
 
 
@@ -274,20 +372,25 @@ NIGHT_FRAMES = 6
 
 def night(t):
     s = sky("#0B1A4A", "#3A3F9C")
+    s += light_patch(360, 660, 520, 200, "#B79CFF", 0.35)  # the last light over the hills
     r = rng(21)
     for i in range(70):
         x, y, size, ph = r() * W, r() * 620, 1.5 + r() * 2.5, r()
         glow = 0.35 + 0.65 * (0.5 + 0.5 * math.cos(2 * math.pi * (t + ph)))
         s += circle_wrapped(x, y, size, "#FFFFFF", f' opacity="{n(glow)}"')
-    s += put("crescent-moon", 560, 140, 140, -10)
+    s += light_patch(560, 140, 150, 150, "#FFF3B0", 0.18) + put("crescent-moon", 560, 140, 140, -10)
+    s += soft_cloud(190, 250, 30, "#6E7BC9", 0.9) + soft_cloud(620, 300, 24, "#6E7BC9", 0.85)
     r = rng(22)
     for i, (x, y) in enumerate(((120, 120), (330, 220), (640, 350), (220, 420), (480, 300), (80, 520))):
         k = 1 + 0.25 * math.sin(2 * math.pi * (t + i / 6))
         s += put("glowing-star" if i % 2 else "star", x, y, 44 * k, 15 * math.sin(2 * math.pi * (t + i / 3)))
     s += hills(640, [(1, 20, 0.5), (2, 10, 1.0)], "#243B7A")
     s += hills(720, [(2, 12, 2.0), (1, 8, 0.0)], "#1B2C5E")
-    for i in range(4):
-        s += put("evergreen-tree", 90 + i * 180, 640 + (i % 2) * 30, 120)
+    s += put("house", 470, 612, 110)
+    s += "".join(put("evergreen-tree", x, y, 120) for x, y in ((90, 640), (270, 670), (630, 670)))
+    for i, (x, y) in enumerate(((180, 740), (400, 700), (560, 760), (690, 720))):  # fireflies
+        k = 0.5 + 0.5 * math.sin(2 * math.pi * (t + i / 4))
+        s += light_patch(x, y, 16, 16, "#FFF59E", 0.5 * k) + f'<circle cx="{x}" cy="{y}" r="3" fill="#FFF8C4" opacity="{n(0.4 + 0.6 * k)}"/>'
     return s
 
 
@@ -389,4 +492,4 @@ def emoji_used():
             "pink-heart", "framed-picture", "books", "potted-plant", "teddy-bear", "rainbow", "sparkles", "castle",
             "lollipop", "cupcake", "soft-ice-cream", "candy", "doughnut", "mushroom", "herb", "seedling",
             "fallen-leaf", "maple-leaf", "snowman", "snowflake", "ringed-planet", "crescent-moon", "glowing-star",
-            "star", "comet", "rocket", "coral", "tropical-fish", "blowfish", "fish", "jellyfish", "octopus"]
+            "star", "comet", "rocket", "coral", "house", "tropical-fish", "blowfish", "fish", "jellyfish", "octopus"]

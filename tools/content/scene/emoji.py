@@ -44,6 +44,27 @@ OUTLINE_UNITS = 3.4      # outline width outside the shape, in picture units
 DARK_INK = "#5A3A50"     # what near-black features (eyes, noses) soften to
 HIGHLIGHT = 0.34         # opacity of the soft light at its brightest
 
+_TOKEN = re.compile(r"<(?:path|ellipse|circle)\b[^>]*/>|<g\b[^>]*>|</g>")
+
+
+def _flat_parts(raw):
+    """The drawing's parts in order, each carrying the fill it inherits from its groups
+    (the vendored drawings hold only groups that set a fill, and self-closed parts)."""
+    parts, fills = [], ["#000000"]
+    for tok in _TOKEN.findall(raw):
+        if tok == "</g>":
+            fills.pop()
+            continue
+        m = re.search(r'\bfill="([^"]*)"', tok)
+        if tok.startswith("<g"):
+            fills.append(m.group(1) if m else fills[-1])
+        elif m:
+            parts.append(tok)
+        elif fills[-1] != "none":
+            parts.append(tok.replace(" ", f' fill="{fills[-1]}" ', 1))
+    return parts
+
+
 _FILL = re.compile(r'fill="(#[0-9a-fA-F]{6}|#[0-9a-fA-F]{3})"')
 
 
@@ -83,22 +104,29 @@ def styled_body(name, line):
     """Inner markup of the drawing in the game's style; line = outline width in drawing units.
 
     Under the colours lies each part again, widened by a stroke of its own outline colour,
-    so only the silhouette's edge shows; over them a soft light clipped to the shape.
+    so only the silhouette's edge shows; over them a soft light masked by the shape. A mask,
+    not a clip path: a clip path joins its parts by winding, so where two parts wound in
+    opposite directions overlap, the light would leave a hole the shape of their overlap.
     """
     raw = body(name)
     x0, y0, x1, y1 = bounds(name)
-    under = _FILL.sub(lambda m: f'fill="{outline_of(m.group(1))}" stroke="{outline_of(m.group(1))}"', raw)
+    # The widened parts go back to front reversed, so where a detail (a spot, a stripe) reaches
+    # the silhouette, the outline keeps the colour of the part behind it instead of a lump of
+    # the detail's own shade; a detail that sticks out still shows its own outline beyond.
+    parts = _flat_parts(raw)
+    under = _FILL.sub(lambda m: f'fill="{outline_of(m.group(1))}" stroke="{outline_of(m.group(1))}"',
+                      "".join(reversed(parts)))
     under = f'<g stroke-width="{svgkit.num(2 * line)}" stroke-linejoin="round" stroke-linecap="round">{under}</g>'
     colours = _FILL.sub(lambda m: f'fill="{pastel(m.group(1))}"', raw)
-    clip_id, glow_id = svgkit.fresh_id("ec"), svgkit.fresh_id("eg")
-    shape = re.sub(r"</?g[^>]*>", "", re.sub(r'fill="[^"]*"', "", raw))
+    mask_id, glow_id = svgkit.fresh_id("em"), svgkit.fresh_id("eg")
+    shape = re.sub(r'fill="#[^"]*"', 'fill="#FFFFFF"', raw)
     w, h = x1 - x0, y1 - y0
-    light = (f'<defs><clipPath id="{clip_id}">{shape}</clipPath>'
+    light = (f'<defs><mask id="{mask_id}">{shape}</mask>'
              f'<radialGradient id="{glow_id}" cx="{svgkit.num(x0 + w * 0.3)}" cy="{svgkit.num(y0 + h * 0.22)}" '
              f'r="{svgkit.num(max(w, h) * 0.55)}" gradientUnits="userSpaceOnUse">'
              f'<stop offset="0" stop-color="#FFFFFF" stop-opacity="{HIGHLIGHT}"/>'
              f'<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
-             f'<rect clip-path="url(#{clip_id})" x="{svgkit.num(x0)}" y="{svgkit.num(y0)}" '
+             f'<rect mask="url(#{mask_id})" x="{svgkit.num(x0)}" y="{svgkit.num(y0)}" '
              f'width="{svgkit.num(w)}" height="{svgkit.num(h)}" fill="url(#{glow_id})"/>')
     return svgkit.prefix_ids(under, svgkit.fresh_id("u") + "_") + svgkit.prefix_ids(colours, svgkit.fresh_id("e") + "_") + light
 

@@ -1,0 +1,81 @@
+#pragma once
+// What the engine asks of the place it runs in: a real window with a sound device, or nothing
+// at all (headless: tests and scripts). The engine's frame loop is the same for both; only the
+// backend knows where events come from, how long a frame took, where the picture goes and what
+// the screen's dots per inch are. Engine::create picks one and wires it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/audio_system.h"
+#include "platform/base/result.h"
+#include "platform/device/device.h"
+#include "platform/render/renderer.h"
+
+namespace pw {
+
+class Input;
+
+/// What the backend's events ask of the engine beyond input.
+class BackendEvents {
+public:
+    virtual ~BackendEvents() = default;
+    /// The window was closed: the game saves and ends.
+    virtual void closed() = 0;
+    /// Minimised, focus lost, or the system sends the game to the background: the game saves.
+    virtual void toBackground() = 0;
+    /// The drawing area has a new size in pixels.
+    virtual void resized(int width, int height) = 0;
+};
+
+class EngineBackend {
+public:
+    virtual ~EngineBackend() = default;
+
+    /// The drawing target: the window's renderer, or one drawing into memory.
+    virtual Result<std::unique_ptr<Renderer>> createRenderer() = 0;
+    /// Sound output: the device when there is one, else the recording system (never null).
+    virtual std::unique_ptr<AudioSystem> openAudio() = 0;
+    /// Dots per inch of the screen the game is shown on.
+    virtual float dpi() const = 0;
+    /// The wall clock the game reads: fixed headless, so runs repeat; nothing for the system's.
+    virtual std::optional<LocalTime> fixedLocalTime() const = 0;
+    /// Seed of the random source when none is asked for; 0 means one from the system.
+    virtual std::uint64_t defaultSeed() const = 0;
+    /// System language when none is asked for; empty means the system's own.
+    virtual std::string defaultLocale() const = 0;
+    /// A player sees this run: addresses open, the clipboard is the system's. Headless runs
+    /// only record such things.
+    virtual bool shown() const = 0;
+    /// Frames are exactly 1/60 s apart whatever the wall clock says (GIFs follow game time).
+    virtual bool fixedClock() const = 0;
+
+    /// Start of a frame: events go to input (pointer in drawing pixels) and to the engine.
+    virtual void pollEvents(Input& input, BackendEvents& engine) = 0;
+    /// Seconds of real time the frame about to run covers.
+    virtual float frameDelta() = 0;
+    /// Shows the drawn frame.
+    virtual void present(Renderer& renderer) = 0;
+    /// After a frame in run(): waits out what is left of the frame's share of a second.
+    virtual void pace() = 0;
+    /// Holds the screen saver off while on (an editor is open).
+    virtual void keepScreenOn(bool on) = 0;
+};
+
+struct BackendOptions {
+    int width = 720, height = 1280;     // wanted drawing size, pixels
+    bool sizeGiven = false;             // asked for on the command line: wins over a remembered size
+    float dpi = 0;                      // 0: the display's (headless: 320)
+    std::filesystem::path dataDir;      // where a window remembers its placement
+    std::filesystem::path iconFile;     // the window's icon
+};
+
+/// Deterministic and silent: frames of exactly 1/60 s, a fixed wall clock and seed, an
+/// in-memory software renderer, the recording audio system, no events.
+Result<std::unique_ptr<EngineBackend>> createHeadlessBackend(const BackendOptions& options);
+/// The desktop window (platform/engine/desktop_window.h) with a sound device when one opens.
+Result<std::unique_ptr<EngineBackend>> createWindowBackend(const BackendOptions& options);
+
+} // namespace pw
