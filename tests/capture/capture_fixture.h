@@ -120,6 +120,7 @@ public:
     }
     pw::Vec3 LayerY() { return {scene->GO_AvatarLayer->localPosition().y, scene->GO_ObjectLayer->localPosition().y, 0}; }
     bool Shown(pw::Node* n) { return n && n->activeInHierarchy(); }
+    bool Shown(const pw::NodeRef& n) { return Shown(n.get()); }
 
     std::filesystem::path gallery;
     FullScreenController* fs = nullptr;
