@@ -11,6 +11,7 @@
 #include "core/singleton.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/screen/controller_registry.h"
 #include "platform/screen/screen_manager.h"
@@ -72,7 +73,12 @@ struct FullScene {
 void BM_SceneFrameHeadless(benchmark::State& state) {
     FullScene s;
     if (!s.Open(false, int(state.range(0)))) return state.SkipWithError("the scene editor did not open");
-    for (auto _ : state) s.engine->step();
+    double redrawn = 0;
+    for (auto _ : state) {
+        s.engine->step();
+        redrawn += double(s.engine->renderer().lastRedrawnPixels());
+    }
+    state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 // 150 objects per category is the full scene; 0 is the editor with its five avatars only.
 BENCHMARK(BM_SceneFrameHeadless)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -81,7 +87,13 @@ void BM_SceneFrameWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
     FullScene s;
     if (!s.Open(true, int(state.range(0)))) return state.SkipWithError("the scene editor did not open in a window");
-    for (auto _ : state) s.engine->step();
+    double redrawn = 0;
+    for (auto _ : state) {
+        s.engine->step();
+        redrawn += double(s.engine->renderer().lastRedrawnPixels());
+    }
+    state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+    state.counters["window_px"] = double(s.engine->renderer().width() * s.engine->renderer().height());
 }
 BENCHMARK(BM_SceneFrameWindow)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -66,8 +66,8 @@ void FullScreenController::ShowCaptureButtons(bool bShow) {
 }
 
 void FullScreenController::MoveLayers(float fY, bool bEnter) {
-    pw::Node* avatars = SC_Controller->GO_AvatarLayer;
-    pw::Node* objects = SC_Controller->GO_ObjectLayer;
+    pw::Node* avatars = SC_Controller->GO_AvatarLayer.get();
+    pw::Node* objects = SC_Controller->GO_ObjectLayer.get();
     if (objects) {
         pw::Vec3 p = objects->localPosition();
         tweens().move(*objects, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game);
@@ -83,12 +83,12 @@ void FullScreenController::OnClickFullScreen() {
     if (sc.bFullScreen) return;
     SC_Sounds->PlayClick();
     sc.bFullScreen = true;
-    for (pw::Node* n : {sc.GO_MenuPanel, sc.GO_SubMenu})
+    for (const pw::NodeRef& n : {sc.GO_MenuPanel, sc.GO_SubMenu})
         if (n) n->setActive(false);
     sc.bMenu = false;
     ShowCaptureButtons(true);
     sc.ShowButton(false);
-    for (pw::Node* n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items})
+    for (const pw::NodeRef& n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items})
         if (n) n->setActive(false);
     sc.HideBanner();
     if (sc.iMenuClothes != 1) CallbackFullScreen();
@@ -121,7 +121,7 @@ void FullScreenController::CallbackFullScreenCancel() {
     if (sc.GO_ButtonFullScreenCancel) sc.GO_ButtonFullScreenCancel->setActive(false);
     sc.ShowButton(true);
     if (sc.GO_MenuCategory) sc.GO_MenuCategory->setActive(true);
-    pw::Node* panel = sc.iCurrentCategory == 0 ? sc.GO_Category_Avatar : sc.GO_Category_Items;
+    pw::Node* panel = (sc.iCurrentCategory == 0 ? sc.GO_Category_Avatar : sc.GO_Category_Items).get();
     if (panel) panel->setActive(true);
 }
 

@@ -12,7 +12,7 @@ bool* SInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
 void SInfoController::start() { HideButtons(); }
 
 void SInfoController::HideButtons() {
-    for (pw::Node* n : {GO_ButtonOkay, GO_ButtonAccept, GO_ButtonCancel, GO_ButtonDeleteAllItems, GO_ButtonDeleteSave,
+    for (const pw::NodeRef& n : {GO_ButtonOkay, GO_ButtonAccept, GO_ButtonCancel, GO_ButtonDeleteAllItems, GO_ButtonDeleteSave,
                         GO_ButtonOverwrite, GO_ButtonAvatarAdd, GO_ButtonAvatarDelete, GO_ButtonAvatarEdit})
         if (n) n->setActive(false);
 }
@@ -21,7 +21,7 @@ std::string SInfoController::Text(const char* sId) {
     return MessageTable::Text(resources(), sId, Singleton::instance->GetLanguage());
 }
 
-void SInfoController::Show(const std::string& sText, std::initializer_list<pw::Node*> buttons, Sound sound, bool bPause) {
+void SInfoController::Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
     S_Singleton->bShowInfoPopup = true;
@@ -30,7 +30,7 @@ void SInfoController::Show(const std::string& sText, std::initializer_list<pw::N
     if (bPause) clock().setTimeScale(0);
     node()->setActive(true);
     HideButtons();
-    for (pw::Node* b : buttons)
+    for (const pw::NodeRef& b : buttons)
         if (b) b->setActive(true);
     Txt_Info->label()->setText(sText);
 }

@@ -13,16 +13,16 @@ class SaveSlotActions;
 
 class SInfoController final : public PopupWindow {
 public:
-    pw::Node* GO_ButtonOkay = nullptr;
-    pw::Node* GO_ButtonAccept = nullptr;
-    pw::Node* GO_ButtonCancel = nullptr;
-    pw::Node* GO_ButtonDeleteAllItems = nullptr;
-    pw::Node* GO_ButtonDeleteSave = nullptr;
-    pw::Node* GO_ButtonOverwrite = nullptr;
-    pw::Node* GO_ButtonAvatarAdd = nullptr;
-    pw::Node* GO_ButtonAvatarDelete = nullptr;
-    pw::Node* GO_ButtonAvatarEdit = nullptr;
-    pw::Node* Txt_Info = nullptr;
+    pw::NodeRef GO_ButtonOkay;
+    pw::NodeRef GO_ButtonAccept;
+    pw::NodeRef GO_ButtonCancel;
+    pw::NodeRef GO_ButtonDeleteAllItems;
+    pw::NodeRef GO_ButtonDeleteSave;
+    pw::NodeRef GO_ButtonOverwrite;
+    pw::NodeRef GO_ButtonAvatarAdd;
+    pw::NodeRef GO_ButtonAvatarDelete;
+    pw::NodeRef GO_ButtonAvatarEdit;
+    pw::NodeRef Txt_Info;
     /// The editor, reached only through what the window needs of it (the editor sets it).
     SceneInfoHost* SC_Controller = nullptr;
     /// The save/load window's slot actions; set by that window, null until the screen has one.
@@ -91,7 +91,7 @@ protected:
 
 private:
     enum class Sound { None, Click, Warning };
-    void Show(const std::string& sText, std::initializer_list<pw::Node*> buttons, Sound sound, bool bPause);
+    void Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause);
     std::string Text(const char* sId);
     void HideButtons();
     void Close();

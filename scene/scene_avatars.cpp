@@ -37,7 +37,7 @@ void SceneController::ShowPage(const AvatarStrip::Page& page) {
     iSlot = page.slots;
     if (GO_InputField) pw::setFieldText(*GO_InputField, std::to_string(iCurrentPage + 1));
     for (std::size_t k = 0; k < iSlot.size(); ++k) {
-        if (pw::Node* t = Txt_Data[k]; t && t->label()) t->label()->setText(AvatarStrip::SlotLabel(iSlot[k]));
+        if (pw::Node* t = Txt_Data[k].get(); t && t->label()) t->label()->setText(AvatarStrip::SlotLabel(iSlot[k]));
         LoadSlot(int(k), iSlot[k]);
     }
 }
@@ -87,7 +87,7 @@ void SceneController::LoadSlot(int k, int n) {
     if (look != SlotLook::Used) return;
     Preview& p = m_preview[ks];
     DrawFigure(*p.figure, p.view, *ASD_Data[ks]);
-    if (pw::Node* root = GO_AvatarImg[ks]) AddOrders(*root, kOutsideSceneOrder);
+    if (pw::Node* root = GO_AvatarImg[ks].get()) AddOrders(*root, kOutsideSceneOrder);
 }
 
 void SceneController::OnClickAvatarSlot(int k) {

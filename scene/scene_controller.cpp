@@ -57,13 +57,13 @@ void SceneController::start() {
     S_Singleton = Singleton::instance;
     S_Singleton->PlayMusic();
     // 3.
-    for (pw::Node* n : {GO_TrashArea, GO_ButtonFullScreenCancel, GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps,
+    for (const pw::NodeRef& n : {GO_TrashArea, GO_ButtonFullScreenCancel, GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps,
                         GO_WindowInfo, GO_SaveLoad})
         if (n) n->setActive(false);
     ShowMenu(false);
     // The item grids are named by their category: "GO_Category1" .. "GO_Category5".
     GO_Category.clear();
-    for (int c = 1; c <= SceneCategory::Background; ++c) GO_Category.push_back(node()->find("GO_Category" + std::to_string(c)));
+    for (int c = 1; c <= SceneCategory::Background; ++c) GO_Category.emplace_back(node()->find("GO_Category" + std::to_string(c)));
     // 4.
     if (auto lists = LoadSceneLists(resources())) SD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
@@ -152,8 +152,8 @@ void SceneController::teardown() {
 
 pw::Node* SceneController::PlaceObject(int c, bool bMirror, std::string_view prefab,
                                        std::shared_ptr<const ASaveData> avatar) {
-    pw::Node* parents[] = {GO_Avatar, GO_Etc, GO_Pet, GO_SpeechBubble, GO_Font};
-    pw::Node* parent = c >= 0 && c < SceneCategory::kPlacedCount ? parents[c] : nullptr;
+    const pw::NodeRef* parents[] = {&GO_Avatar, &GO_Etc, &GO_Pet, &GO_SpeechBubble, &GO_Font};
+    pw::Node* parent = c >= 0 && c < SceneCategory::kPlacedCount ? parents[c]->get() : nullptr;
     pw::Node* made = parent ? screens().instantiate(prefab, *parent) : nullptr;
     if (!made) {
         pw::logError("scene editor: cannot build " + std::string(prefab));
@@ -381,7 +381,7 @@ void SceneController::ApplyBackground(int iClickedIndex) {
 
 void SceneController::SelectedItem() {
     if (iCurrentCategory != SceneCategory::Background) return;
-    if (pw::Node* grid = GO_Category[SceneCategory::Background - 1])
+    if (pw::Node* grid = GO_Category[SceneCategory::Background - 1].get())
         if (auto* g = grid->behaviour<ScrollerController>()) g->OnCheckSelected(iBackgroundIndex);
 }
 

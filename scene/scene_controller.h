@@ -55,22 +55,22 @@ public:
     Singleton* S_Singleton = nullptr;
     SoundsController* SC_Sounds = nullptr;
     SInfoController* SI_Controller = nullptr;   // the message window
-    pw::Node* GO_BannerAds = nullptr;
+    pw::NodeRef GO_BannerAds;
     std::shared_ptr<const pw::Atlas> SA_UI;
 
     // Item atlases of the Etc, Pet and Font pictures.
     std::shared_ptr<const pw::Atlas> SA_B, SA_C, SA_E;
     std::vector<AvatarData> AD_Data;
-    pw::Node* GO_Background = nullptr;
+    pw::NodeRef GO_Background;
     pw::Color C_Background = pw::Color::white();
     int iBackgroundIndex = 0;
     pw::Color C_Font = pw::Color::white();
     // Parents of the placed nodes; their order in the layout decides which category draws on top.
-    pw::Node* GO_Avatar = nullptr;
-    pw::Node* GO_Etc = nullptr;
-    pw::Node* GO_Pet = nullptr;
-    pw::Node* GO_SpeechBubble = nullptr;
-    pw::Node* GO_Font = nullptr;
+    pw::NodeRef GO_Avatar;
+    pw::NodeRef GO_Etc;
+    pw::NodeRef GO_Pet;
+    pw::NodeRef GO_SpeechBubble;
+    pw::NodeRef GO_Font;
     DragDropController* DD = nullptr;
     int iMaxAvatarCount = 5;
     int iMaxItemCount = 150;
@@ -87,42 +87,42 @@ public:
     // local y with the item menu folded and unfolded.
     static constexpr float kLayersFoldedY = 80;
     static constexpr float kLayersUnfoldedY = 190;
-    pw::Node* GO_AvatarLayer = nullptr;
-    pw::Node* GO_ObjectLayer = nullptr;
+    pw::NodeRef GO_AvatarLayer;
+    pw::NodeRef GO_ObjectLayer;
     // Tool buttons and panels.
-    pw::Node* GO_ButtonFullScreen = nullptr;
-    pw::Node* GO_ButtonDelete = nullptr;
-    pw::Node* GO_ButtonMenu = nullptr;
-    pw::Node* GO_MenuPanel = nullptr;
-    pw::Node* GO_ButtonToggle = nullptr;
-    pw::Node* GO_ButtonMirror = nullptr;
-    pw::Node* GO_SubMenu = nullptr;
-    pw::Node* GO_ButtonLeft = nullptr;
-    pw::Node* GO_ButtonRight = nullptr;
-    pw::Node* GO_TxtPage = nullptr;
-    pw::Node* GO_InputField = nullptr;   // the strip's page field (IF_Page)
-    pw::Node* GO_TrashArea = nullptr;
-    pw::Node* GO_MenuCategory = nullptr;
-    pw::Node* GO_ButtonFullScreenCancel = nullptr;
+    pw::NodeRef GO_ButtonFullScreen;
+    pw::NodeRef GO_ButtonDelete;
+    pw::NodeRef GO_ButtonMenu;
+    pw::NodeRef GO_MenuPanel;
+    pw::NodeRef GO_ButtonToggle;
+    pw::NodeRef GO_ButtonMirror;
+    pw::NodeRef GO_SubMenu;
+    pw::NodeRef GO_ButtonLeft;
+    pw::NodeRef GO_ButtonRight;
+    pw::NodeRef GO_TxtPage;
+    pw::NodeRef GO_InputField;   // the strip's page field (IF_Page)
+    pw::NodeRef GO_TrashArea;
+    pw::NodeRef GO_MenuCategory;
+    pw::NodeRef GO_ButtonFullScreenCancel;
     // Windows.
-    pw::Node* GO_WindowSetting = nullptr;
-    pw::Node* GO_WindowTutorial = nullptr;
-    pw::Node* GO_WindowMoreApps = nullptr;
-    pw::Node* GO_WindowInfo = nullptr;
-    pw::Node* GO_SaveLoad = nullptr;     // the save/load window, once the screen has one
+    pw::NodeRef GO_WindowSetting;
+    pw::NodeRef GO_WindowTutorial;
+    pw::NodeRef GO_WindowMoreApps;
+    pw::NodeRef GO_WindowInfo;
+    pw::NodeRef GO_SaveLoad;     // the save/load window, once the screen has one
     SSaveLoadController* SL_Controller = nullptr;
     // Menu labels.
-    pw::Node* Txt_Init = nullptr;
-    pw::Node* Txt_SaveLoad = nullptr;
-    pw::Node* Txt_Settings = nullptr;
-    pw::Node* Txt_Tutorial = nullptr;
-    pw::Node* Txt_MoreApps = nullptr;
-    pw::Node* Txt_Exit = nullptr;
-    pw::Node* GO_Category_Avatar = nullptr;
-    pw::Node* GO_Category_Items = nullptr;
-    std::vector<pw::Node*> Img_Category;   // the six tabs, index = category
-    std::vector<pw::Node*> GO_Category;    // the five item grids, index = category - 1
-    pw::Node* SR_Clothes = nullptr;        // scroll view of the grid last shown
+    pw::NodeRef Txt_Init;
+    pw::NodeRef Txt_SaveLoad;
+    pw::NodeRef Txt_Settings;
+    pw::NodeRef Txt_Tutorial;
+    pw::NodeRef Txt_MoreApps;
+    pw::NodeRef Txt_Exit;
+    pw::NodeRef GO_Category_Avatar;
+    pw::NodeRef GO_Category_Items;
+    std::vector<pw::NodeRef> Img_Category;   // the six tabs, index = category
+    std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
+    pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
     bool bMenu = false;
     int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
     bool bFullScreen = false;              // the full-screen view is on
@@ -146,7 +146,7 @@ public:
     int iSlotSelected = 0;
     std::array<int, AvatarStrip::iSlotMax> iSlot{};                          // slots at positions 0..2
     std::array<SlotLook, AvatarStrip::iSlotMax> slotLook{};
-    std::vector<pw::Node*> GO_AvatarImg, GO_EmptyImg, GO_DamagedImg, GO_AvatarEditButton, GO_AvatarDeleteButton, Txt_Data;
+    std::vector<pw::NodeRef> GO_AvatarImg, GO_EmptyImg, GO_DamagedImg, GO_AvatarEditButton, GO_AvatarDeleteButton, Txt_Data;
     pw::Vec2 V_AvatarScale{1, 1};      // scale of a placed copy's figure inside its avatar node
     pw::Vec2 V_AvatarMirror{1, 1};
 
@@ -271,11 +271,11 @@ private:
     int CategoryOfNode(const pw::Node& node) const;
     bool EraseNode(int iCategory, const pw::Node& node);
 
-    void SetSprite(pw::Node* n, const std::string& sprite);
+    void SetSprite(const pw::NodeRef& n, const std::string& sprite);
     void SetTab(int c, bool bSelected);
     void ShowPageControls(bool bShow);
     void ShowMenu(bool bShow);
-    void OpenWindow(pw::Node* window, bool* flag);
+    void OpenWindow(const pw::NodeRef& window, bool* flag);
     void ShowPage(const AvatarStrip::Page& page);
     void Fold(bool bDown);
     pw::Routine EndToggle();

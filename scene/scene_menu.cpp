@@ -22,7 +22,7 @@ constexpr float kScrollBackSeconds = 0.2f;
 
 } // namespace
 
-void SceneController::SetSprite(pw::Node* n, const std::string& sprite) {
+void SceneController::SetSprite(const pw::NodeRef& n, const std::string& sprite) {
     if (SA_UI && n && n->picture()) n->picture()->setSprite(SA_UI->sprite(sprite));
 }
 
@@ -32,7 +32,7 @@ void SceneController::SetTab(int c, bool bSelected) {
 }
 
 void SceneController::ShowPageControls(bool bShow) {
-    for (pw::Node* n : {GO_ButtonLeft, GO_ButtonRight, GO_TxtPage, GO_InputField})
+    for (const pw::NodeRef& n : {GO_ButtonLeft, GO_ButtonRight, GO_TxtPage, GO_InputField})
         if (n) n->setActive(bShow);
 }
 
@@ -54,7 +54,7 @@ void SceneController::OnClickMenu() {
     HideBanner();
     int lang = S_Singleton->GetLanguage();
     const MessageTable& table = MessageTable::Shared(resources());
-    std::pair<pw::Node*, const char*> labels[] = {
+    std::pair<const pw::NodeRef&, const char*> labels[] = {
         {Txt_Init, "MenuReset"},       {Txt_SaveLoad, "MenuSaveLoad"}, {Txt_Settings, "MenuSetting"},
         {Txt_Tutorial, "MenuTutorial"}, {Txt_MoreApps, "MenuMoreGames"}, {Txt_Exit, "MenuLeaveGame"},
     };
@@ -68,7 +68,7 @@ void SceneController::OnClickInit() {
     SI_Controller->Warning(0);
 }
 
-void SceneController::OpenWindow(pw::Node* window, bool* flag) {
+void SceneController::OpenWindow(const pw::NodeRef& window, bool* flag) {
     // Game time stops first, then the click, as the windows of this editor open.
     clock().setTimeScale(0);
     ShowMenu(false);
@@ -95,7 +95,7 @@ void SceneController::Init() {
     InitMultiItems();
     // 2.
     if (iCurrentCategory != SceneCategory::Avatar && iCurrentCategory <= int(GO_Category.size()))
-        if (pw::Node* grid = GO_Category[std::size_t(iCurrentCategory - 1)]) grid->setActive(false);
+        if (pw::Node* grid = GO_Category[std::size_t(iCurrentCategory - 1)].get()) grid->setActive(false);
     SetTab(iCurrentCategory, false);
     // 3.
     ShowPageControls(true);
@@ -122,13 +122,13 @@ void SceneController::OnClickToggleMenu() {
 void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? 2 : 3;
     float y = bDown ? kLayersFoldedY : kLayersUnfoldedY;
-    for (pw::Node* layer : {GO_AvatarLayer, GO_ObjectLayer}) {
+    for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
         if (!layer) continue;
         pw::Vec3 p = layer->localPosition();
         tweens().move(*layer, {p.x, y, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
     }
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
-    for (pw::Node* n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
+    for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
                         GO_Category_Items}) {
         if (!n) continue;
@@ -173,7 +173,7 @@ void SceneController::OnClickCategory(int c) {
     // 2. A second tap on the current tab scrolls its grid back to the start.
     if (c == iCurrentCategory) {
         if (c != SceneCategory::Avatar)
-            if (pw::Node* grid = GO_Category[std::size_t(c - 1)]; grid && grid->scrollView()) startRoutine(ScrollBack(grid->ref()));
+            if (pw::Node* grid = GO_Category[std::size_t(c - 1)].get(); grid && grid->scrollView()) startRoutine(ScrollBack(grid->ref()));
         return;
     }
     // 3.
@@ -183,7 +183,7 @@ void SceneController::OnClickCategory(int c) {
         ShowPageControls(false);
         if (GO_Category_Avatar) GO_Category_Avatar->setActive(false);
         if (GO_Category_Items) GO_Category_Items->setActive(true);
-        for (pw::Node* grid : GO_Category)
+        for (const pw::NodeRef& grid : GO_Category)
             if (grid) grid->setActive(false);
     } else {
         ShowPageControls(true);
@@ -194,7 +194,7 @@ void SceneController::OnClickCategory(int c) {
     SetTab(c, true);
     // 6.
     if (c != SceneCategory::Avatar)
-        if (pw::Node* grid = GO_Category[std::size_t(c - 1)]) {
+        if (pw::Node* grid = GO_Category[std::size_t(c - 1)].get()) {
             grid->setActive(true);
             SR_Clothes = grid;
         }
@@ -235,7 +235,7 @@ void SceneController::HideBanner() {
 }
 
 void SceneController::ShowButton(bool bFlag) {
-    for (pw::Node* n : {GO_ButtonFullScreen, GO_ButtonDelete, GO_ButtonMenu, GO_ButtonToggle, GO_ButtonMirror})
+    for (const pw::NodeRef& n : {GO_ButtonFullScreen, GO_ButtonDelete, GO_ButtonMenu, GO_ButtonToggle, GO_ButtonMirror})
         if (n) n->setActive(bFlag);
     // The strip's page controls stay during a press on a placed node; the full-screen view hides them.
     if (iCurrentCategory == SceneCategory::Avatar) {

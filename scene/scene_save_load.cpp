@@ -18,7 +18,7 @@ void SceneController::OnClickSaveLoad() {
 void SceneController::CapturePosition(int iFlag) {
     if (iMenuClothes != 1) return;
     float y = iFlag == 1 ? kLayersFoldedY : kLayersUnfoldedY;
-    for (pw::Node* layer : {GO_AvatarLayer, GO_ObjectLayer}) {
+    for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
         if (!layer) continue;
         tweens().kill(*layer);
         pw::Vec3 p = layer->localPosition();

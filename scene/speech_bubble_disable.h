@@ -7,7 +7,7 @@
 
 class SpeechBubbleDisable final : public pw::Controller {
 public:
-    pw::Node* IF_SpeechBubble = nullptr;
+    pw::NodeRef IF_SpeechBubble;
     void DisableSpeechBubble();
     static void Bind(pw::Binder<SpeechBubbleDisable>& b);
 };

@@ -15,7 +15,7 @@ public:
     SceneController* SC_Controller = nullptr;
     pw::Color C_Area;
     std::string sObjectName;
-    pw::Node* GO_TrashCan = nullptr;   // the pulsing can inside the area
+    pw::NodeRef GO_TrashCan;   // the pulsing can inside the area
     bool bAnimationPaused = false;
 
     static constexpr const char* kDisarmed = "#781919C8";

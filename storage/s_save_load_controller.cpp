@@ -120,7 +120,7 @@ void SSaveLoadController::start() {
     }
     SSD_Data.InitAvatars(kMaxAvatars);
     SSD_Data.InitItems(kMaxItems);
-    for (pw::Node* title : IF_Title)
+    for (const pw::NodeRef& title : IF_Title)
         if (title && title->inputField()) title->inputField()->maxLength = SceneSlots::kTitleMaxLength;
 }
 
@@ -238,7 +238,7 @@ void SSaveLoadController::DeleteData(int iPosition) {
 
     sSaveScene[std::size_t(n)] = std::string(SceneSlots::kEmpty);
     prefs().setString(SceneDataKey(n), SceneSlots::kEmpty);
-    if (pw::Node* title = IF_Title[std::size_t(iPosition)]; title && title->inputField()) {
+    if (pw::Node* title = IF_Title[std::size_t(iPosition)].get(); title && title->inputField()) {
         title->inputField()->text.clear();
         pw::refreshField(*title);
     }
@@ -343,7 +343,7 @@ void SSaveLoadController::SetPage(int iPage) {
 void SSaveLoadController::RefreshPage() {
     for (int p = 0; p < iSlotMax; ++p) {
         int n = SlotAt(p);
-        if (pw::Node* label = Txt_Data[std::size_t(p)]; label && label->label())
+        if (pw::Node* label = Txt_Data[std::size_t(p)].get(); label && label->label())
             label->label()->setText(FormatSlotNumber(n + 1));
     }
     if (IF_Page && IF_Page->inputField()) {
@@ -353,7 +353,7 @@ void SSaveLoadController::RefreshPage() {
     for (int p = 0; p < iSlotMax; ++p) {
         // Shown exactly as stored, no character dropped; only a stored text longer than any title
         // could be typed (a damaged or foreign store) is cut to the title length.
-        if (pw::Node* title = IF_Title[std::size_t(p)]; title && title->inputField()) {
+        if (pw::Node* title = IF_Title[std::size_t(p)].get(); title && title->inputField()) {
             title->inputField()->text = TitleAsShown(prefs().getString(SceneTitleKey(SlotAt(p)), ""));
             pw::refreshField(*title);
         }
@@ -419,7 +419,7 @@ void SSaveLoadController::OnClickDelete(int iPosition) {
 
 void SSaveLoadController::CallbackEnterTitle(int iPosition) {
     int n = SlotAt(iPosition);
-    pw::Node* field = n >= 0 ? IF_Title[std::size_t(iPosition)] : nullptr;
+    pw::Node* field = n >= 0 ? IF_Title[std::size_t(iPosition)].get() : nullptr;
     if (!field || !field->inputField()) return;
     const std::string& text = field->inputField()->text;
     const std::string old = prefs().getString(SceneTitleKey(n), "");
@@ -461,7 +461,7 @@ bool SSaveLoadController::CaptureImage() {
 
 void SSaveLoadController::ShowSlot(int iPosition, int n) {
     if (iPosition < 0 || iPosition >= int(GO_ScreenShot.size()) || n < 0 || n >= iSaveDataMax) return;
-    pw::Node* shot = GO_ScreenShot[std::size_t(iPosition)];
+    pw::Node* shot = GO_ScreenShot[std::size_t(iPosition)].get();
     if (!shot) return;
     if (SlotFree(n) || !prefs().has(SceneImageKey(n))) {
         shot->setActive(false);

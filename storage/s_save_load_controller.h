@@ -21,13 +21,13 @@ class SaveLoadWindow;
 class SSaveLoadController final : public pw::Controller {
 public:
     // The window's nodes.
-    pw::Node* GO_SaveLoad = nullptr;
-    pw::Node* IF_Page = nullptr;
-    std::vector<pw::Node*> Txt_Data;        // "Txt_Data0".."2": number labels
-    std::vector<pw::Node*> IF_Title;        // "IF_Title0".."2": title fields
-    std::vector<pw::Node*> GO_ScreenShot;   // "GO_ScreenShot0".."2": thumbnails
+    pw::NodeRef GO_SaveLoad;
+    pw::NodeRef IF_Page;
+    std::vector<pw::NodeRef> Txt_Data;        // "Txt_Data0".."2": number labels
+    std::vector<pw::NodeRef> IF_Title;        // "IF_Title0".."2": title fields
+    std::vector<pw::NodeRef> GO_ScreenShot;   // "GO_ScreenShot0".."2": thumbnails
     /// The thumbnail camera: its node's world position is the centre of what it sees.
-    pw::Node* C_Camera = nullptr;
+    pw::NodeRef C_Camera;
     /// The tree the thumbnail camera draws (the scene's background and layers), by node name.
     std::string sCameraScene = "GO_SceneArea";
 

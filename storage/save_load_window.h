@@ -10,8 +10,8 @@ class SaveLoadHost;
 
 class SaveLoadWindow final : public pw::Controller {
 public:
-    pw::Node* GO_Panel = nullptr;
-    pw::Node* GO_Window = nullptr;
+    pw::NodeRef GO_Panel;
+    pw::NodeRef GO_Window;
 
     void onShow() override;
     void onHide() override;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 #include <cmath>
 
 #include "platform/text/text_renderer.h"
@@ -51,20 +53,60 @@ Rect screenRect(const Camera& cam, Rect world) {
 
 } // namespace
 
-Renderer::Renderer(SdlRenderer r, SdlSurface surface, int w, int h)
-    : m_surface(std::move(surface)), m_renderer(std::move(r)), m_width(w), m_height(h) {}
+namespace {
+// Some systems drop the pixels of render targets (a lost device, a window moved to another
+// display): the kept frame is then drawn again whole.
+int watchTargetsLost(void* renderer, SDL_Event* e) {
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) static_cast<Renderer*>(renderer)->redrawAll();
+    return 0;
+}
+} // namespace
 
-Renderer::~Renderer() = default;
+Renderer::Renderer(SdlRenderer r, SdlSurface surface, int w, int h)
+    : m_surface(std::move(surface)), m_renderer(std::move(r)), m_width(w), m_height(h) {
+    SDL_AddEventWatch(watchTargetsLost, this);
+}
+
+Renderer::~Renderer() { SDL_DelEventWatch(watchTargetsLost, this); }
+
+namespace {
+
+/// Whether a GL renderer draws on the processor (Mesa's llvmpipe and softpipe, SwiftShader, ...):
+/// there SDL's own software renderer, with its prepared copies, is faster.
+bool drawsInSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return true;
+    std::string_view name = info.name ? info.name : "";
+    if (name != "opengl" && name != "opengles2") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!text) return false;
+    std::string_view gl(reinterpret_cast<const char*>(text));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+        if (gl.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
+} // namespace
 
 Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SdlRenderer r(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    // A GPU draws the window; without one (a GL that rasterises on the processor), SDL's software
+    // renderer does, unless the player's system asks for a driver by name.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (r && (!asked || !*asked) && drawsInSoftware(r.get())) r.reset();
+    bool software = !r;
     if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!r) return fail("cannot create a renderer: ", SDL_GetError());
+    if (!software) software = drawsInSoftware(r.get());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r.get(), &w, &h);
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(std::move(r), nullptr, w, h));
+    auto made = std::unique_ptr<Renderer>(new Renderer(std::move(r), nullptr, w, h));
+    made->m_software = software;
+    return made;
 }
 
 Result<std::unique_ptr<Renderer>> Renderer::headless(int width, int height) {
@@ -75,7 +117,9 @@ Result<std::unique_ptr<Renderer>> Renderer::headless(int width, int height) {
     SdlRenderer r(SDL_CreateSoftwareRenderer(s.get()));
     if (!r) return fail("cannot create the software renderer: ", SDL_GetError());
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(std::move(r), std::move(s), width, height));
+    auto made = std::unique_ptr<Renderer>(new Renderer(std::move(r), std::move(s), width, height));
+    made->m_software = true;
+    return made;
 }
 
 void Renderer::resize(int width, int height) {
@@ -85,25 +129,26 @@ void Renderer::resize(int width, int height) {
     (void)height;
 }
 
-SDL_Texture* Renderer::textureFor(const std::shared_ptr<Texture>& t) {
-    if (!t || t->image.empty()) return nullptr;
+Renderer::TextureUse Renderer::textureFor(const std::shared_ptr<Texture>& t) {
+    if (!t || t->image.empty()) return {};
     auto it = m_textures.find(t->id);
-    if (it != m_textures.end()) return it->second.texture.get();
-    SdlTexture uploaded = uploadImage(m_renderer.get(), t->image, m_surface != nullptr);
-    if (!uploaded) return nullptr;
+    if (it != m_textures.end()) return {it->second.texture.get(), it->second.serial};
+    SdlTexture uploaded = uploadImage(m_renderer.get(), t->image, m_software);
+    if (!uploaded) return {};
     SDL_Texture* tex = uploaded.get();
-    m_textures[t->id] = {t, std::move(uploaded)};
+    std::uint64_t serial = ++m_nextSerial;
+    m_textures[t->id] = {t, std::move(uploaded), serial};
     // On a GPU the texture holds the pixels now; the CPU copy of a large atlas is tens of MB.
     // Software rendering keeps it for the prepared copies.
-    if (!m_surface) std::vector<std::uint8_t>().swap(t->image.rgba);
-    return tex;
+    if (!m_software) std::vector<std::uint8_t>().swap(t->image.rgba);
+    return {tex, serial};
 }
 
-SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) {
+Renderer::TextureUse Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) {
     Label& l = *n.label();
-    if (!m_text || l.text.empty()) return nullptr;
+    if (!m_text || l.text.empty()) return {};
     float k = cam.scale() * std::abs(n.world().scale.x == 0 ? 1 : n.world().scale.x);
-    if (k <= 0.01f) return nullptr;
+    if (k <= 0.01f) return {};
     std::uint64_t key = n.ref().key();
     LabelEntry& e = m_labels[key];
     if (!e.node) e.node = n.ref();   // holds the key: no other node gets it while the entry lives
@@ -112,7 +157,7 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     if (e.texture && e.revision == l.revision && e.language == l.language && std::abs(e.pixelScale - k) < 1e-3f) {
         w = e.w;
         h = e.h;
-        return e.texture.get();
+        return {e.texture.get(), e.serial};
     }
     TextStyle st;
     st.fontSize = l.fontSize;
@@ -128,9 +173,10 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     st.highlight = l.highlight;
     auto img = m_text->renderShared(l.text, st);
     e.texture.reset();
-    if (!img || img->empty()) return nullptr;
-    e.texture = uploadImage(m_renderer.get(), *img, m_surface != nullptr);
-    if (!e.texture) return nullptr;
+    if (!img || img->empty()) return {};
+    e.texture = uploadImage(m_renderer.get(), *img, m_software);
+    if (!e.texture) return {};
+    e.serial = ++m_nextSerial;
     e.revision = l.revision;
     e.language = l.language;
     e.pixelScale = k;
@@ -138,21 +184,21 @@ SDL_Texture* Renderer::labelTexture(Node& n, const Camera& cam, int& w, int& h) 
     e.h = img->height;
     w = e.w;
     h = e.h;
-    return e.texture.get();
+    return {e.texture.get(), e.serial};
 }
 
-SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint) {
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || !s.texture) return nullptr;
+Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || !s.texture) return {};
     Uint8 tr = channel(tint.r), tg = channel(tint.g), tb = channel(tint.b), ta = channel(tint.a);
     std::uint32_t packed = (std::uint32_t(tr) << 24) | (std::uint32_t(tg) << 16) | (std::uint32_t(tb) << 8) | ta;
     auto key = std::make_tuple(s.texture->id, sx, sy, sw, sh, w, h, packed);
     auto it = m_scaled.find(key);
     if (it != m_scaled.end()) {
         it->second.lastFrame = m_frame;
-        return it->second.texture.get();
+        return {it->second.texture.get(), it->second.serial};
     }
     const Image& img = s.texture->image;
-    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return nullptr;
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return {};
     // A view of the sprite's own region only: atlases are large.
     auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
     SdlSurface src;
@@ -185,14 +231,16 @@ SDL_Texture* Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int
             if (tex) SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         }
     }
-    SDL_Texture* made = tex.get();
-    m_scaled[key] = {s.texture, std::move(tex), m_frame, std::size_t(w) * h * 4};
+    TextureUse made{tex.get(), ++m_nextSerial};
+    m_scaled[key] = {s.texture, std::move(tex), made.serial, m_frame, std::size_t(w) * h * 4};
     m_scaledBytes += std::size_t(w) * h * 4;
-    // Sprites whose size or tint animates make a copy a frame: keep the cache bounded.
+    // Sprites whose size or tint animates make a copy a frame: keep the cache bounded. Copies
+    // this frame uses stay: its commands are carried out after all are recorded.
     while (m_scaledBytes > kScaledCacheBytes && m_scaled.size() > 1) {
         auto oldest = m_scaled.end();
         for (auto e = m_scaled.begin(); e != m_scaled.end(); ++e)
-            if (e->first != key && (oldest == m_scaled.end() || e->second.lastFrame < oldest->second.lastFrame)) oldest = e;
+            if (e->second.lastFrame != m_frame && (oldest == m_scaled.end() || e->second.lastFrame < oldest->second.lastFrame))
+                oldest = e;
         if (oldest == m_scaled.end()) break;
         m_scaledBytes -= oldest->second.bytes;
         m_scaled.erase(oldest);
@@ -223,19 +271,25 @@ void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawIt
     }
 }
 
-void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
+bool Renderer::DrawCommand::sameAs(const DrawCommand& o) const {
+    return kind == o.kind && texture.serial == o.texture.serial && src == o.src && dst == o.dst && clip == o.clip &&
+           r == o.r && g == o.g && b == o.b && a == o.a && flip == o.flip;
+}
+
+void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out) {
     Node& n = *item.node;
     if (item.clip.empty()) return;
     SDL_Rect clip = toSdl(item.clip);
-    SDL_RenderSetClipRect(m_renderer.get(), &clip);
+    DrawCommand c;
+    c.clip = {clip.x, clip.y, clip.w, clip.h};
     WorldTransform wt = n.world();
     int flip = (wt.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (wt.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     Rect dst = screenRect(cam, n.worldRect());
     if (item.isLabel) {
         const Label& l = *n.label();
         int w = 0, h = 0;
-        SDL_Texture* tex = labelTexture(n, cam, w, h);
-        if (!tex) return;
+        c.texture = labelTexture(n, cam, w, h);
+        if (!c.texture.texture) return;
         // The text picture is as wide as the box when wrapping; place it by alignment otherwise.
         float x = dst.x + (dst.w - w) / 2, y = dst.y + (dst.h - h) / 2;
         if (n.size().x > 0) {
@@ -243,37 +297,42 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
             else if (l.align == HAlign::Right) x = dst.x + dst.w - w;
         }
         if (n.size().y <= 0) y = dst.y + (dst.h - h) / 2;
-        SDL_SetTextureAlphaMod(tex, channel(l.color.a));
+        c.a = channel(l.color.a);
         SDL_Rect d = toSdl({x, y, float(w), float(h)});
-        SDL_RenderCopy(m_renderer.get(), tex, nullptr, &d);
+        c.src = {0, 0, w, h};
+        c.dst = {d.x, d.y, d.w, d.h};
+        c.exactWhenClipped = !m_software || (d.w == w && d.h == h);
+        out.push_back(c);
         return;
     }
     const Picture& p = *n.picture();
-    SDL_Texture* tex = textureFor(p.sprite->texture);
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, channel(p.tint.r), channel(p.tint.g), channel(p.tint.b));
-    SDL_SetTextureAlphaMod(tex, channel(p.tint.a));
+    c.texture = textureFor(p.sprite->texture);
+    if (!c.texture.texture) return;
+    c.r = channel(p.tint.r), c.g = channel(p.tint.g), c.b = channel(p.tint.b), c.a = channel(p.tint.a);
     SDL_Rect src{p.sprite->x, p.sprite->y, p.sprite->w, p.sprite->h};
+    c.src = {src.x, src.y, src.w, src.h};
     if (p.mode == DrawMode::Tiled) {
         SDL_Rect d = toSdl(dst);
-        SDL_Rect c;
-        SDL_IntersectRect(&clip, &d, &c);
-        SDL_RenderSetClipRect(m_renderer.get(), &c);
+        SDL_Rect within;
+        SDL_IntersectRect(&clip, &d, &within);
+        c.clip = {within.x, within.y, within.w, within.h};
         Vec2 nat = p.sprite->naturalSize();
         float tw = nat.x * std::abs(wt.scale.x) * cam.scale(), th = nat.y * std::abs(wt.scale.y) * cam.scale();
         if (tw < 1 || th < 1) return;
         for (float y = dst.y; y < dst.y + dst.h; y += th)
             for (float x = dst.x; x < dst.x + dst.w; x += tw) {
                 SDL_Rect t = toSdl({x, y, tw, th});
-                SDL_RenderCopy(m_renderer.get(), tex, &src, &t);
+                c.dst = {t.x, t.y, t.w, t.h};
+                c.exactWhenClipped = !m_software || (t.w == src.w && t.h == src.h);
+                out.push_back(c);
             }
         return;
     }
     if (p.mode == DrawMode::Filled && p.fillAmount < 1) {
         float f = std::clamp(p.fillAmount, 0.f, 1.f);
-        src.w = int(src.w * f);
+        c.src.w = int(c.src.w * f);
         dst.w *= f;
-        if (src.w <= 0 || dst.w <= 0) return;
+        if (c.src.w <= 0 || dst.w <= 0) return;
     }
     if (p.preserveAspect && p.sprite->h > 0 && dst.h > 0) {
         float aspect = float(p.sprite->w) / p.sprite->h;
@@ -281,24 +340,89 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam) {
         else { float h = dst.w / aspect; dst.y += (dst.h - h) / 2; dst.h = h; }
     }
     SDL_Rect d = toSdl(dst);
+    c.dst = {d.x, d.y, d.w, d.h};
     bool tinted = p.tint != Color::white();
-    if (m_surface && flip == 0 && (d.w != src.w || d.h != src.h || tinted)) {
-        if (SDL_Texture* prepared = scaledSprite(*p.sprite, src.x, src.y, src.w, src.h, d.w, d.h, p.tint)) {
-            SDL_RenderCopy(m_renderer.get(), prepared, nullptr, &d);
+    if (m_software && flip == 0 && (d.w != c.src.w || d.h != c.src.h || tinted)) {
+        if (TextureUse prepared = scaledSprite(*p.sprite, c.src.x, c.src.y, c.src.w, c.src.h, d.w, d.h, p.tint); prepared.texture) {
+            c.texture = prepared;
+            c.src = {0, 0, d.w, d.h};
+            c.r = c.g = c.b = c.a = 255;
+            out.push_back(c);
             return;
         }
     }
-    // The plain copy is much faster in the software renderer; flips need the general path.
-    if (flip == 0) SDL_RenderCopy(m_renderer.get(), tex, &src, &d);
-    else SDL_RenderCopyEx(m_renderer.get(), tex, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
+    // The plain copy is much faster in the software renderer; flips need the general path (which
+    // scales first and clips the scaled picture, so any clip gives the same pixels).
+    c.kind = flip == 0 ? DrawCommand::Kind::Copy : DrawCommand::Kind::CopyFlipped;
+    c.flip = flip;
+    c.exactWhenClipped = !m_software || flip != 0 || (d.w == c.src.w && d.h == c.src.h);
+    out.push_back(c);
+}
+
+void Renderer::execute(const DrawCommand& c, const PixelRect& within) {
+    PixelRect area = c.clip.intersect(within);
+    if (area.empty()) return;
+    SDL_Rect clip{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(m_renderer.get(), &clip);
+    SDL_Rect d{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    if (c.kind == DrawCommand::Kind::Fill) {
+        SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer.get(), c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(m_renderer.get(), &d);
+        return;
+    }
+    SDL_Texture* tex = c.texture.texture;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_Rect s{c.src.x, c.src.y, c.src.w, c.src.h};
+    if (c.kind == DrawCommand::Kind::Copy) SDL_RenderCopy(m_renderer.get(), tex, &s, &d);
+    else SDL_RenderCopyEx(m_renderer.get(), tex, &s, &d, 0, nullptr, SDL_RendererFlip(c.flip));
 }
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels) {
     std::vector<DrawItem> items;
     collect(root, cam, cam.viewport, items, hits);
     if (!pixels) return;
-    for (auto& it : items) drawItem(it, cam);
+    std::vector<DrawCommand> commands;
+    for (auto& it : items) drawItem(it, cam, commands);
+    const PixelRect all{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
+    for (const DrawCommand& c : commands) execute(c, all);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+}
+
+void Renderer::record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam) {
+    FrameRecord& f = m_current;
+    std::size_t begin = f.commands.size();
+    for (const DrawItem& item : parts) drawItem(item, cam, f.commands);
+    if (f.commands.size() == begin) return;
+    PixelRect box;
+    for (std::size_t i = begin; i < f.commands.size(); ++i) box = box.unite(f.commands[i].box());
+    // One pixel more: a filtered picture may reach its rectangle's edge.
+    f.items.push_back({key, box.grown(1)});
+    f.ranges.emplace_back(begin, f.commands.size());
+}
+
+namespace {
+// Keys of drawn things: a node's address with what of it is drawn in the low bits (nodes are
+// aligned far beyond 8 bytes).
+enum DrawnPart : std::uint64_t { kPicturePart = 0, kLabelPart = 1, kBarsPart = 2, kOverlayPart = 3, kVeilKey = 4 };
+std::uint64_t drawnKey(const Node& n, DrawnPart part) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(&n)) | part; }
+} // namespace
+
+bool Renderer::frameTarget() {
+    if (m_frameTarget) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(m_frameTarget.get(), nullptr, nullptr, &w, &h);
+        if (w == m_width && h == m_height) return true;
+        m_frameTarget.reset();
+    }
+    if (m_width <= 0 || m_height <= 0 || !SDL_RenderTargetSupported(m_renderer.get())) return false;
+    m_frameTarget.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height));
+    if (!m_frameTarget) return false;
+    SDL_SetTextureBlendMode(m_frameTarget.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_frameTarget.get(), SDL_ScaleModeNearest);
+    m_redrawAll = true;
+    return true;
 }
 
 void Renderer::drawFrame(const std::vector<Node*>& roots) {
@@ -308,15 +432,82 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
     if (!m_drawPixels) {
         for (Node* r : roots)
             if (r) drawTree(*r, cam, true, false);
+        m_composed = true;
+        m_redrawAll = true;   // the kept frame no longer shows what the nodes are
         return;
     }
-    SDL_SetRenderTarget(m_renderer.get(), nullptr);
-    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer.get());
-    fillLetterboxBars(roots, cam);
+    m_current.clear();
+    recordBars(roots, cam);
+    std::vector<DrawItem> items;
     for (Node* r : roots)
-        if (r) drawTree(*r, cam, true, true);
-    extendOverlaysIntoBars(roots, cam);
+        if (r) collect(*r, cam, cam.viewport, items, true);
+    for (const DrawItem& it : items) record(drawnKey(*it.node, it.isLabel ? kLabelPart : kPicturePart), {it}, cam);
+    recordOverlaysInBars(roots, cam);
+
+    const PixelRect target{0, 0, m_width, m_height};
+    const bool kept = frameTarget();
+    SDL_SetRenderTarget(m_renderer.get(), kept ? m_frameTarget.get() : nullptr);
+    m_composed = !kept;
+    ChangedAreas changed{true, {target}};
+    if (kept && !m_redrawAll) {
+        const FrameRecord &was = m_previous, &now = m_current;
+        changed = findChangedAreas(was.items, now.items, [&](std::size_t p, std::size_t c) {
+            auto [pb, pe] = was.ranges[p];
+            auto [cb, ce] = now.ranges[c];
+            if (pe - pb != ce - cb) return false;
+            for (std::size_t i = 0; i < pe - pb; ++i)
+                if (!was.commands[pb + i].sameAs(now.commands[cb + i])) return false;
+            return true;
+        }, target);
+        // A software copy that scales picks its source pixels from where its clip starts: such a
+        // copy is drawn again whole or not at all.
+        for (bool grew = true; grew && !changed.everything;) {
+            grew = false;
+            for (std::size_t i = 0; i < now.items.size(); ++i) {
+                const PixelRect box = now.items[i].box.intersect(target);
+                bool exact = true;
+                for (std::size_t k = now.ranges[i].first; k < now.ranges[i].second; ++k) exact = exact && now.commands[k].exactWhenClipped;
+                if (exact) continue;
+                for (const PixelRect& a : changed.areas)
+                    if (a.intersects(box) && a.unite(box) != a) {
+                        changed.areas.push_back(box);
+                        grew = true;
+                        break;
+                    }
+            }
+            if (grew) mergeAreas(changed.areas);
+        }
+        long long area = 0;
+        for (const PixelRect& a : changed.areas) area += a.area();
+        if (area * 2 > target.area()) changed = {true, {target}};
+    }
+    m_redrawAll = false;
+    m_redrawnPixels = 0;
+    for (const PixelRect& area : changed.everything ? std::vector<PixelRect>{target} : changed.areas) {
+        m_redrawnPixels += area.area();
+        SDL_Rect a{area.x, area.y, area.w, area.h};
+        SDL_RenderSetClipRect(m_renderer.get(), &a);
+        SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        SDL_RenderFillRect(m_renderer.get(), &a);
+        for (std::size_t i = 0; i < m_current.items.size(); ++i) {
+            if (!m_current.items[i].box.intersects(area)) continue;
+            for (std::size_t k = m_current.ranges[i].first; k < m_current.ranges[i].second; ++k)
+                execute(m_current.commands[k], area);
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    std::swap(m_previous, m_current);
+    if (!kept) m_redrawAll = true;
+}
+
+void Renderer::compose() {
+    if (m_composed) return;
+    m_composed = true;
+    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+    SDL_RenderCopy(m_renderer.get(), m_frameTarget.get(), nullptr, nullptr);
 }
 
 namespace {
@@ -337,10 +528,6 @@ Node* screenBackground(Node& n, Rect world) {
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 /// Pictures drawn larger than the reference screen (a window's dimming backdrop), in drawing order.
 void collectOverlays(Node& n, Rect world, std::vector<Node*>& out) {
     if (!n.activeSelf() || n.pendingDestroy()) return;
@@ -354,7 +541,7 @@ void collectOverlays(Node& n, Rect world, std::vector<Node*>& out) {
 
 } // namespace
 
-void Renderer::extendOverlaysIntoBars(const std::vector<Node*>& roots, const Camera& cam) {
+void Renderer::recordOverlaysInBars(const std::vector<Node*>& roots, const Camera& cam) {
     // A window's backdrop dims the whole window, bars included, as it would on a phone.
     Rect target{0, 0, float(m_width), float(m_height)};
     const Rect& v = cam.viewport;
@@ -375,13 +562,15 @@ void Renderer::extendOverlaysIntoBars(const std::vector<Node*>& roots, const Cam
     float f = std::max(target.w / v.w, target.h / v.h);
     Camera cover = cam;
     cover.viewport = {(target.w - v.w * f) / 2, (target.h - v.h * f) / 2, v.w * f, v.h * f};
-    for (Node* n : overlays)
+    for (Node* n : overlays) {
+        std::vector<DrawItem> parts;
         for (const Rect& bar : bars)
-            if (!bar.empty()) drawItem({n, 0, bar, false}, cover);
-    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
+            if (!bar.empty()) parts.push_back({n, 0, bar, false});
+        record(drawnKey(*n, kOverlayPart), parts, cover);
+    }
 }
 
-void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam) {
+void Renderer::recordBars(const std::vector<Node*>& roots, const Camera& cam) {
     // On a window of another shape the screen sits between bars; rather than black, they show the
     // screen's own background enlarged to cover the window, veiled so the screen stands out.
     Rect target{0, 0, float(m_width), float(m_height)};
@@ -395,22 +584,33 @@ void Renderer::fillLetterboxBars(const std::vector<Node*>& roots, const Camera& 
     Camera cover = cam;
     cover.viewport = {(target.w - cam.viewport.w * f) / 2, (target.h - cam.viewport.h * f) / 2,
                       cam.viewport.w * f, cam.viewport.h * f};
-    if (SDL_Texture* blurred = blurredBars(*bg, cover)) SDL_RenderCopy(m_renderer.get(), blurred, nullptr, nullptr);
-    else drawItem({bg, 0, target, false}, cover);
-    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 120);
-    SDL_RenderFillRect(m_renderer.get(), nullptr);
+    DrawCommand c;
+    if (TextureUse blurred = blurredBars(*bg, cover); blurred.texture) {
+        c.texture = blurred;
+        c.src = c.dst = c.clip = {0, 0, m_width, m_height};
+        m_current.items.push_back({drawnKey(*bg, kBarsPart), c.dst});
+        m_current.ranges.emplace_back(m_current.commands.size(), m_current.commands.size() + 1);
+        m_current.commands.push_back(c);
+    } else {
+        record(drawnKey(*bg, kBarsPart), {{bg, 0, target, false}}, cover);
+    }
+    DrawCommand veil;
+    veil.kind = DrawCommand::Kind::Fill;
+    veil.dst = veil.clip = {0, 0, m_width, m_height};
+    veil.a = 120;
+    m_current.items.push_back({kVeilKey, veil.dst});
+    m_current.ranges.emplace_back(m_current.commands.size(), m_current.commands.size() + 1);
+    m_current.commands.push_back(veil);
 }
 
-SDL_Texture* Renderer::blurredBars(Node& background, const Camera& cover) {
+Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover) {
     const Picture* p = background.picture();
-    if (!p || !p->sprite || !p->sprite->texture) return nullptr;
+    if (!p || !p->sprite || !p->sprite->texture) return {};
     const Sprite& s = *p->sprite;
     std::uint32_t tint = (std::uint32_t(channel(p->tint.r)) << 24) | (std::uint32_t(channel(p->tint.g)) << 16) |
                          (std::uint32_t(channel(p->tint.b)) << 8) | channel(p->tint.a);
     auto key = std::make_tuple(s.texture->id, s.x, s.y, s.w, s.h, tint, m_width, m_height);
-    if (m_bars && key == m_barsKey) return m_bars.get();
+    if (m_bars && key == m_barsKey) return {m_bars.get(), m_barsSerial};
     m_bars.reset();
     // Drawn at a quarter of the window's size, halved twice more (each halving with linear
     // filtering averages 2 x 2 pixels), then stretched back: a soft, cheap blur, made once.
@@ -423,13 +623,15 @@ SDL_Texture* Renderer::blurredBars(Node& background, const Camera& cover) {
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
     int w = m_width / 4, h = m_height / 4;
     SdlTexture small = target(w, h);
-    if (!small) return nullptr;
+    if (!small) return {};
     SDL_SetRenderTarget(m_renderer.get(), small.get());
     SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
     SDL_RenderClear(m_renderer.get());
     Camera quarter = cover;
     quarter.viewport = {cover.viewport.x / 4, cover.viewport.y / 4, cover.viewport.w / 4, cover.viewport.h / 4};
-    drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter);
+    std::vector<DrawCommand> drawn;
+    drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
+    for (const DrawCommand& c : drawn) execute(c, c.clip);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
     for (int i = 0; i < 2 && small; ++i) {
         SdlTexture half = target(w / 2, h / 2);
@@ -448,16 +650,23 @@ SDL_Texture* Renderer::blurredBars(Node& background, const Camera& cover) {
         SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
     }
     SDL_SetRenderTarget(m_renderer.get(), previous);
-    if (!full) return nullptr;
+    if (!full) return {};
     SDL_SetTextureBlendMode(full.get(), SDL_BLENDMODE_NONE);
     m_bars = std::move(full);
     m_barsKey = key;
-    return m_bars.get();
+    m_barsSerial = ++m_nextSerial;
+    return {m_bars.get(), m_barsSerial};
 }
 
-void Renderer::drawOver(Node& root) { drawTree(root, mainCamera(), true, m_drawPixels); }
+void Renderer::drawOver(Node& root) {
+    if (m_drawPixels) compose();
+    drawTree(root, mainCamera(), true, m_drawPixels);
+}
 
-void Renderer::present() { SDL_RenderPresent(m_renderer.get()); }
+void Renderer::present() {
+    compose();
+    SDL_RenderPresent(m_renderer.get());
+}
 
 Image Renderer::readPixels() {
     Image img(m_width, m_height);
@@ -467,7 +676,9 @@ Image Renderer::readPixels() {
 }
 
 Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int height, Color bg) {
-    SdlTexture target(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    // The software renderer blends fast onto ARGB8888 only; the read-back converts.
+    const Uint32 format = m_software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+    SdlTexture target(SDL_CreateTexture(m_renderer.get(), format, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!target) return fail("cannot create a render target: ", SDL_GetError());
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
     SDL_SetRenderTarget(m_renderer.get(), target.get());

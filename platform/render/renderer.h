@@ -11,6 +11,7 @@
 #include "platform/base/result.h"
 #include "platform/image/image.h"
 #include "platform/node/node.h"
+#include "platform/render/changed_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/sdl_handles.h"
 
@@ -43,18 +44,23 @@ public:
     void resize(int width, int height);
     Camera mainCamera() const { return Camera::letterbox(m_width, m_height); }
 
-    /// Clears the target and draws the roots in order with the main camera.
+    /// Draws the roots in order with the main camera. Only the areas that differ from the last
+    /// frame are drawn again, into a picture of the whole window kept between frames.
     void drawFrame(const std::vector<Node*>& roots);
-    /// Draws one more tree over the frame (it also takes presses).
+    /// Draws one more tree over the frame (it also takes presses). Not kept for the next frame.
     void drawOver(Node& root);
     void present();
     /// Off, frames only work out what takes presses and leave the pixels as they were; for long
     /// headless runs whose frames nobody looks at. Pictures rendered to an image are always drawn.
     void setDrawPixels(bool draw) { m_drawPixels = draw; }
-    /// The pixels of the last frame drawn.
+    /// The pixels drawn so far: before drawOver, the frame alone; after it, with what lies over it.
     Image readPixels();
     /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
     Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background);
+    /// The next frame is drawn whole (e.g. after the window's pixels were lost).
+    void redrawAll() { m_redrawAll = true; }
+    /// The pixels the last frame drew again (the whole target when it drew everything).
+    long long lastRedrawnPixels() const { return m_redrawnPixels; }
 
     const std::vector<HitItem>& hitItems() const { return m_hits; }
     /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
@@ -71,20 +77,48 @@ private:
         Rect clip;
         bool isLabel;
     };
+    /// A texture and the number it was made under (an address can be reused; the number is not).
+    struct TextureUse {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
+    };
+    /// One SDL call: what a frame compares with the last one to find what changed.
+    struct DrawCommand {
+        enum class Kind : std::uint8_t { Copy, CopyFlipped, Fill };
+        Kind kind = Kind::Copy;
+        TextureUse texture;
+        PixelRect src, dst, clip;
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
+        int flip = 0;
+        bool exactWhenClipped = true;   // a further clip leaves the drawn pixels alike
+        bool sameAs(const DrawCommand& o) const;
+        PixelRect box() const { return dst.intersect(clip); }
+    };
+    struct FrameRecord {
+        std::vector<DrawnItem> items;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;   // each item's commands
+        std::vector<DrawCommand> commands;
+        void clear() { items.clear(); ranges.clear(); commands.clear(); }
+    };
     void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
-    void drawItem(const DrawItem& item, const Camera& cam);
+    void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
+    void record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam);
+    void execute(const DrawCommand& c, const PixelRect& within);
     void drawTree(Node& root, const Camera& cam, bool hits, bool pixels);
-    void fillLetterboxBars(const std::vector<Node*>& roots, const Camera& cam);
+    void recordBars(const std::vector<Node*>& roots, const Camera& cam);
     /// The screen's background drawn enlarged over the whole window and softly blurred; made
     /// again only when the picture or the window changes.
-    SDL_Texture* blurredBars(Node& background, const Camera& cover);
-    void extendOverlaysIntoBars(const std::vector<Node*>& roots, const Camera& cam);
-    SDL_Texture* textureFor(const std::shared_ptr<Texture>& t);
-    SDL_Texture* labelTexture(Node& n, const Camera& cam, int& w, int& h);
+    TextureUse blurredBars(Node& background, const Camera& cover);
+    void recordOverlaysInBars(const std::vector<Node*>& roots, const Camera& cam);
+    bool frameTarget();
+    void compose();
+    TextureUse textureFor(const std::shared_ptr<Texture>& t);
+    TextureUse labelTexture(Node& n, const Camera& cam, int& w, int& h);
 
     // Declared in this order so that the textures go first, then the renderer, then its surface.
     SdlSurface m_surface;   // headless target
     SdlRenderer m_renderer;
+    bool m_software = false;   // SDL's software renderer: pictures are prepared at their drawn size
     int m_width = 0, m_height = 0;
     TextRenderer* m_text = nullptr;
     int m_textLanguage = 0;
@@ -92,6 +126,7 @@ private:
     struct GpuTexture {
         std::weak_ptr<Texture> source;
         SdlTexture texture;
+        std::uint64_t serial = 0;
     };
     std::map<std::uint64_t, GpuTexture> m_textures;
     struct LabelEntry {
@@ -100,6 +135,7 @@ private:
         float pixelScale = 0;
         int w = 0, h = 0;
         SdlTexture texture;
+        std::uint64_t serial = 0;
         std::uint64_t lastFrame = 0;
         NodeRef node;   // the label's node; keeps its key from being reused while cached
     };
@@ -109,17 +145,27 @@ private:
     struct ScaledEntry {
         std::weak_ptr<Texture> source;
         SdlTexture texture;
+        std::uint64_t serial = 0;
         std::uint64_t lastFrame = 0;
         std::size_t bytes = 0;
     };
     static constexpr std::size_t kScaledCacheBytes = 96u << 20;
     std::size_t m_scaledBytes = 0;
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
-    SDL_Texture* scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
+    TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;
+    std::uint64_t m_nextSerial = 0;
     SdlTexture m_bars;   // the blurred background of the letterbox bars
+    std::uint64_t m_barsSerial = 0;
     std::tuple<std::uint64_t, int, int, int, int, std::uint32_t, int, int> m_barsKey{};
     bool m_drawPixels = true;
+
+    // The frame kept between frames, and what it was drawn from.
+    SdlTexture m_frameTarget;
+    bool m_redrawAll = true;
+    bool m_composed = false;       // the kept frame was copied to the window this frame
+    FrameRecord m_previous, m_current;
+    long long m_redrawnPixels = 0;
 };
 
 } // namespace pw

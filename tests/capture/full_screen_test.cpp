@@ -20,7 +20,7 @@ TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
     fs->OnClickFullScreen();
     EXPECT_TRUE(scene->bFullScreen);
     for (const pw::NodeRef& n : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(n)) << n->name();
-    for (pw::Node* n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_ButtonToggle, scene->GO_MenuCategory,
+    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_ButtonToggle, scene->GO_MenuCategory,
                         scene->GO_Category_Avatar, scene->GO_BannerAds})
         EXPECT_FALSE(Shown(n)) << n->name();
     // The cancel button comes when the layers have arrived.
@@ -39,7 +39,7 @@ TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     EXPECT_FLOAT_EQ(LayerY().y, 190);
     EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
-    for (pw::Node* n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_MenuCategory, scene->GO_Category_Avatar})
+    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_MenuCategory, scene->GO_Category_Avatar})
         EXPECT_TRUE(Shown(n)) << n->name();
     EXPECT_FALSE(Shown(scene->GO_Category_Items));
 }
@@ -103,14 +103,14 @@ TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
     EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
     pw::Image now = engine->renderer().readPixels();
-    auto at = [](const pw::Image& i, pw::Node* n, const pw::Camera& c) {
+    auto at = [](const pw::Image& i, const pw::Node* n, const pw::Camera& c) {
         pw::Vec2 p = c.toScreen({n->worldPosition().x, n->worldPosition().y});
         const std::uint8_t* px = i.pixel(int(p.x), int(p.y));
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
     pw::Camera cam = engine->renderer().mainCamera();
     EXPECT_NE(at(*png, fs->GO_ButtonPicture.get(), cam), at(now, fs->GO_ButtonPicture.get(), cam));
-    EXPECT_NE(at(*png, scene->GO_ButtonFullScreenCancel, cam), at(now, scene->GO_ButtonFullScreenCancel, cam));
+    EXPECT_NE(at(*png, scene->GO_ButtonFullScreenCancel.get(), cam), at(now, scene->GO_ButtonFullScreenCancel.get(), cam));
 }
 
 class UnwritableGalleryTest : public CaptureTest {

@@ -278,7 +278,7 @@ TEST_F(SceneAvatarTest, StoredCodesFindTheirEntryAndALostCodeTheFirst) {
 TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
     scene->OnClickCategory(C::Pet);
     Frames(1);
-    pw::Node* grid = scene->GO_Category[C::Pet - 1];
+    pw::Node* grid = scene->GO_Category[C::Pet - 1].get();
     pw::setScrollNormalized(*grid, {0.6f, 0});
     scene->OnClickCategory(C::Pet);
     Seconds(0.1f);
@@ -295,7 +295,7 @@ TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
 }
 
 TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
-    auto check = [this](const char* name, pw::Node* window, void (*open)(SceneController&)) {
+    auto check = [this](const char* name, const pw::NodeRef& window, void (*open)(SceneController&)) {
         scene->OnClickMenu();
         EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << name;
         open(*scene);

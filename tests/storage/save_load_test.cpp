@@ -260,13 +260,13 @@ TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
         Dismiss();
     }
     // A tap into the field starts a new number; leaving it empty keeps the page without a word.
-    engine->input().focus(slots->IF_Page);
+    engine->input().focus(slots->IF_Page.get());
     Frames(1);
     EXPECT_EQ(slots->IF_Page->inputField()->text, "");
     engine->input().unfocus();
     EXPECT_FALSE(MessageShown());
     EXPECT_EQ(slots->IF_Page->inputField()->text, "999");
-    engine->input().focus(slots->IF_Page);
+    engine->input().focus(slots->IF_Page.get());
     Frames(1);
     pw::typeIntoField(*slots->IF_Page, "1");
     engine->input().unfocus();

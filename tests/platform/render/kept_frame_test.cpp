@@ -1,0 +1,96 @@
+// A frame drawn from the kept last frame, only where something changed, has the same pixels as
+// the same frame drawn whole by a fresh renderer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/renderer.h"
+
+namespace {
+
+std::shared_ptr<pw::Texture> Texture(std::uint64_t id, int w, int h, std::uint8_t seed) {
+    auto t = std::make_shared<pw::Texture>();
+    t->id = id;
+    t->image = pw::Image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &t->image.rgba[(std::size_t(y) * w + x) * 4];
+            p[0] = std::uint8_t(x * 7 + seed), p[1] = std::uint8_t(y * 5 + seed), p[2] = std::uint8_t(seed * 3);
+            // Soft edges and a solid middle, as stickers have.
+            int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            p[3] = std::uint8_t(std::min(255, edge * 40));
+        }
+    return t;
+}
+
+pw::SpriteRef Sprite(std::shared_ptr<pw::Texture> t) {
+    auto s = std::make_shared<pw::Sprite>();
+    s->texture = std::move(t);
+    s->w = s->texture->image.width, s->h = s->texture->image.height;
+    s->pixelsPerUnit = 1;
+    return s;
+}
+
+struct Scene {
+    pw::Node root{"Root"};
+    std::vector<pw::Node*> stickers;
+    explicit Scene(const std::vector<pw::SpriteRef>& sprites) {
+        for (int i = 0; i < 60; ++i) {
+            auto n = std::make_unique<pw::Node>("Sticker" + std::to_string(i));
+            n->setLocalPosition({float((i * 37) % 300 - 150), float((i * 53) % 500 - 250), 0});
+            // Drawn larger or smaller than the picture, some tinted, some flipped.
+            float k = 0.7f + float(i % 5) * 0.2f;
+            n->setLocalScale({i % 7 == 0 ? -k : k, k, 1});
+            pw::Picture& p = n->addPicture();
+            p.setSprite(sprites[std::size_t(i) % sprites.size()]);
+            if (i % 3 == 0) p.tint = {1, 0.7f, 0.8f, 0.9f};
+            stickers.push_back(root.addChild(std::move(n)));
+        }
+    }
+};
+
+pw::Image DrawnWhole(Scene& s) {
+    auto fresh = pw::Renderer::headless(360, 640);
+    (*fresh)->drawFrame({&s.root});
+    return (*fresh)->readPixels();
+}
+
+TEST(KeptFrameTest, PartlyRedrawnFramesEqualWholeOnes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<pw::SpriteRef> sprites = {Sprite(Texture(901, 64, 48, 10)), Sprite(Texture(902, 40, 40, 90)),
+                                          Sprite(Texture(903, 90, 30, 170))};
+    Scene s(sprites);
+    auto kept = pw::Renderer::headless(360, 640);
+    ASSERT_TRUE(kept);
+    pw::Renderer& r = **kept;
+    r.drawFrame({&s.root});
+    EXPECT_EQ(r.lastRedrawnPixels(), 360 * 640);
+    r.drawFrame({&s.root});
+    EXPECT_EQ(r.lastRedrawnPixels(), 0) << "an unchanged frame draws nothing again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes = {
+        {"a sticker dragged a little", [&] { s.stickers[10]->setLocalPosition({12, 40, 0}); }},
+        {"a sticker raised to the top", [&] { s.stickers[3]->setAsLastSibling(); }},
+        {"a tint changed", [&] { s.stickers[20]->picture()->tint = {0.5f, 1, 1, 0.6f}; }},
+        {"a sticker flipped", [&] { s.stickers[21]->setLocalScale({-1, 1, 1}); }},
+        {"a sticker hidden", [&] { s.stickers[30]->setActive(false); }},
+        {"a sticker shown again", [&] { s.stickers[30]->setActive(true); }},
+        {"a picture swapped", [&] { s.stickers[40]->picture()->setSprite(sprites[2]); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        r.drawFrame({&s.root});
+        EXPECT_GT(r.lastRedrawnPixels(), 0) << c.what;
+        EXPECT_LT(r.lastRedrawnPixels(), 360 * 640 / 2) << c.what;
+        pw::Image partly = r.readPixels();
+        pw::Image whole = DrawnWhole(s);
+        EXPECT_TRUE(partly.rgba == whole.rgba) << c.what;
+    }
+}
+
+} // namespace
