@@ -114,7 +114,7 @@ def _menu_background(d):
     flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
                (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
     return (_sky(d, "#FFE6F1", "#E4F4FF")
-            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, (40, 760, 700, 1280)])
+            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, MENU_TITLE, (40, 760, 700, 1280)])
             + cloud(110, 520, 1.3) + cloud(620, 500, 1.0) + cloud(420, 800, 0.8, opacity=0.8)
             + path(f"M0 44 Q360 112 720 44", fill="none", **ink(3)) + "".join(bunting)
             + hills(w, 960, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
