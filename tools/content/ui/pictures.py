@@ -34,15 +34,22 @@ def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
     return sparkles(pts, colour, 0.85)
 
 
+# Where the loading screen's layout puts its picture (picture coordinates, y down), with room
+# for a sparkle's own size.
+LOADING_EASEL = (130, 290, 590, 750)
+
+
 def _loading_bg_scene(d):
     w, h = SCREEN
     return (_sky(d, "#CDEBFF", "#F2FBFF")
-            + cloud(140, 220, 1.3) + cloud(560, 360, 1.0) + cloud(360, 120, 0.8, opacity=0.8)
+            # Clouds and sparkles keep off the easel (the loading picture's place in the layout):
+            # half hidden behind its frame they read as stray marks.
+            + cloud(140, 220, 1.3) + cloud(600, 250, 0.9) + cloud(360, 120, 0.8, opacity=0.8)
             + hills(w, 980, [LIGHT["Mint"], BASE["Mint"]])
             + "".join(icons.flower_shape(x, y, 14, c) for x, y, c in
                       [(80, 1120, BASE["Pink"]), (220, 1180, BASE["Yellow"]), (600, 1100, BASE["Lavender"]),
                        (470, 1200, BASE["Pink"]), (660, 1230, WHITE)])
-            + _stars(w, 700, 10, 7))
+            + _stars(w, 700, 10, 7, keep_clear=[LOADING_EASEL]))
 
 
 def _loading_bg_avatar(d):
@@ -53,7 +60,7 @@ def _loading_bg_avatar(d):
                   [(90, 160), (676, 700), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
             # The avatar editor lays its tool buttons down the left and right edges: no sparkle
             # may peek out from behind one.
-            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320)]))
+            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320), LOADING_EASEL]))
 
 
 def _loading_bg_menu(d):
@@ -61,7 +68,7 @@ def _loading_bg_menu(d):
     return (_sky(d, "#E9E0FF", "#FFF1F7")
             + dots_pattern(d, w, h, "#FFFFFF", step=72, r=8, opacity=0.8)
             + cloud(150, 1130, 1.4) + cloud(560, 1180, 1.2)
-            + _stars(w, h, 14, 3))
+            + _stars(w, h, 14, 3, keep_clear=[LOADING_EASEL]))
 
 
 def _loading_scene(d):
