@@ -21,7 +21,8 @@ def _sky(d, top, bottom, w=720, h=1280):
 
 def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
     # A fixed pseudo-random scatter keeps the sources identical between runs; sparkles that
-    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out.
+    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out,
+    # and so is one that would touch another and read as a blot.
     pts, x = [], seed
     for _ in range(n):
         x = (x * 1103515245 + 12345) % 2 ** 31
@@ -29,7 +30,8 @@ def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
         x = (x * 1103515245 + 12345) % 2 ** 31
         py = x % h
         x = (x * 1103515245 + 12345) % 2 ** 31
-        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear):
+        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear) \
+                and all((px - qx) ** 2 + (py - qy) ** 2 > 44 ** 2 for qx, qy, _ in pts):
             pts.append((px, py, 6 + x % 10))
     return sparkles(pts, colour, 0.85)
 
@@ -151,10 +153,16 @@ def _scene_backdrop(d):
                        (360, 740, WHITE)]))
 
 
+# The intro layout's logo box (picture coordinates, y down), with room for a sparkle's size.
+INTRO_LOGO = (84, 374, 636, 666)
+
+
 def _intro_background(d):
     w, h = SCREEN
     glow = d.rad([(0, WHITE), (1, "#FFE3EF", 0)], cx=0.5, cy=0.45, r=0.6)
-    return _sky(d, "#FFF3F8", "#EFE8FF") + rect(0, 0, w, h, fill=glow) + _stars(w, h, 16, 9, BASE["Pink"])
+    # No sparkle behind the logo: it fades in, and one would show through Pom's face meanwhile.
+    return (_sky(d, "#FFF3F8", "#EFE8FF") + rect(0, 0, w, h, fill=glow)
+            + _stars(w, h, 16, 9, BASE["Pink"], keep_clear=[INTRO_LOGO]))
 
 
 def _intro_logo(d):
