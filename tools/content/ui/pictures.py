@@ -39,6 +39,8 @@ def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
 # Where the loading screen's layout puts its picture (picture coordinates, y down), with room
 # for a sparkle's own size.
 LOADING_EASEL = (130, 290, 590, 750)
+# The avatar editor's stage panel, on the same background.
+AVATAR_STAGE = (50, 100, 670, 920)
 
 
 def _loading_bg_scene(d):
@@ -61,8 +63,9 @@ def _loading_bg_avatar(d):
             + g(*[icons.heart_shape(x, y, 20, BASE["Pink"]) for x, y in
                   [(90, 160), (676, 700), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
             # The avatar editor lays its tool buttons down the left and right edges: no sparkle
-            # may peek out from behind one.
-            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320), LOADING_EASEL]))
+            # may peek out from behind one, nor through the pale stage beside the girl.
+            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320), AVATAR_STAGE,
+                                               LOADING_EASEL]))
 
 
 def _loading_bg_menu(d):
