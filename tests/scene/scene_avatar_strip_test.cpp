@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "avatar/a_save_data.h"
+#include "avatar/saved_avatars.h"
 #include "help/s_tutorial_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
@@ -130,6 +131,21 @@ TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
     Seconds(0.6f);
     EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
     EXPECT_EQ(engine->prefs().getString("AvatarData2994", ""), "empty");
+}
+
+TEST_F(SceneAvatarTest, AnOversizedSlotIsDamagedAndKeptAsItIs) {
+    // Longer than any avatar: shown damaged, refused, and left for the player to delete.
+    const std::string huge(kAvatarSlotTextLimit + 1, 'A');
+    engine->prefs().setString("AvatarData0", huge);
+    Reopen({});
+    EXPECT_TRUE(scene->GO_DamagedImg[0]->activeSelf());
+    EXPECT_FALSE(scene->GO_AvatarImg[0]->activeSelf());
+    EXPECT_TRUE(scene->GO_AvatarDeleteButton[0]->activeSelf());
+    scene->OnClickAvatarSlot(0);
+    Frames(1);
+    EXPECT_TRUE(scene->GetListAvatar().empty());
+    EXPECT_EQ(info->Txt_Info->label()->text.rfind("1 : This saved Avatar is damaged", 0), 0u) << info->Txt_Info->label()->text;
+    EXPECT_EQ(engine->prefs().stringSize("AvatarData0").value_or(0), huge.size());
 }
 
 TEST_F(SceneAvatarTest, FiveCopiesAreRenumberedAndDeletingTheFirstMovesTheOthersDown) {
