@@ -22,6 +22,13 @@ TEST_F(ScenePlacementTest, CreationLeavesEverythingEmptyAndSetsTheDragThreshold)
     EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
 }
 
+TEST_F(ScenePlacementTest, TheScreenStaysAwakeOnlyWhileTheEditorIsOpen) {
+    EXPECT_TRUE(engine->device().screenKeptOn());
+    ASSERT_TRUE(pwtest::openScreen(*engine, "02.Main"));
+    Frames(2);
+    EXPECT_FALSE(engine->device().screenKeptOn());
+}
+
 TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlacements) {
     for (int c : {3, 5, 1}) {
         scene->OnClickCategory(c);
