@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "avatar/a_save_data.h"
@@ -217,6 +219,36 @@ TEST_F(SceneAvatarTest, DeletingASlotFreesItButKeepsThePlacedCopy) {
     EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), "empty");
     EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
     EXPECT_EQ(scene->GetListAvatar().size(), 1u);
+}
+
+/// The game on a data folder it cannot write: a file stands where the folder should be.
+class SceneNoStoreTest : public SceneAvatarTest {
+protected:
+    std::filesystem::path DataPath() override {
+        std::filesystem::path blocked = data.path() / "data";
+        std::ofstream(blocked) << "a file where the data folder should be";
+        return blocked;
+    }
+};
+
+TEST_F(SceneNoStoreTest, ADeletionThatCannotBeWrittenKeepsTheGirlAndSaysSo) {
+    const std::string girl = ASaveDataToBase64(SavedGirl("I001"));
+    engine->prefs().setString("AvatarData0", girl);
+    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
+    Frames(2);
+    scene = Find<SceneController>();
+    info = Find<SInfoController>();
+    ASSERT_TRUE(scene && info);
+    ASSERT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    scene->OnClickAvatarDelete(0);
+    Frames(1);
+    info->OnClickAvatarDelete();
+    Seconds(0.6f);
+    EXPECT_EQ(info->Txt_Info->label()->text, "1 : The Avatar could not be deleted.\n\nPlease try again.");
+    EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
+    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    EXPECT_FALSE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), girl);
 }
 
 TEST_F(SceneAvatarTest, StoredAvatarsAreDrawnAtTheirPlaceWithTheirFlip) {
