@@ -4,6 +4,8 @@
 
 #include "avatar/a_save_data.h"
 #include "avatar/saved_avatars.h"
+#include "core/message_table.h"
+#include "core/setting_controller.h"
 #include "help/s_tutorial_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
@@ -360,6 +362,25 @@ TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
     check("settings", scene->GO_WindowSetting, [](SceneController& s) { s.OnClickSetting(); });
     check("tutorial", scene->GO_WindowTutorial, [](SceneController& s) { s.OnClickTutorial(); });
     check("more games", scene->GO_WindowMoreApps, [](SceneController& s) { s.OnClickMoreApps(); });
+}
+
+TEST_F(SceneAvatarTest, TheMenuSpeaksALanguageChosenInTheSettingsWindowTheNextTimeItOpens) {
+    scene->OnClickMenu();
+    EXPECT_EQ(scene->Txt_Exit->label()->text, "Leave Game");
+    scene->OnClickSetting();
+    Seconds(0.4f);
+    auto* settings = Find<SettingController>();
+    ASSERT_TRUE(settings);
+    pw::selectDropdown(*settings->D_Language, 6, true);   // German
+    engine->input().backKey();
+    Seconds(0.6f);
+    scene->OnClickMenu();
+    const pw::NodeRef* labels[] = {&scene->Txt_Init, &scene->Txt_SaveLoad, &scene->Txt_Settings,
+                                   &scene->Txt_Tutorial, &scene->Txt_MoreApps, &scene->Txt_Exit};
+    const char* ids[] = {"MenuReset", "MenuSaveLoad", "MenuSetting", "MenuTutorial", "MenuMoreGames", "MenuLeaveGame"};
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        EXPECT_EQ((*labels[i])->label()->text, MessageTable::Text(engine->resources(), ids[i], 6)) << ids[i];
+    EXPECT_NE(scene->Txt_Exit->label()->text, "Leave Game");
 }
 
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
