@@ -207,9 +207,13 @@ void SSaveLoadController::SaveData(int iPosition) {
     sSaveScene[std::size_t(n)] = text;
     prefs().setString(SceneDataKey(n), text);
     // The window reopens where the player last saved.
+    const int iOldCurrent = host->GetCurrentSceneData();
     host->SetCurrentSceneData(n);
     // Flushed at once: a scene the window shows as saved survives a kill or a power cut.
-    if (!FlushOrRestore(n, sOldScene, sOldImage)) host->SaveFailed();
+    if (!FlushOrRestore(n, sOldScene, sOldImage)) {
+        host->SetCurrentSceneData(iOldCurrent);   // a later flush must not point at a save that failed
+        host->SaveFailed();
+    }
     if (SlotAt(iPosition) == n) ShowSlot(iPosition, n);
 }
 
