@@ -128,6 +128,23 @@ TEST_F(SaveLoadTest, StoredTextFollowsTheFieldTable) {
         names.emplace_back(n);
     ASSERT_EQ(names.size(), 75u);
     EXPECT_EQ(cls.memberNames, names);
+    // Member types as the table gives them: Int32 counts inline, string arrays, Int32 and Boolean arrays.
+    ASSERT_TRUE(cls.typed);
+    ASSERT_EQ(cls.memberTypes.size(), 75u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const NrbfMemberType& t = cls.memberTypes[i];
+        const char first = names[i][0];
+        if (i < 6) {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::Primitive) << names[i];
+            EXPECT_EQ(t.primitive, NrbfPrimitiveType::Int32) << names[i];
+            EXPECT_TRUE(root.values[i].Is(NrbfPrimitiveType::Int32)) << names[i];
+        } else if (first == 's') {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::StringArray) << names[i];
+        } else {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::PrimitiveArray) << names[i];
+            EXPECT_EQ(t.primitive, first == 'b' ? NrbfPrimitiveType::Boolean : NrbfPrimitiveType::Int32) << names[i];
+        }
+    }
 
     auto int32 = [&](const char* name) { return int32_t(message->FindMember(root, name)->bits); };
     EXPECT_EQ(int32("iCountAvatar"), 2);
