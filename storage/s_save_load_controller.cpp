@@ -432,6 +432,9 @@ void SSaveLoadController::CallbackEnterTitle(int iPosition) {
     if (pw::Status s = prefs().flush(); !s) {
         pw::logError("scene title " + std::to_string(n) + " not saved: " + s.error());
         prefs().setString(SceneTitleKey(n), old);
+        // The field shows what is stored, not a title that was not kept.
+        field->inputField()->text = TitleAsShown(old);
+        pw::refreshField(*field);
         if (SaveLoadHost* host = Host()) host->SaveFailed();
     }
 }

@@ -354,6 +354,12 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
     EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
     EXPECT_EQ(slots->sSaveScene[0], first);
     Dismiss();
+    // A title that cannot be kept is not left in its field as if it were.
+    pw::setFieldText(*slots->IF_Title[0], "Lost");
+    slots->CallbackEnterTitle(0);
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->IF_Title[0]->inputField()->text, "");
+    Dismiss();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
