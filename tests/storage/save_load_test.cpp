@@ -185,6 +185,10 @@ TEST_F(SaveLoadTest, OverwriteAsksFirstAndDeleteAsksEvenForAFreeSlot) {
     EXPECT_EQ(MessageText(), "There is a saved data.\n\nDo you want to overwrite it?");
     EXPECT_TRUE(info->GO_ButtonOverwrite->activeSelf());
     EXPECT_EQ(Stored(SceneDataKey(2)), first) << "nothing is written before the answer";
+    Dismiss();
+    EXPECT_EQ(Stored(SceneDataKey(2)), first) << "a cancelled overwrite keeps the slot";
+    slots->OnClickSave(2);
+    ASSERT_TRUE(MessageShown());
     Accept(&SInfoController::OnClickOverwrite);
     EXPECT_FALSE(MessageShown());
     EXPECT_NE(Stored(SceneDataKey(2)), first);
@@ -266,8 +270,10 @@ TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
     EXPECT_EQ(slots->Txt_Data[2]->label()->text, "1,002");
     GoToPage(999);
     EXPECT_EQ(slots->Txt_Data[2]->label()->text, "2,997");
-    slots->OnClickNext();
+    clicks = int(engine->recordedAudio()->effectsPlayed().size());
+    slots->OnClickNext();   // nor page 999 one after it
     EXPECT_EQ(slots->iCurrentPage, 998);
+    EXPECT_EQ(int(engine->recordedAudio()->effectsPlayed().size()), clicks + 1);
     slots->OnClickSave(2);
     EXPECT_NE(Stored(SceneDataKey(2996)), "empty");
 
