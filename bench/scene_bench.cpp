@@ -97,6 +97,50 @@ void BM_SceneFrameWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrameWindow)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
+/// The frames a player sees while she drags: the finger holds the sticker under it and moves it
+/// every frame, 8 px at a time, back and forth across a quarter of the screen.
+void DragEveryFrame(FullScene& s, benchmark::State& state) {
+    pw::Vec3 p = s.scene->GetListEtc().back().get()->worldPosition();
+    const pw::Vec2 start = s.engine->renderer().mainCamera().toScreen({p.x, p.y});
+    auto& input = s.engine->input();
+    input.pointerMove(start);
+    input.pointerDown(start);
+    s.engine->step();
+    auto* drag = pwtest::findController<DragDropController>(*s.engine);
+    if (!drag || !drag->icon) return state.SkipWithError("the press grabbed nothing");
+    double redrawn = 0;
+    int frame = 0;
+    pw::Vec2 at = start;
+    for (auto _ : state) {
+        int phase = frame++ % 60;
+        float along = float(phase < 30 ? phase : 60 - phase) * 8;
+        at = start + pw::Vec2{along, along / 2};
+        input.pointerMove(at);
+        s.engine->step();
+        redrawn += double(s.engine->renderer().lastRedrawnPixels());
+    }
+    if (!drag->icon) state.SkipWithError("the sticker was let go during the drag");
+    input.pointerUp(at);
+    s.engine->step();
+    state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+}
+
+void BM_SceneDragFrameHeadless(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false, int(state.range(0)))) return state.SkipWithError("the scene editor did not open");
+    DragEveryFrame(s, state);
+}
+BENCHMARK(BM_SceneDragFrameHeadless)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_SceneDragFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
+    FullScene s;
+    if (!s.Open(true, int(state.range(0)))) return state.SkipWithError("the scene editor did not open in a window");
+    DragEveryFrame(s, state);
+    state.counters["window_px"] = double(s.engine->renderer().width() * s.engine->renderer().height());
+}
+BENCHMARK(BM_SceneDragFrameWindow)->Arg(150)->Unit(benchmark::kMillisecond);
+
 void BM_PlaceThe150thObject(benchmark::State& state) {
     FullScene s;
     if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");

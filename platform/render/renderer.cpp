@@ -98,6 +98,10 @@ Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (r && (!asked || !*asked) && drawsInSoftware(r.get())) r.reset();
     bool software = !r;
+    // SDL would show the software renderer's pixels through a GL texture, which on such a GL
+    // costs more than drawing the frame (9 ms a 720 x 1280 present against 1 ms); the window
+    // system's own shared-memory copy is the fast path. A player's own setting stands.
+    if (software && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!r) return fail("cannot create a renderer: ", SDL_GetError());
     if (!software) software = drawsInSoftware(r.get());
