@@ -145,6 +145,31 @@ void BM_OpenSceneEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSceneEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/// The first opening in a run, as after starting the game: nothing of the editor decoded yet and
+/// nothing of the store read. Arg as above.
+void BM_OpenSceneEditorFirstTime(benchmark::State& state) {
+    pwtest::TempDir fresh;
+    const std::filesystem::path& dir = state.range(0) ? Full().dir.path() : fresh.path();
+    if (state.range(0) && !Full().ok) { state.SkipWithError("the full store was not made"); return; }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = pwtest::startGame(dir);
+        if (!e) { state.SkipWithError("the game did not start"); return; }
+        e->step();
+        Singleton::instance->SetSTutorial(false);
+        Singleton::instance->SetLoadState(1);
+        state.ResumeTiming();
+        e->screens().load("04.Scene");
+        e->screens().safePoint();
+        e->step();
+        state.PauseTiming();
+        if (e->screens().activeName() != "04.Scene") { state.SkipWithError("the editor did not open"); return; }
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSceneEditorFirstTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The save/load window's part of opening: every slot's free-or-used state read from the full store.
 void BM_ReadSceneSlotStates(benchmark::State& state) {
     if (!Full().ok) { state.SkipWithError("the full store was not made"); return; }
