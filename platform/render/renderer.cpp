@@ -9,6 +9,7 @@
 #include <string_view>
 #include <cmath>
 
+#include "platform/image/soft_blur.h"
 #include "platform/text/text_renderer.h"
 
 namespace pw {
@@ -634,18 +635,13 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     auto key = std::make_tuple(s.texture->id, s.x, s.y, s.w, s.h, tint, m_width, m_height);
     if (m_bars && key == m_barsKey) return {m_bars.get(), m_barsSerial};
     m_bars.reset();
-    // Drawn at a quarter of the window's size, halved twice more (each halving with linear
-    // filtering averages 2 x 2 pixels), then stretched back: a soft, cheap blur, made once.
-    auto target = [&](int w, int h) {
-        SdlTexture t(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(1, w), std::max(1, h)));
-        if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-        return t;
-    };
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
-    int w = m_width / 4, h = m_height / 4;
-    SdlTexture small = target(w, h);
+    // Drawn at a quarter of the window's size, blurred there on the processor and stretched back
+    // with bilinear filtering: the renderer's own stretching of a small picture is blocky in
+    // software. Made once per picture and window size, so its few milliseconds do not recur.
+    const int w = std::max(1, m_width / 4), h = std::max(1, m_height / 4);
+    SdlTexture small(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!small) return {};
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
     SDL_SetRenderTarget(m_renderer.get(), small.get());
     SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
     SDL_RenderClear(m_renderer.get());
@@ -655,23 +651,14 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
     for (const DrawCommand& c : drawn) execute(c, c.clip);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
-    for (int i = 0; i < 2 && small; ++i) {
-        SdlTexture half = target(w / 2, h / 2);
-        if (!half) break;
-        SDL_SetRenderTarget(m_renderer.get(), half.get());
-        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
-        small = std::move(half);
-        w /= 2;
-        h /= 2;
-    }
-    SdlTexture full = target(m_width, m_height);
-    if (full) {
-        SDL_SetRenderTarget(m_renderer.get(), full.get());
-        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
-    }
+    Image pixels(w, h);
+    const bool read = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(m_renderer.get(), previous);
+    if (!read) return {};
+    // About a fortieth of the window's width at full size: the shapes stay recognisable as soft
+    // colour, their outlines and small marks are gone.
+    const int radius = std::max(1, std::max(w, h) / 40);
+    SdlTexture full = uploadImage(m_renderer.get(), resizedBilinear(blurred(pixels, radius), m_width, m_height), m_software);
     if (!full) return {};
     SDL_SetTextureBlendMode(full.get(), SDL_BLENDMODE_NONE);
     m_bars = std::move(full);
