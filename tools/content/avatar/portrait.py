@@ -68,16 +68,16 @@ def default_bbox():
     return bbox(shapes())
 
 
-def svg_fragment(box_w, box_h, view=None, **kw):
+def svg_fragment(box_w, box_h, view=None, corner=30, **kw):
     """SVG elements of the figure fitted into a box_w x box_h box (y down, top-left at 0, 0):
     view (x0, y0, x1, y1 in figure units) is the part shown, by default the whole default
-    figure, cut to that part; she stands centred with her feet on the bottom edge."""
+    figure, cut to that part with corners rounded by corner box units; she stands centred
+    with her feet on the bottom edge."""
     x0, y0, x1, y1 = view or default_bbox()
     s = min(box_w / (x1 - x0), box_h / (y1 - y0))
     drawn = shapes(**kw)
     if view:
-        # Cut with rounded corners of 30 box units, to sit in a rounded frame.
-        drawn = [Group(drawn, rrect(x0, y0, x1 - x0, y1 - y0, 30 / s))]
+        drawn = [Group(drawn, rrect(x0, y0, x1 - x0, y1 - y0, corner / s))]
     tx = box_w / 2 - s * (x0 + x1) / 2
     ty = box_h - s * y1
     body = body_xml(drawn, 'pw%d_' % next(_ids))

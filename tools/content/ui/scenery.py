@@ -53,6 +53,15 @@ def girl(d, **dress):
     return portrait.svg_fragment(160, 300, **dress)
 
 
+# Head and neck of the figure, for small pictures of her.
+BUST_VIEW = (-200, -440, 200, -76)
+
+
+def girl_bust(d, w, h):
+    """The default girl's head and neck in a w x h box, cut straight below."""
+    return portrait.svg_fragment(w, h, view=BUST_VIEW, corner=0)
+
+
 def girl_head(d, w, h, view, earring, over):
     """The default girl's head (view: the part of the figure shown) in a w x h box, wearing
     earring entry earring under her fringe, or over it when over is set."""
