@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/base/log.h"
 #include "platform/gifrec/screen_gif_recorder.h"
@@ -16,16 +13,6 @@ namespace pw {
 namespace {
 ColliderId toId(std::uint64_t v) { return {std::uint32_t(v & 0xffffffffu), std::uint32_t(v >> 32)}; }
 std::uint64_t fromId(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
-
-// Pictures and their drawn-size copies are large blocks made and freed as screens and animations
-// change. glibc raises its mmap threshold to the largest block freed so far, after which such
-// blocks come from heaps that keep the freed memory; a fixed threshold keeps them mapped on their
-// own, so freeing one gives its pages back at once.
-void keepLargeBlocksMapped() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
 
 constexpr std::size_t kGiveBackAfterBytes = 4u << 20;
 
@@ -50,7 +37,6 @@ Engine::~Engine() {
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
-    keepLargeBlocksMapped();
     std::unique_ptr<Engine> e(new Engine(o));
     e->m_registry = &registry;
 
