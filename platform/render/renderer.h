@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -56,7 +57,10 @@ public:
     /// The pixels drawn so far: before drawOver, the frame alone; after it, with what lies over it.
     Image readPixels();
     /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
-    Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background);
+    /// With `only`, the pixels inside it come out as without it and those outside may be left
+    /// `background`: for a caller that reads part of the picture.
+    Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background,
+                                std::optional<PixelRect> only = std::nullopt);
     /// The next frame is drawn whole (e.g. after the window's pixels were lost).
     void redrawAll() { m_redrawAll = true; }
     /// The pixels the last frame drew again (the whole target when it drew everything).
@@ -108,7 +112,10 @@ private:
     void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
     void record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam);
     void execute(const DrawCommand& c, const PixelRect& within);
-    void drawTree(Node& root, const Camera& cam, bool hits, bool pixels);
+    void drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only = nullptr);
+    /// renderToImage on the processor, in bands of rows drawn side by side; nothing when the tree
+    /// draws something only the renderer itself can.
+    std::optional<Image> renderInBands(Node& root, const Camera& cam, int width, int height, Color bg, const PixelRect* only);
     void recordBars(const std::vector<Node*>& roots, const Camera& cam);
     /// The screen's background drawn enlarged over the whole window and softly blurred; made
     /// again only when the picture or the window changes.
