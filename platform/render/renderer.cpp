@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <string_view>
 #include <cmath>
@@ -91,15 +92,29 @@ bool drawsInSoftware(SDL_Renderer* r) {
     return false;
 }
 
+/// Whether the system has a graphics device at all. Without one any GL rasterises on the
+/// processor, and trying it first would load a shader compiler (tens of MB, kept mapped) for nothing.
+bool mayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SdlRenderer r(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
     // A GPU draws the window; without one (a GL that rasterises on the processor), SDL's software
     // renderer does, unless the player's system asks for a driver by name.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (r && (!asked || !*asked) && drawsInSoftware(r.get())) r.reset();
+    const bool chosen = asked && *asked;
+    SdlRenderer r;
+    if (chosen || mayHaveGpu())
+        r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    if (r && !chosen && drawsInSoftware(r.get())) r.reset();
     bool software = !r;
     // SDL would show the software renderer's pixels through a GL texture, which on such a GL
     // costs more than drawing the frame (9 ms a 720 x 1280 present against 1 ms); the window
@@ -324,8 +339,13 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<Dra
         return;
     }
     const Picture& p = *n.picture();
-    c.texture = textureFor(p.sprite->texture);
-    if (!c.texture.texture) return;
+    // The software renderer draws most pictures from copies at their drawn size (below); the whole
+    // page is uploaded only for what is copied from it as it is, so its pixels are not held twice.
+    const bool software = m_software && p.mode != DrawMode::Tiled;
+    if (!software) {
+        c.texture = textureFor(p.sprite->texture);
+        if (!c.texture.texture) return;
+    }
     c.r = channel(p.tint.r), c.g = channel(p.tint.g), c.b = channel(p.tint.b), c.a = channel(p.tint.a);
     SDL_Rect src{p.sprite->x, p.sprite->y, p.sprite->w, p.sprite->h};
     c.src = {src.x, src.y, src.w, src.h};
@@ -368,6 +388,10 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<Dra
             out.push_back(c);
             return;
         }
+    }
+    if (software) {
+        c.texture = textureFor(p.sprite->texture);
+        if (!c.texture.texture) return;
     }
     // The plain copy is much faster in the software renderer; flips need the general path (which
     // scales first and clips the scaled picture, so any clip gives the same pixels).
@@ -788,13 +812,14 @@ std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int 
     return img;
 }
 
-void Renderer::collectGarbage() {
+std::size_t Renderer::collectGarbage() {
+    const std::size_t before = m_scaledBytes;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.source.expired()) it = m_textures.erase(it);
         else ++it;
     }
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (it->second.source.expired() || m_frame - it->second.lastFrame > 300) {
+        if (it->second.source.expired() || m_frame - it->second.lastFrame > kScaledKeptFrames) {
             m_scaledBytes -= it->second.bytes;
             it = m_scaled.erase(it);
         } else ++it;
@@ -804,6 +829,7 @@ void Renderer::collectGarbage() {
             it = m_labels.erase(it);
         } else ++it;
     }
+    return before - m_scaledBytes;
 }
 
 } // namespace pw

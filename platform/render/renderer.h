@@ -67,11 +67,15 @@ public:
     long long lastRedrawnPixels() const { return m_redrawnPixels; }
 
     const std::vector<HitItem>& hitItems() const { return m_hits; }
-    /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
-    void collectGarbage();
+    /// Frees GPU copies of textures that no longer exist and texts and drawn-size copies not drawn
+    /// lately. Returns the bytes of copies it freed.
+    std::size_t collectGarbage();
     /// Uploads a texture before its first draw (the pages of a screen being loaded), so that frame
-    /// does not have to; as a draw would, a window's renderer then frees its pixels.
-    void prepare(const std::shared_ptr<Texture>& t) { textureFor(t); }
+    /// does not have to; as a draw would, a window's renderer then frees its pixels. The software
+    /// renderer draws from copies at the drawn size, made by the draw, and uploads nothing ahead.
+    void prepare(const std::shared_ptr<Texture>& t) {
+        if (!m_software) textureFor(t);
+    }
 
 private:
     Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
@@ -156,7 +160,10 @@ private:
         std::uint64_t lastFrame = 0;
         std::size_t bytes = 0;
     };
-    static constexpr std::size_t kScaledCacheBytes = 96u << 20;
+    // An editor draws about 30 MB of copies a frame; animated sizes and tints make a new copy a
+    // frame, which no later frame uses, so copies unused for half a second go.
+    static constexpr std::size_t kScaledCacheBytes = 48u << 20;
+    static constexpr std::uint64_t kScaledKeptFrames = 30;
     std::size_t m_scaledBytes = 0;
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
     TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
