@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/image/file_bytes.h"
@@ -78,6 +79,25 @@ Result<Image> loadPngFile(const std::filesystem::path& path) {
     auto image = decodePng(*bytes);
     if (!image) return fail(path.string(), ": ", image.error());
     return image;
+}
+
+Result<PngSize> readPngSize(const std::filesystem::path& path) {
+    // Signature (8 bytes), then the IHDR chunk: length, type, width and height big-endian.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return fail(path.string(), ": cannot open");
+    unsigned char head[24] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return fail(path.string(), ": not a PNG file");
+    auto be32 = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) | (std::uint32_t(head[at + 2]) << 8) | head[at + 3];
+    };
+    std::uint32_t w = be32(16), h = be32(20);
+    if (!image_internal::sizeAcceptable(w, h))
+        return fail(path.string(), ": picture size out of range");
+    return PngSize{int(w), int(h)};
 }
 
 Status savePngFile(const Image& image, const std::filesystem::path& path, PngCompression compression) {

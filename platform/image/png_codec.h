@@ -26,6 +26,10 @@ Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression c
 /// decodePng of the file's bytes; errors name the path.
 Result<Image> loadPngFile(const std::filesystem::path& path);
 
+/// The width and height a PNG file's header gives, read without decoding it.
+struct PngSize { int width = 0, height = 0; };
+Result<PngSize> readPngSize(const std::filesystem::path& path);
+
 /// Encodes and writes atomically (temporary file, then rename); errors name the path.
 Status savePngFile(const Image& image, const std::filesystem::path& path,
                    PngCompression compression = PngCompression::Small);

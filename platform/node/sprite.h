@@ -2,11 +2,14 @@
 // Pictures as the node tree sees them: a texture (decoded once, uploaded by the renderer),
 // a named region of it, and frame animations made of named sprites.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/vec.h"
+#include "platform/base/log.h"
+#include "platform/base/result.h"
 #include "platform/image/image.h"
 
 namespace pw {
@@ -16,6 +19,22 @@ struct Texture {
     std::uint64_t id = 0;
     std::string path;   // resource path it came from
     Image image;        // straight alpha; a window's renderer frees the pixels once they are on the GPU
+    // A picture nothing has drawn yet (its node was built hidden): its pixels come when first asked for.
+    std::function<Result<Image>()> pending;
+
+    /// Decodes a picture left for its first drawing; false when that fails (the picture stays empty).
+    bool decodeIfPending() {
+        if (!pending) return true;
+        auto decode = std::move(pending);
+        pending = nullptr;
+        Result<Image> img = decode();
+        if (!img) {
+            logWarning("picture " + path + ": " + img.error());
+            return false;
+        }
+        image = std::move(*img);
+        return true;
+    }
 };
 
 /// A drawable region of a texture with its name and natural size in layout units.

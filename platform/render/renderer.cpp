@@ -152,6 +152,7 @@ void Renderer::resize(int width, int height) {
 }
 
 Renderer::TextureUse Renderer::textureFor(const std::shared_ptr<Texture>& t) {
+    if (t) t->decodeIfPending();
     if (!t || t->image.empty()) return {};
     auto it = m_textures.find(t->id);
     if (it != m_textures.end()) return {it->second.texture.get(), it->second.serial};
@@ -219,6 +220,7 @@ Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int
         it->second.lastFrame = m_frame;
         return {it->second.texture.get(), it->second.serial};
     }
+    s.texture->decodeIfPending();
     const Image& img = s.texture->image;
     if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return {};
     // A view of the sprite's own region only: atlases are large.

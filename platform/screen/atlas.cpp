@@ -13,7 +13,10 @@ std::shared_ptr<Texture> TextureSource::alive(const std::filesystem::path& file)
 }
 
 std::shared_ptr<Texture> TextureSource::load(const std::filesystem::path& file, const std::string& path) {
-    if (auto t = alive(file)) return t;
+    if (auto t = alive(file)) {
+        if (!t->decodeIfPending()) return nullptr;
+        return t;
+    }
     Result<Image> img = fail("not decoded");
     if (auto pending = m_decoding.find(file); pending != m_decoding.end()) {
         img = pending->second.get();
@@ -26,6 +29,21 @@ std::shared_ptr<Texture> TextureSource::load(const std::filesystem::path& file, 
         return nullptr;
     }
     auto t = adopt(std::move(*img), path);
+    std::erase_if(m_alive, [](const auto& entry) { return entry.second.expired(); });
+    m_alive[file] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> TextureSource::loadWhenDrawn(const std::filesystem::path& file, const std::string& path, PngSize size) {
+    if (auto t = alive(file)) return t;
+    if (m_decoding.contains(file)) return load(file, path);
+    auto t = adopt(Image(), path);
+    t->pending = [file, want = size]() -> Result<Image> {
+        Result<Image> img = loadPngFile(file);
+        // The sprite over it was cut to the header's size.
+        if (img && (img->width != want.width || img->height != want.height)) return fail(file.string(), ": size differs from its header");
+        return img;
+    };
     std::erase_if(m_alive, [](const auto& entry) { return entry.second.expired(); });
     m_alive[file] = t;
     return t;

@@ -15,6 +15,7 @@
 
 #include "platform/base/result.h"
 #include "platform/image/picture_meta.h"
+#include "platform/image/png_codec.h"
 #include "platform/node/sprite.h"
 
 namespace pw {
@@ -26,6 +27,9 @@ class TextureSource {
 public:
     /// The texture of a PNG file named `path` in logs; null (logged) when it cannot be read.
     std::shared_ptr<Texture> load(const std::filesystem::path& file, const std::string& path);
+    /// The same, decoded only when first drawn (`size` is its header's), unless it is alive or
+    /// being decoded already.
+    std::shared_ptr<Texture> loadWhenDrawn(const std::filesystem::path& file, const std::string& path, PngSize size);
     /// The file's texture when one is alive, else null.
     std::shared_ptr<Texture> alive(const std::filesystem::path& file) const;
     /// Starts decoding the file on a worker thread, unless it is alive, being decoded, or missing.

@@ -75,6 +75,11 @@ void LayoutBuilder::buildInto(Node& n, const nlohmann::json& j) {
         m_errors.push_back("layout node is not an object");
         return;
     }
+    auto active = j.find("active");
+    struct HiddenScope {
+        int* depth;
+        ~HiddenScope() { if (depth) --*depth; }
+    } hidden{active != j.end() && active->is_boolean() && !active->get<bool>() ? &++m_hiddenDepth : nullptr};
     if (auto p = j.find("prefab"); p != j.end() && p->is_string()) {
         const nlohmann::json* pre = m_prefabs(p->get<std::string>());
         auto params = j.find("params");
@@ -139,7 +144,7 @@ bool LayoutBuilder::overrideValues(Node& n, const std::string& type, const nlohm
 }
 
 void LayoutBuilder::addParts(Node& n, const nlohmann::json& j) {
-    PartReading reading{*m_services.resources, m_services.audio, instantiate, m_errors};
+    PartReading reading{*m_services.resources, m_services.audio, instantiate, m_errors, m_hiddenDepth > 0};
     for (const LayoutPart& part : layoutParts()) {
         auto it = j.find(part.key);
         if (it == j.end()) continue;

@@ -50,6 +50,7 @@ private:
     std::function<const nlohmann::json*(std::string_view)> m_prefabs;
     std::vector<Made> m_made;
     std::vector<std::string> m_errors;
+    int m_hiddenDepth = 0;   // > 0 while building a subtree the layout starts hidden
 };
 
 } // namespace pw

@@ -110,8 +110,14 @@ std::vector<std::string> checkLayout(const Json& document) {
     Checker c;
     if (!document.is_object()) return {"a layout is an object"};
     if (document.contains("root")) {
-        for (auto& [key, value] : document.items())
-            if (key != "root") c.faults.push_back("file: " + key + ": unknown key (a layout is {\"root\": NODE})");
+        for (auto& [key, value] : document.items()) {
+            if (key == "root") continue;
+            if (key == "shownOnce") {
+                if (!value.is_boolean()) c.faults.push_back("file: shownOnce: is not true or false");
+                continue;
+            }
+            c.faults.push_back("file: " + key + ": unknown key (a layout is {\"root\": NODE, \"shownOnce\": BOOL})");
+        }
         c.node(document["root"], "");
     } else {
         c.node(document, "");

@@ -53,7 +53,7 @@ bool hasText(const Json& j, const char* key) {
 // A picture a layout names (a text there); a missing one is a fault that names the node.
 SpriteRef sprite(const Json& j, const char* key, Node& n, PartReading& r) {
     auto v = j.find(key);
-    SpriteRef s = r.resources.picture(v->get<std::string>());
+    SpriteRef s = r.hidden ? r.resources.pictureWhenDrawn(v->get<std::string>()) : r.resources.picture(v->get<std::string>());
     if (!s) r.errors.push_back("picture not found: " + v->get<std::string>() + " on " + n.name());
     return s;
 }
@@ -338,23 +338,31 @@ const LayoutPart* findLayoutPart(std::string_view key) {
 std::span<const LayoutKey> layoutNodeKeys() { return kNodeKeys; }
 std::span<const LayoutKey> layoutControllerKeys() { return kControllerKeys; }
 
-void gatherLayoutDependencies(const Json& node, const std::function<const Json*(std::string_view)>& templates,
-                              LayoutDependencies& out) {
+namespace {
+
+// `hidden`: the layout starts this subtree hidden, so its own pictures are decoded when first
+// drawn and nothing loads them ahead (atlas sprites still come with their pages).
+void gatherDependencies(const Json& node, const std::function<const Json*(std::string_view)>& templates,
+                        LayoutDependencies& out, bool hidden) {
     if (!node.is_object()) return;
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean() && !a->get<bool>()) hidden = true;
     auto fromTemplate = [&](const Json& name, const Json* params = nullptr) {
         if (!name.is_string()) return;
         const Json* t = templates(name.get<std::string>());
         if (!t) return;
         std::vector<std::string> missing;   // the builder reports them
-        if (params && params->is_object()) gatherLayoutDependencies(withParams(*t, *params, missing), templates, out);
-        else gatherLayoutDependencies(*t, templates, out);
+        if (params && params->is_object()) gatherDependencies(withParams(*t, *params, missing), templates, out, hidden);
+        else gatherDependencies(*t, templates, out, hidden);
     };
     auto fromEntry = [&](const LayoutPart& part, const Json& entry) {
         if (!entry.is_object()) return;
         for (const LayoutKey& k : part.keys) {
             auto v = entry.find(std::string(k.name));
             if (v == entry.end() || !v->is_string()) continue;
-            if (k.kind == K::Picture) out.pictures.push_back(v->get<std::string>());
+            if (k.kind == K::Picture) {
+                std::string picture = v->get<std::string>();
+                if (!hidden || picture.find(':') != std::string::npos) out.pictures.push_back(std::move(picture));
+            }
             else if (k.kind == K::Animation) out.animations.push_back(v->get<std::string>());
             else if (k.kind == K::Template) fromTemplate(*v);
         }
@@ -376,7 +384,14 @@ void gatherLayoutDependencies(const Json& node, const std::function<const Json*(
             if (entry.is_object())
                 if (auto v = entry.find("values"); v != entry.end()) gatherAtlases(*v, out.atlases);
     if (auto c = node.find("children"); c != node.end() && c->is_array())
-        for (auto& child : *c) gatherLayoutDependencies(child, templates, out);
+        for (auto& child : *c) gatherDependencies(child, templates, out, hidden);
+}
+
+} // namespace
+
+void gatherLayoutDependencies(const Json& node, const std::function<const Json*(std::string_view)>& templates,
+                              LayoutDependencies& out) {
+    gatherDependencies(node, templates, out, false);
 }
 
 bool parseHtmlColor(std::string_view t, Color& out) {

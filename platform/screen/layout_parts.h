@@ -45,6 +45,7 @@ struct PartReading {
     AudioSystem* audio;   // null: sounds are not opened
     const std::function<Node*(std::string_view prefab, Node& parent)>& instantiate;   // list cells
     std::vector<std::string>& errors;
+    bool hidden = false;   // the node starts hidden: its own pictures wait for their first drawing
 };
 
 /// The call a binding resolves to, or empty when there is none (the fault is recorded).

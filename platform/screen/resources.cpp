@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
+#include "platform/image/png_codec.h"
 
 namespace pw {
 namespace {
@@ -86,21 +87,43 @@ bool Resources::pictureExists(std::string_view path) const {
     return std::filesystem::exists(m_root / (std::string(path) + ".png"));
 }
 
-SpriteRef Resources::picture(std::string_view path) {
+SpriteRef Resources::picture(std::string_view path) { return ownPicture(path, false); }
+
+SpriteRef Resources::pictureWhenDrawn(std::string_view path) { return ownPicture(path, true); }
+
+SpriteRef Resources::ownPicture(std::string_view path, bool whenDrawn) {
     if (auto colon = path.find(':'); colon != std::string_view::npos) {
         auto a = atlas(path.substr(0, colon));
         return a ? a->sprite(path.substr(colon + 1)) : nullptr;
     }
-    if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second.sprite;
+    if (auto it = m_pictures.find(path); it != m_pictures.end()) {
+        // Left for its drawing before, wanted now.
+        if (!whenDrawn && !it->second.sprite->texture->decodeIfPending()) return nullptr;
+        return it->second.sprite;
+    }
     std::filesystem::path file = m_root / (std::string(path) + ".png");
     if (!std::filesystem::exists(file)) return nullptr;   // a missing drawing loads as nothing
-    auto tex = m_textures->load(file, std::string(path));
+    std::shared_ptr<Texture> tex;
+    int w = 0, h = 0;
+    if (whenDrawn) {
+        Result<PngSize> size = readPngSize(file);
+        if (!size) {
+            logWarning("picture " + std::string(path) + ": " + size.error());
+            return nullptr;
+        }
+        tex = m_textures->loadWhenDrawn(file, std::string(path), *size);
+        w = size->width;
+        h = size->height;
+    } else {
+        tex = m_textures->load(file, std::string(path));
+        if (tex) w = tex->image.width, h = tex->image.height;
+    }
     if (!tex) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->name = lastElement(path);
     s->texture = tex;
-    s->w = tex->image.width;
-    s->h = tex->image.height;
+    s->w = w;
+    s->h = h;
     s->pixelsPerUnit = pixelsPerUnitFor(path);
     m_pictures.emplace(std::string(path), PictureEntry{s, m_sweeps});
     return s;
@@ -199,7 +222,7 @@ std::filesystem::path Resources::layoutFile(std::string_view name) const {
     return m_root / "Layouts" / (std::string(name) + ".json");
 }
 
-std::size_t Resources::unloadUnused() {
+std::size_t Resources::unloadUnused(bool leavingForGood) {
     std::size_t n = 0;
     auto sweep = [&](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
@@ -219,9 +242,12 @@ std::size_t Resources::unloadUnused() {
     std::size_t kept = 0;
     for (auto it : unused) {
         const Sprite& s = *it->second.sprite;
-        std::size_t bytes = std::size_t(s.w) * std::size_t(s.h) * 4;
-        if (kept + bytes <= kKeptPictureBytes) {
+        // A picture left for its first drawing holds no pixels.
+        std::size_t bytes = s.texture->pending ? 0 : std::size_t(s.w) * std::size_t(s.h) * 4;
+        bool leftBehind = leavingForGood && it->second.lastHeld + 1 >= m_sweeps;
+        if (!leftBehind && kept + bytes <= kKeptPictureBytes) {
             kept += bytes;
+
             continue;
         }
         m_pictures.erase(it);

@@ -27,6 +27,9 @@ public:
 
     /// A picture resource, or a sprite of an atlas written "Atlas/UI:066"; null when it does not exist.
     SpriteRef picture(std::string_view path);
+    /// The same, but a picture resource of its own (not an atlas sprite) not decoded yet is decoded
+    /// only when first drawn: for nodes built hidden, most of which a player never sees.
+    SpriteRef pictureWhenDrawn(std::string_view path);
     bool pictureExists(std::string_view path) const;
     AtlasRef atlas(std::string_view path);
     AnimationRef animation(std::string_view path);
@@ -66,12 +69,15 @@ public:
 
     /// Drops every cached resource that nothing outside the cache holds any more, except the
     /// pictures held most recently, up to kKeptPictureBytes of pixels: a screen shown again (the
-    /// scene editor's strip of girls after the avatar editor) finds its drawings decoded.
-    std::size_t unloadUnused();
+    /// scene editor's strip of girls after the avatar editor) finds its drawings decoded. With
+    /// `leavingForGood`, the pictures held since the last sweep (the screen being left, which is
+    /// not coming back) are dropped too instead of filling that budget.
+    std::size_t unloadUnused(bool leavingForGood = false);
     static constexpr std::size_t kKeptPictureBytes = 32u << 20;
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
 
 private:
+    SpriteRef ownPicture(std::string_view path, bool whenDrawn);
     std::optional<AtlasIndex> readAtlasIndex(std::string_view path) const;
     float pixelsPerUnitFor(std::string_view path) const;
 

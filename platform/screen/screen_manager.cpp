@@ -275,13 +275,16 @@ void ScreenManager::activate(const std::string& name) {
         });
         m_root.reset();
     }
+    // A screen shown once (the intro) leaves none of its pictures decoded behind it.
+    const nlohmann::json* leaving = m_activeName.empty() ? nullptr : layoutJson(m_activeName);
+    const bool leavingForGood = leaving && leaving->value("shownOnce", false);
     m_root = std::move(root);
     m_root->setTreeEvents(this);
     m_activeName = name;
     // The old screen's pages stay while a load it started (the loading screen's) may still take
     // some of them: a page both screens use is then neither decoded nor uploaded again.
     m_leavingPages = std::exchange(m_screenPages, std::move(pages));
-    res.unloadUnused();
+    res.unloadUnused(leavingForGood);
     m_releaseIn = kReleaseAfterFrames;
     runLifecycle(*m_root);
     releaseLeavingPages();
