@@ -23,7 +23,11 @@ AvatarSlot AvatarSlotReader::Read(pw::PrefStore& store, int slot) {
     AvatarSlot value;
     std::string key = AvatarSlotKey(slot);
     // Presence from the value's length alone; only a slot that can be used is read in full.
-    if (std::optional<std::size_t> length = store.stringSize(key)) {
+    if (std::optional<std::size_t> length = store.stringSize(key); length && *length > kAvatarSlotTextLimit) {
+        // No avatar is that long; the text is left unread, as the avatar editor leaves it.
+        pw::logError("scene editor: " + key + ": longer than " + std::to_string(kAvatarSlotTextLimit) + " bytes");
+        value.look = SlotLook::Damaged;
+    } else if (length) {
         std::string text = store.getString(key, kEmptyText);
         if (text != kEmptyText) {
             if (auto record = ASaveDataFromBase64(text)) {

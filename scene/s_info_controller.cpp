@@ -85,6 +85,10 @@ void SInfoController::AvatarDamaged(const std::string& sTitle) {
     Show(sTitle + " : " + Text("InfoAvatarDamaged"), {GO_ButtonOkay}, Sound::Warning, true);
 }
 
+void SInfoController::AvatarDeleteFailed(const std::string& sTitle) {
+    Show(sTitle + " : " + Text("InfoAvatarDeleteFailed"), {GO_ButtonOkay}, Sound::Warning, true);
+}
+
 void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay}, Sound::None, true); }
 void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }

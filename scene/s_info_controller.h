@@ -53,6 +53,8 @@ public:
     void AvatarEdit(const std::string& sTitle);
     /// A strip position whose saved avatar cannot be read: it is not placed.
     void AvatarDamaged(const std::string& sTitle);
+    /// A saved avatar whose deletion could not be written: the slot keeps her.
+    void AvatarDeleteFailed(const std::string& sTitle);
     void LoadEmpty();
     /// A saved scene that cannot be decoded: refused, the scene on screen stays.
     void LoadFailed();

@@ -196,8 +196,12 @@ void SceneController::AvatarAddEdit() {
 void SceneController::AvatarDelete() {
     int n = S_Singleton->GetAvatarEdit();
     if (n < 0 || n >= AvatarStrip::iSaveDataMax) return;
+    // Written at once: a slot that still holds its girl on disk is never shown as free.
+    if (auto s = prefs().writeNow({{AvatarSlotKey(n), pw::PrefValue(std::string("empty"))}}); !s) {
+        pw::logError("scene editor: " + s.error());
+        SI_Controller->AvatarDeleteFailed(AvatarStrip::SlotLabel(n));
+        return;
+    }
     m_avatarSlots.Forget(n);
-    prefs().setString(AvatarSlotKey(n), "empty");
-    if (auto s = prefs().flush(); !s) pw::logError("scene editor: " + s.error());
     LoadSlot(iSlotSelected, n);
 }

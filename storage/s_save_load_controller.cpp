@@ -207,9 +207,13 @@ void SSaveLoadController::SaveData(int iPosition) {
     sSaveScene[std::size_t(n)] = text;
     prefs().setString(SceneDataKey(n), text);
     // The window reopens where the player last saved.
+    const int iOldCurrent = host->GetCurrentSceneData();
     host->SetCurrentSceneData(n);
     // Flushed at once: a scene the window shows as saved survives a kill or a power cut.
-    if (!FlushOrRestore(n, sOldScene, sOldImage)) host->SaveFailed();
+    if (!FlushOrRestore(n, sOldScene, sOldImage)) {
+        host->SetCurrentSceneData(iOldCurrent);   // a later flush must not point at a save that failed
+        host->SaveFailed();
+    }
     if (SlotAt(iPosition) == n) ShowSlot(iPosition, n);
 }
 
@@ -428,6 +432,9 @@ void SSaveLoadController::CallbackEnterTitle(int iPosition) {
     if (pw::Status s = prefs().flush(); !s) {
         pw::logError("scene title " + std::to_string(n) + " not saved: " + s.error());
         prefs().setString(SceneTitleKey(n), old);
+        // The field shows what is stored, not a title that was not kept.
+        field->inputField()->text = TitleAsShown(old);
+        pw::refreshField(*field);
         if (SaveLoadHost* host = Host()) host->SaveFailed();
     }
 }

@@ -108,9 +108,6 @@ pw::Result<pw::Image> DecodeThumbnail(std::string_view text) {
     if (text.size() > SceneSlots::kImageTextLimit) return pw::fail("thumbnail text too long");
     auto bytes = Base64Decode(text);
     if (!bytes) return pw::Error{bytes.error()};
-    auto image = pw::decodeJpeg(*bytes);
-    if (!image) return pw::Error{image.error()};
-    if (image->width != Thumbnail::iCapturedWidth || image->height != Thumbnail::iCapturedHeight)
-        return pw::fail("thumbnail of ", std::to_string(image->width), " x ", std::to_string(image->height));
-    return image;
+    // A damaged header may claim a huge picture: only the thumbnail's own size is decoded.
+    return pw::decodeJpegOfSize(*bytes, Thumbnail::iCapturedWidth, Thumbnail::iCapturedHeight);
 }

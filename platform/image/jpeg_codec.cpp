@@ -17,7 +17,9 @@ std::string tjMessage(const TjHandle& tj) { return tjGetErrorStr2(tj.get()); }
 
 } // namespace
 
-Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes) {
+Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes) { return decodeJpegOfSize(bytes, 0, 0); }
+
+Result<Image> decodeJpegOfSize(std::span<const std::uint8_t> bytes, int width, int height) {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail("decodeJpeg: not a JPEG");
     TjHandle tj(tjInitDecompress());
     if (!tj) return fail("decodeJpeg: cannot start decoder");
@@ -27,6 +29,9 @@ Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes) {
         return fail("decodeJpeg: ", tjMessage(tj));
     if (!image_internal::sizeAcceptable(w, h))
         return fail("decodeJpeg: unsupported size ", std::to_string(w), "x", std::to_string(h));
+    if (width > 0 && (w != width || h != height))
+        return fail("decodeJpeg: ", std::to_string(w), "x", std::to_string(h), " where ", std::to_string(width), "x",
+                    std::to_string(height), " belongs");
     Image out(w, h);
     // TJPF_RGBA fills alpha with 255. A nonzero return includes warnings such as "premature end of
     // JPEG file", which is how truncation shows.

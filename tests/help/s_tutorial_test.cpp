@@ -85,6 +85,21 @@ TEST_F(STutorialTest, PagesTheirPanelAndTheLastPageByPlatform) {
     EXPECT_EQ(Text(tutorial->Txt_Page), "8 / 8");
     EXPECT_NE(Text(tutorial->Txt_Title), "[ Screenshot / Share / Video ]");
     EXPECT_EQ(Text(tutorial->Txt_Tutorial2).substr(Text(tutorial->Txt_Tutorial2).size() - 8), "Pictures");
+    tutorial->OnClickClose();
+    pwtest::runSeconds(*engine, 0.6f);
+    // A new visit of the editor starts again at page 1.
+    scene->Exit();
+    ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
+    Singleton::instance->SetLoadState(1);
+    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
+    for (int i = 0; i < 2; ++i) engine->step();
+    scene = pwtest::findController<SceneController>(*engine);
+    tutorial = pwtest::findController<STutorialController>(*engine);
+    ASSERT_TRUE(scene && tutorial);
+    scene->OnClickMenu();
+    scene->OnClickTutorial();
+    pwtest::runSeconds(*engine, 0.5f);
+    EXPECT_EQ(Text(tutorial->Txt_Page), "1 / 8");
 }
 
 } // namespace

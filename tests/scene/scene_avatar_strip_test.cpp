@@ -1,6 +1,11 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "avatar/a_save_data.h"
+#include "avatar/saved_avatars.h"
+#include "core/message_table.h"
+#include "core/setting_controller.h"
 #include "help/s_tutorial_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/prefs/pref_store.h"
@@ -132,6 +137,21 @@ TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
     EXPECT_EQ(engine->prefs().getString("AvatarData2994", ""), "empty");
 }
 
+TEST_F(SceneAvatarTest, AnOversizedSlotIsDamagedAndKeptAsItIs) {
+    // Longer than any avatar: shown damaged, refused, and left for the player to delete.
+    const std::string huge(kAvatarSlotTextLimit + 1, 'A');
+    engine->prefs().setString("AvatarData0", huge);
+    Reopen({});
+    EXPECT_TRUE(scene->GO_DamagedImg[0]->activeSelf());
+    EXPECT_FALSE(scene->GO_AvatarImg[0]->activeSelf());
+    EXPECT_TRUE(scene->GO_AvatarDeleteButton[0]->activeSelf());
+    scene->OnClickAvatarSlot(0);
+    Frames(1);
+    EXPECT_TRUE(scene->GetListAvatar().empty());
+    EXPECT_EQ(info->Txt_Info->label()->text.rfind("1 : This saved Avatar is damaged", 0), 0u) << info->Txt_Info->label()->text;
+    EXPECT_EQ(engine->prefs().stringSize("AvatarData0").value_or(0), huge.size());
+}
+
 TEST_F(SceneAvatarTest, FiveCopiesAreRenumberedAndDeletingTheFirstMovesTheOthersDown) {
     Reopen({"I001", "I002", "I003"});
     scene->OnClickMirror();
@@ -201,6 +221,36 @@ TEST_F(SceneAvatarTest, DeletingASlotFreesItButKeepsThePlacedCopy) {
     EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), "empty");
     EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
     EXPECT_EQ(scene->GetListAvatar().size(), 1u);
+}
+
+/// The game on a data folder it cannot write: a file stands where the folder should be.
+class SceneNoStoreTest : public SceneAvatarTest {
+protected:
+    std::filesystem::path DataPath() override {
+        std::filesystem::path blocked = data.path() / "data";
+        std::ofstream(blocked) << "a file where the data folder should be";
+        return blocked;
+    }
+};
+
+TEST_F(SceneNoStoreTest, ADeletionThatCannotBeWrittenKeepsTheGirlAndSaysSo) {
+    const std::string girl = ASaveDataToBase64(SavedGirl("I001"));
+    engine->prefs().setString("AvatarData0", girl);
+    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
+    Frames(2);
+    scene = Find<SceneController>();
+    info = Find<SInfoController>();
+    ASSERT_TRUE(scene && info);
+    ASSERT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    scene->OnClickAvatarDelete(0);
+    Frames(1);
+    info->OnClickAvatarDelete();
+    Seconds(0.6f);
+    EXPECT_EQ(info->Txt_Info->label()->text, "1 : The Avatar could not be deleted.\n\nPlease try again.");
+    EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
+    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    EXPECT_FALSE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), girl);
 }
 
 TEST_F(SceneAvatarTest, StoredAvatarsAreDrawnAtTheirPlaceWithTheirFlip) {
@@ -312,6 +362,25 @@ TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
     check("settings", scene->GO_WindowSetting, [](SceneController& s) { s.OnClickSetting(); });
     check("tutorial", scene->GO_WindowTutorial, [](SceneController& s) { s.OnClickTutorial(); });
     check("more games", scene->GO_WindowMoreApps, [](SceneController& s) { s.OnClickMoreApps(); });
+}
+
+TEST_F(SceneAvatarTest, TheMenuSpeaksALanguageChosenInTheSettingsWindowTheNextTimeItOpens) {
+    scene->OnClickMenu();
+    EXPECT_EQ(scene->Txt_Exit->label()->text, "Leave Game");
+    scene->OnClickSetting();
+    Seconds(0.4f);
+    auto* settings = Find<SettingController>();
+    ASSERT_TRUE(settings);
+    pw::selectDropdown(*settings->D_Language, 6, true);   // German
+    engine->input().backKey();
+    Seconds(0.6f);
+    scene->OnClickMenu();
+    const pw::NodeRef* labels[] = {&scene->Txt_Init, &scene->Txt_SaveLoad, &scene->Txt_Settings,
+                                   &scene->Txt_Tutorial, &scene->Txt_MoreApps, &scene->Txt_Exit};
+    const char* ids[] = {"MenuReset", "MenuSaveLoad", "MenuSetting", "MenuTutorial", "MenuMoreGames", "MenuLeaveGame"};
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        EXPECT_EQ((*labels[i])->label()->text, MessageTable::Text(engine->resources(), ids[i], 6)) << ids[i];
+    EXPECT_NE(scene->Txt_Exit->label()->text, "Leave Game");
 }
 
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {

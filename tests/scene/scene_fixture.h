@@ -2,6 +2,7 @@
 // The scene editor running headless on a fresh data folder, opened the way the loading screen
 // opens it, with helpers to press and drag on the screen as a finger would.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,10 @@ inline ASaveData SavedGirl(const char* shirt = "I002") {
 
 class SceneTest : public ::testing::Test {
 public:
+    /// The data folder the game starts on.
+    virtual std::filesystem::path DataPath() { return data.path(); }
     void SetUp() override {
-        engine = pwtest::startGame(data.path());
+        engine = pwtest::startGame(DataPath());
         ASSERT_TRUE(engine);
         engine->step();
         ASSERT_TRUE(Singleton::instance);

@@ -22,6 +22,27 @@ TEST_F(ScenePlacementTest, CreationLeavesEverythingEmptyAndSetsTheDragThreshold)
     EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
 }
 
+TEST_F(ScenePlacementTest, ADueFullScreenAdvertShowsAtCreationAndOnATabOtherwiseTheCountingRuns) {
+    Singleton& s = *Singleton::instance;
+    EXPECT_EQ(s.GetShowAdFull(), 0) << "created with no advert due: counting";
+    s.iShowAdFull = 1;
+    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
+    Frames(2);
+    EXPECT_EQ(s.GetShowAdFull(), -1) << "shown at creation, the counting not started";
+    scene = Find<SceneController>();
+    ASSERT_TRUE(scene);
+    s.iShowAdFull = 1;
+    scene->OnClickCategory(C::Pet);
+    EXPECT_EQ(s.GetShowAdFull(), -1) << "shown on the tab";
+}
+
+TEST_F(ScenePlacementTest, TheScreenStaysAwakeOnlyWhileTheEditorIsOpen) {
+    EXPECT_TRUE(engine->device().screenKeptOn());
+    ASSERT_TRUE(pwtest::openScreen(*engine, "02.Main"));
+    Frames(2);
+    EXPECT_FALSE(engine->device().screenKeptOn());
+}
+
 TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlacements) {
     for (int c : {3, 5, 1}) {
         scene->OnClickCategory(c);

@@ -2,6 +2,7 @@
 // scene loaded exactly as it was; the stored text; confirmations; titles; paging; damaged slots.
 
 #include <algorithm>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -9,6 +10,7 @@
 #include "storage/nrbf_reader.h"
 #include "storage/record_layout.h"
 #include "storage/scene_slots.h"
+#include "storage/thumbnail.h"
 #include "tests/storage/save_load_fixture.h"
 
 namespace storagetest {
@@ -126,6 +128,23 @@ TEST_F(SaveLoadTest, StoredTextFollowsTheFieldTable) {
         names.emplace_back(n);
     ASSERT_EQ(names.size(), 75u);
     EXPECT_EQ(cls.memberNames, names);
+    // Member types as the table gives them: Int32 counts inline, string arrays, Int32 and Boolean arrays.
+    ASSERT_TRUE(cls.typed);
+    ASSERT_EQ(cls.memberTypes.size(), 75u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const NrbfMemberType& t = cls.memberTypes[i];
+        const char first = names[i][0];
+        if (i < 6) {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::Primitive) << names[i];
+            EXPECT_EQ(t.primitive, NrbfPrimitiveType::Int32) << names[i];
+            EXPECT_TRUE(root.values[i].Is(NrbfPrimitiveType::Int32)) << names[i];
+        } else if (first == 's') {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::StringArray) << names[i];
+        } else {
+            EXPECT_EQ(t.binaryType, NrbfBinaryType::PrimitiveArray) << names[i];
+            EXPECT_EQ(t.primitive, first == 'b' ? NrbfPrimitiveType::Boolean : NrbfPrimitiveType::Int32) << names[i];
+        }
+    }
 
     auto int32 = [&](const char* name) { return int32_t(message->FindMember(root, name)->bits); };
     EXPECT_EQ(int32("iCountAvatar"), 2);
@@ -166,6 +185,10 @@ TEST_F(SaveLoadTest, OverwriteAsksFirstAndDeleteAsksEvenForAFreeSlot) {
     EXPECT_EQ(MessageText(), "There is a saved data.\n\nDo you want to overwrite it?");
     EXPECT_TRUE(info->GO_ButtonOverwrite->activeSelf());
     EXPECT_EQ(Stored(SceneDataKey(2)), first) << "nothing is written before the answer";
+    Dismiss();
+    EXPECT_EQ(Stored(SceneDataKey(2)), first) << "a cancelled overwrite keeps the slot";
+    slots->OnClickSave(2);
+    ASSERT_TRUE(MessageShown());
     Accept(&SInfoController::OnClickOverwrite);
     EXPECT_FALSE(MessageShown());
     EXPECT_NE(Stored(SceneDataKey(2)), first);
@@ -247,8 +270,10 @@ TEST_F(SaveLoadTest, PagingReachesTheLastSlotAndComesBack) {
     EXPECT_EQ(slots->Txt_Data[2]->label()->text, "1,002");
     GoToPage(999);
     EXPECT_EQ(slots->Txt_Data[2]->label()->text, "2,997");
-    slots->OnClickNext();
+    clicks = int(engine->recordedAudio()->effectsPlayed().size());
+    slots->OnClickNext();   // nor page 999 one after it
     EXPECT_EQ(slots->iCurrentPage, 998);
+    EXPECT_EQ(int(engine->recordedAudio()->effectsPlayed().size()), clicks + 1);
     slots->OnClickSave(2);
     EXPECT_NE(Stored(SceneDataKey(2996)), "empty");
 
@@ -328,11 +353,18 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
     EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
     EXPECT_EQ(slots->sSaveScene[1], "empty");
     EXPECT_FALSE(slots->GO_ScreenShot[1]->activeSelf());
+    EXPECT_EQ(Prefs().getInt("CurrentSceneData", -1), 0) << "the window does not reopen at a save that failed";
     Dismiss();
     slots->OnClickSave(0);
     Accept(&SInfoController::OnClickOverwrite);
     EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
     EXPECT_EQ(slots->sSaveScene[0], first);
+    Dismiss();
+    // A title that cannot be kept is not left in its field as if it were.
+    pw::setFieldText(*slots->IF_Title[0], "Lost");
+    slots->CallbackEnterTitle(0);
+    EXPECT_EQ(MessageText(), "The scene could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(slots->IF_Title[0]->inputField()->text, "");
     Dismiss();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -346,12 +378,137 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
     EXPECT_NE(Stored(SceneDataKey(1)), "empty");
 }
 
-// --- damaged slots ---------------------------------------------------------------------------
+/// The first entry of object category c whose picture is animated (a fifth character other than '0').
+int FirstAnimated(SceneController& s, int c) {
+    const auto& list = s.SD_Data.at(std::size_t(c - 1)).Llist;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].sCode.size() > 4 && list[i].sCode[4] != '0') return int(i);
+    return -1;
+}
 
-std::string WithCount(const char* member, int32_t value) {
+/// A scene record with the editor's array lengths and nothing in it.
+SSaveData EmptyRecord() {
     SSaveData d;
     d.InitAvatars(5);
     d.InitItems(150);
+    return d;
+}
+
+TEST_F(SaveLoadTest, AnimatedItemsAreStoredByTheirAnimationAndLostNamesBecomeTheFirstEntry) {
+    const int animated = FirstAnimated(*scene, SceneCategory::Etc);
+    ASSERT_GE(animated, 0);
+    const std::string code = scene->SD_Data[0].Llist[std::size_t(animated)].sCode;
+    Place(SceneCategory::Etc, animated)->setLocalPosition({33, 44, 0});
+    OpenWindow();
+    slots->OnClickSave(0);
+    auto stored = SSaveDataFromBase64(Stored(SceneDataKey(0)));
+    ASSERT_TRUE(stored) << stored.error();
+    ASSERT_EQ(stored->iCountEtc, 1);
+    EXPECT_EQ(stored->sEtc[0], code) << "the animation's name, which is the item's code";
+
+    // Names the catalogue no longer has (or never had) come back as the category's first entry.
+    SSaveData lost = EmptyRecord();
+    lost.iCountEtc = 2;
+    lost.sEtc[0] = code, lost.iEtcX[0] = 33, lost.iEtcY[0] = 44;
+    lost.sEtc[1] = "B999z", lost.iEtcX[1] = -10, lost.iEtcY[1] = 20;
+    lost.iCountPet = 1;   // a null name
+    lost.iCountSpeechBubble = 1;
+    lost.sSpeechBubble[0] = scene->SD_Data[2].Llist[1].sCode;   // a bubble's text colour, not a bubble
+    lost.sSpeechBubbleText[0] = "Hi";
+    Prefs().setString(SceneDataKey(1), SSaveDataToBase64(lost));
+    ASSERT_TRUE(Prefs().flush());
+    Start(false);
+    ASSERT_FALSE(HasFailure());
+    OpenWindow();
+    slots->OnClickLoad(1);
+    Seconds(0.5f);
+    EXPECT_EQ(Prefs().getInt("CurrentSceneData", -1), 1) << "the window reopens where the player loaded";
+    EXPECT_FALSE(Prefs().hasPendingWrites());
+    ASSERT_EQ(scene->GetListEtc().size(), 2u);
+    pw::Node* found = scene->GetListEtc()[0].get();
+    ASSERT_TRUE(found->animation() && found->animation()->clip);
+    EXPECT_EQ(StoredNameOf(*found), code) << "found again by the animation's name";
+    EXPECT_FLOAT_EQ(found->localPosition().x, 33);
+    pw::Node* first = scene->GetListEtc()[1].get();
+    EXPECT_EQ(StoredNameOf(*first), scene->SD_Data[0].Llist[0].sCode);
+    EXPECT_FLOAT_EQ(first->localPosition().x, -10);
+    EXPECT_FLOAT_EQ(first->localPosition().y, 20);
+    ASSERT_EQ(scene->GetListPet().size(), 1u);
+    EXPECT_EQ(StoredNameOf(*scene->GetListPet()[0].get()), scene->SD_Data[1].Llist[0].sCode);
+    ASSERT_EQ(scene->GetListSpeechBubble().size(), 1u);
+    pw::Node* bubble = scene->GetListSpeechBubble()[0].get();
+    EXPECT_EQ(StoredNameOf(*bubble), scene->SD_Data[2].Llist[0].sCode);
+    EXPECT_EQ(bubble->find("IF_SpeechBubble")->inputField()->text, "Hi");
+}
+
+// Values a record can hold that no editor writes: the scene still loads, and nothing breaks.
+TEST_F(SaveLoadTest, ARecordWithValuesNoEditorWritesLoadsWithoutHarm) {
+    SSaveData wild = EmptyRecord();
+    wild.iCountAvatar = 2;
+    for (auto p : kSSaveDataAvatarParts) (wild.*p)[0] = "none", (wild.*p)[1] = std::string(5000, 'Z');
+    for (auto p : kSSaveDataAvatarColors) (wild.*p)[0] = std::numeric_limits<int32_t>::max(), (wild.*p)[1] = -7;
+    for (auto p : kSSaveDataAvatarLayers) (wild.*p)[0] = std::numeric_limits<int32_t>::min(), (wild.*p)[1] = 99;
+    wild.iAvatarX[0] = std::numeric_limits<int32_t>::max(), wild.iAvatarY[1] = std::numeric_limits<int32_t>::min();
+    wild.iCountEtc = 150;
+    for (int i = 0; i < 150; ++i) wild.sEtc[std::size_t(i)] = i % 2 ? "" : "\xff\xfe not a code \xf0\x9f";
+    wild.iCountSpeechBubble = 1;
+    wild.sSpeechBubbleText[0] = std::string(20000, 'w') + "\xc3";
+    wild.iBackgroundIndex = 100000;
+    Prefs().setString(SceneDataKey(0), SSaveDataToBase64(wild));
+    ASSERT_TRUE(Prefs().flush());
+    Start(false);
+    ASSERT_FALSE(HasFailure());
+    OpenWindow();
+    slots->OnClickLoad(0);
+    Seconds(0.5f);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
+    EXPECT_EQ(scene->GetListAvatar().size(), 2u);
+    EXPECT_EQ(scene->GetListEtc().size(), 150u);
+    EXPECT_EQ(scene->GetListSpeechBubble().size(), 1u);
+    Frames(3);   // and it draws
+    // Saved again, it is a record this editor reads back.
+    OpenWindow();
+    slots->OnClickSave(1);
+    EXPECT_TRUE(SSaveLoadController::DecodeScene(Stored(SceneDataKey(1))));
+}
+
+TEST_F(SaveLoadTest, TheShownThumbnailLeavesOutTheBottomThirtyRows) {
+    // Rows counted from the bottom: 0..29 red, the rest blue.
+    RgbPicture picture(320, 360);
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 320; ++x) {
+            uint8_t* c = picture.at(x, y);
+            c[0] = y < 30 ? 255 : 0;
+            c[2] = y < 30 ? 0 : 255;
+        }
+    auto text = EncodeThumbnail(picture);
+    ASSERT_TRUE(text);
+    Prefs().setString(SceneDataKey(0), SSaveDataToBase64(EmptyRecord()));
+    Prefs().setString(SceneImageKey(0), *text);
+    ASSERT_TRUE(Prefs().flush());
+    Start(false);
+    ASSERT_FALSE(HasFailure());
+    OpenWindow();
+    ASSERT_TRUE(slots->GO_ScreenShot[0]->activeSelf());
+    pw::SpriteRef sprite = slots->GO_ScreenShot[0]->picture()->sprite;
+    ASSERT_TRUE(sprite && sprite->texture);
+    const pw::Image& image = sprite->texture->image;
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 360);
+    EXPECT_EQ(sprite->w, 320);
+    EXPECT_EQ(sprite->h, 330);
+    // The engine's rows run from the top: the shown region ends where the red rows begin (give or
+    // take the JPEG's blur of a few rows at the edge).
+    const int end = sprite->y + sprite->h;
+    for (int y = sprite->y; y < end - 4; y += 5) EXPECT_GT(image.pixel(160, y)[2], 200) << "row " << y << " from the top";
+    for (int y = end + 4; y < 360; y += 5) EXPECT_GT(image.pixel(160, y)[0], 200) << "row " << y << " from the top";
+}
+
+// --- damaged slots ---------------------------------------------------------------------------
+
+std::string WithCount(const char* member, int32_t value) {
+    SSaveData d = EmptyRecord();
     if (std::string(member) == "iCountEtc") d.iCountEtc = value;
     if (std::string(member) == "iCountAvatar") d.iCountAvatar = value;
     return SSaveDataToBase64(d);
@@ -363,6 +520,13 @@ std::string ItemsBeyondTheLimit() {
     d.InitItems(151);
     d.iCountPet = 151;
     for (auto& s : d.sPet) s = "C001";
+    return SSaveDataToBase64(d);
+}
+
+std::string AnArrayShorterThanItsCount() {
+    SSaveData d = EmptyRecord();
+    d.iCountAvatar = 2;
+    d.sHat.resize(1);
     return SSaveDataToBase64(d);
 }
 
@@ -381,6 +545,7 @@ const std::vector<DamagedCase>& DamagedCases() {
             {"a count beyond its arrays", WithCount("iCountEtc", 151)},
             {"a negative count", WithCount("iCountAvatar", -1)},
             {"more objects than the editor holds", ItemsBeyondTheLimit()},
+            {"an array shorter than its count", AnArrayShorterThanItsCount()},
             {"truncated", good.substr(0, good.size() / 3 / 4 * 4)},
             {"one byte off", good.substr(0, good.size() - 4) + "AAA"},
             {"far too long", std::string(5u << 20, 'A')},

@@ -77,6 +77,27 @@ TEST(JpegCodecTest, DamagedDataIsRejectedWithoutCrashing) {
     }
 }
 
+TEST(JpegCodecTest, APictureOfAnotherSizeIsRefusedFromItsHeader) {
+    auto bytes = encodeJpeg(test::gradientImage(32, 36), 75);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(decodeJpegOfSize(*bytes, 32, 36));
+    EXPECT_FALSE(decodeJpegOfSize(*bytes, 36, 32));
+    // The same picture with a frame header claiming 8000 x 8000: refused by its size, not by
+    // decoding (and allocating) that many pixels first.
+    std::vector<std::uint8_t> huge = *bytes;
+    bool patched = false;
+    for (std::size_t i = 2; i + 8 < huge.size() && !patched; ++i)
+        if (huge[i] == 0xFF && (huge[i + 1] == 0xC0 || huge[i + 1] == 0xC2)) {
+            huge[i + 5] = 8000 >> 8, huge[i + 6] = 8000 & 0xFF;   // height
+            huge[i + 7] = 8000 >> 8, huge[i + 8] = 8000 & 0xFF;   // width
+            patched = true;
+        }
+    ASSERT_TRUE(patched);
+    auto refused = decodeJpegOfSize(huge, 32, 36);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("8000x8000 where 32x36 belongs"), std::string::npos) << refused.error();
+}
+
 TEST(JpegCodecTest, EncodeRefusesEmptyImage) { EXPECT_FALSE(encodeJpeg(Image{}, 80)); }
 
 } // namespace
