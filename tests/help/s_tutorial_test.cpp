@@ -16,6 +16,10 @@ protected:
         ASSERT_TRUE(engine);
         engine->step();
         if (!firstVisit) Singleton::instance->SetSTutorial(false);
+        Enter();
+    }
+    /// Opens the scene editor and finds its controllers.
+    void Enter() {
         Singleton::instance->SetLoadState(1);
         ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
         for (int i = 0; i < 2; ++i) engine->step();
@@ -90,12 +94,8 @@ TEST_F(STutorialTest, PagesTheirPanelAndTheLastPageByPlatform) {
     // A new visit of the editor starts again at page 1.
     scene->Exit();
     ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
-    Singleton::instance->SetLoadState(1);
-    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
-    for (int i = 0; i < 2; ++i) engine->step();
-    scene = pwtest::findController<SceneController>(*engine);
-    tutorial = pwtest::findController<STutorialController>(*engine);
-    ASSERT_TRUE(scene && tutorial);
+    Enter();
+    if (HasFatalFailure()) return;
     scene->OnClickMenu();
     scene->OnClickTutorial();
     pwtest::runSeconds(*engine, 0.5f);

@@ -438,13 +438,20 @@ def tails():
     tip = smooth([(200, -10), (236, 40), (224, 70), (196, 50), (186, 20)], tension=0.8)
     out.append(gem(fox, '#FF9E5E', LW) + [Shape(tip, fill=WHITE, clip=fox)] + [line(fox, dark('#FF9E5E'), LW)])
     # Bunny: a round cotton puff out beside the hip, so it shows from the front.
-    bx, by, br = 128, 118, 40
-    puff = smooth([(bx + br * math.cos(math.radians(a)) * (1.07 if k % 2 else 0.93),
-                    by + br * math.sin(math.radians(a)) * (1.07 if k % 2 else 0.93))
-                   for k, a in enumerate(range(0, 360, 30))])
-    out.append(blob(puff, WHITE, '#B99AAA', LW) + [
-        Shape(circle(bx + 12, by + 14, 24), fill='#F6E8EE', clip=puff),
-        fill(circle(bx - 12, by - 12, 10), '#FFFFFF')])
+    # Far enough out that most of it clears the skirt, scalloped so it reads as fluff, and a
+    # warm cream rather than white so it does not vanish against the pale editor background.
+    bx, by, br = 152, 116, 44
+    lobes = 9
+    rim = [(bx + br * 0.9 * math.cos(2 * math.pi * k / lobes), by + br * 0.9 * math.sin(2 * math.pi * k / lobes))
+           for k in range(lobes + 1)]
+    puff = Path().M(*rim[0])
+    for k in range(lobes):
+        mid = 2 * math.pi * (k + 0.5) / lobes
+        puff = puff.Q(bx + br * 1.22 * math.cos(mid), by + br * 1.22 * math.sin(mid), *rim[k + 1])
+    puff = puff.Z()
+    out.append(blob(puff, '#FFF6F0', '#B08A9C', LW) + [
+        Shape(circle(bx + 20, by + 22, 34), fill='#F8E8EE', clip=puff),
+        fill(circle(bx - 12, by - 14, 11), '#FFFFFF')])
     devil = Path().M(50, 120).Q(160, 180, 170, 60)
     out.append([line(devil, '#B83A3A', 13), line(devil, '#FF6F6F', 8)] + gem(heart(172, 44, 18).map(R(10, 172, 44)), '#FF6F6F', LW))
     dino = strand([(40, 120), (130, 160), (210, 150), (260, 120)], [50, 40, 26, 6])

@@ -21,7 +21,8 @@ def _sky(d, top, bottom, w=720, h=1280):
 
 def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
     # A fixed pseudo-random scatter keeps the sources identical between runs; sparkles that
-    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out.
+    # would land on a button or drawing of the screen (keep_clear: x0, y0, x1, y1) are left out,
+    # and so is one that would touch another and read as a blot.
     pts, x = [], seed
     for _ in range(n):
         x = (x * 1103515245 + 12345) % 2 ** 31
@@ -29,20 +30,30 @@ def _stars(w, h, n, seed, colour=WHITE, keep_clear=()):
         x = (x * 1103515245 + 12345) % 2 ** 31
         py = x % h
         x = (x * 1103515245 + 12345) % 2 ** 31
-        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear):
+        if not any(x0 <= px <= x1 and y0 <= py <= y1 for x0, y0, x1, y1 in keep_clear) \
+                and all((px - qx) ** 2 + (py - qy) ** 2 > 44 ** 2 for qx, qy, _ in pts):
             pts.append((px, py, 6 + x % 10))
     return sparkles(pts, colour, 0.85)
+
+
+# Where the loading screen's layout puts its picture (picture coordinates, y down), with room
+# for a sparkle's own size.
+LOADING_EASEL = (130, 290, 590, 750)
+# The avatar editor's stage panel, on the same background.
+AVATAR_STAGE = (50, 100, 670, 920)
 
 
 def _loading_bg_scene(d):
     w, h = SCREEN
     return (_sky(d, "#CDEBFF", "#F2FBFF")
-            + cloud(140, 220, 1.3) + cloud(560, 360, 1.0) + cloud(360, 120, 0.8, opacity=0.8)
+            # Clouds and sparkles keep off the easel (the loading picture's place in the layout):
+            # half hidden behind its frame they read as stray marks.
+            + cloud(140, 220, 1.3) + cloud(600, 250, 0.9) + cloud(360, 120, 0.8, opacity=0.8)
             + hills(w, 980, [LIGHT["Mint"], BASE["Mint"]])
             + "".join(icons.flower_shape(x, y, 14, c) for x, y, c in
                       [(80, 1120, BASE["Pink"]), (220, 1180, BASE["Yellow"]), (600, 1100, BASE["Lavender"]),
                        (470, 1200, BASE["Pink"]), (660, 1230, WHITE)])
-            + _stars(w, 700, 10, 7))
+            + _stars(w, 700, 10, 7, keep_clear=[LOADING_EASEL]))
 
 
 def _loading_bg_avatar(d):
@@ -52,8 +63,9 @@ def _loading_bg_avatar(d):
             + g(*[icons.heart_shape(x, y, 20, BASE["Pink"]) for x, y in
                   [(90, 160), (676, 700), (120, 1100), (600, 1040), (360, 1210)]], opacity=0.45)
             # The avatar editor lays its tool buttons down the left and right edges: no sparkle
-            # may peek out from behind one.
-            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320)]))
+            # may peek out from behind one, nor through the pale stage beside the girl.
+            + _stars(w, h, 12, 11, keep_clear=[(0, 90, 160, 900), (560, 90, 720, 320), AVATAR_STAGE,
+                                               LOADING_EASEL]))
 
 
 def _loading_bg_menu(d):
@@ -61,7 +73,7 @@ def _loading_bg_menu(d):
     return (_sky(d, "#E9E0FF", "#FFF1F7")
             + dots_pattern(d, w, h, "#FFFFFF", step=72, r=8, opacity=0.8)
             + cloud(150, 1130, 1.4) + cloud(560, 1180, 1.2)
-            + _stars(w, h, 14, 3))
+            + _stars(w, h, 14, 3, keep_clear=[LOADING_EASEL]))
 
 
 def _loading_scene(d):
@@ -114,7 +126,7 @@ def _menu_background(d):
     flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
                (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
     return (_sky(d, "#FFE6F1", "#E4F4FF")
-            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, (40, 760, 700, 1280)])
+            + _stars(w, 900, 22, 5, keep_clear=[MENU_PLAY, MENU_TITLE, (40, 760, 700, 1280)])
             + cloud(110, 520, 1.3) + cloud(620, 500, 1.0) + cloud(420, 800, 0.8, opacity=0.8)
             + path(f"M0 44 Q360 112 720 44", fill="none", **ink(3)) + "".join(bunting)
             + hills(w, 960, [LIGHT["Mint"], BASE["Mint"], "#9BE3C9"])
@@ -144,10 +156,16 @@ def _scene_backdrop(d):
                        (360, 740, WHITE)]))
 
 
+# The intro layout's logo box (picture coordinates, y down), with room for a sparkle's size.
+INTRO_LOGO = (84, 374, 636, 666)
+
+
 def _intro_background(d):
     w, h = SCREEN
     glow = d.rad([(0, WHITE), (1, "#FFE3EF", 0)], cx=0.5, cy=0.45, r=0.6)
-    return _sky(d, "#FFF3F8", "#EFE8FF") + rect(0, 0, w, h, fill=glow) + _stars(w, h, 16, 9, BASE["Pink"])
+    # No sparkle behind the logo: it fades in, and one would show through Pom's face meanwhile.
+    return (_sky(d, "#FFF3F8", "#EFE8FF") + rect(0, 0, w, h, fill=glow)
+            + _stars(w, h, 16, 9, BASE["Pink"], keep_clear=[INTRO_LOGO]))
 
 
 def _intro_logo(d):

@@ -96,7 +96,8 @@ def little_scene(d, w, h):
         rect(0, 0, w, h, 0, fill=LIGHT["Sky"]),
         circle(w * 0.8, h * 0.22, h * 0.1, fill=BASE["Yellow"], **ink(4)),
         ellipse(w * 0.25, h * 0.2, w * 0.12, h * 0.05, fill=WHITE),
-        path(f"M0 {h*0.7} Q{w*0.35} {h*0.5} {w*0.7} {h*0.66} T{w} {h*0.6} L{w} {h} L0 {h} Z",
+        # The hill runs past the frame on both sides, so its outline shows only along the top.
+        path(f"M-8 {h*0.71} Q{w*0.35} {h*0.5} {w*0.7} {h*0.66} T{w + 8} {h*0.59} L{w + 8} {h + 8} L-8 {h + 8} Z",
              fill=BASE["Mint"], **ink(4)),
         rect(w * 0.52, h * 0.5, w * 0.22, h * 0.2, 4, fill=WHITE, **ink(4)),
         path(f"M{w*0.49} {h*0.52} L{w*0.63} {h*0.38} L{w*0.77} {h*0.52} Z", fill=BASE["Pink"], **ink(4)),
