@@ -1,6 +1,21 @@
 // Saved scenes: saving a full scene (5 avatars, 600 objects) with its thumbnail and the flush;
 // opening the scene editor on a store whose 2997 avatar and 2997 scene slots are all used, against
 // an empty store; and showing one page of the save/load window (three thumbnails decoded).
+//
+// Best of 5 repetitions on the shared 15-core machine (load average in brackets):
+//                                              before           after
+//   BM_SaveFullSceneWithThumbnailAndFlush/0    30.1 ms (42)     18.8 ms (13)   goal 30 ms
+//   BM_SaveFullSceneWithThumbnailAndFlush/1    28.5 ms (42)     17.3 ms (13)   (thumbnail only)
+//   BM_OpenSceneEditor/0                       7.0 ms (42)      5.5 ms (13)
+//   BM_OpenSceneEditor/1                       63.7 ms (42)     7.7 ms (13)    goal 150 ms, 2x /0
+//   BM_OpenSceneEditorFirstTime/0                               203 ms (13)
+//   BM_OpenSceneEditorFirstTime/1                               225 ms (13)    PNG decoding of the
+//                                                               editor's own pictures, both stores
+//   BM_ReadSceneSlotStates                     0.31 ms (42)     0.32 ms (13)
+//   BM_ShowOneWindowPage                       1.03 ms (42)     0.96 ms (13)
+//   BM_ThumbnailShrinkAndEncode/0, /1                           2.08 ms, 2.28 ms (13)
+// Saving: only the area the thumbnail samples is drawn, in strips on four threads. Opening again:
+// the girls' drawings of the strip stay decoded between screens.
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +159,31 @@ void BM_OpenSceneEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenSceneEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// The first opening in a run, as after starting the game: nothing of the editor decoded yet and
+/// nothing of the store read. Arg as above.
+void BM_OpenSceneEditorFirstTime(benchmark::State& state) {
+    pwtest::TempDir fresh;
+    const std::filesystem::path& dir = state.range(0) ? Full().dir.path() : fresh.path();
+    if (state.range(0) && !Full().ok) { state.SkipWithError("the full store was not made"); return; }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = pwtest::startGame(dir);
+        if (!e) { state.SkipWithError("the game did not start"); return; }
+        e->step();
+        Singleton::instance->SetSTutorial(false);
+        Singleton::instance->SetLoadState(1);
+        state.ResumeTiming();
+        e->screens().load("04.Scene");
+        e->screens().safePoint();
+        e->step();
+        state.PauseTiming();
+        if (e->screens().activeName() != "04.Scene") { state.SkipWithError("the editor did not open"); return; }
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSceneEditorFirstTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The save/load window's part of opening: every slot's free-or-used state read from the full store.
 void BM_ReadSceneSlotStates(benchmark::State& state) {

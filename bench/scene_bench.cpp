@@ -1,6 +1,22 @@
 // The scene editor full: five avatars and 600 objects (150 in each object category). One frame
 // headless and one in a real window, placing the 150th object, and the point query under the
 // finger that every press on the scene makes.
+//
+// Best of 5 repetitions on the shared 15-core machine (load average in brackets), 720 x 1280:
+//                                   before                after
+//   BM_SceneFrameHeadless/150       4.75 ms mean (34)     3.10 ms (20)
+//   BM_SceneFrameHeadless/0         0.17 ms mean (34)     0.15 ms (20)
+//   BM_SceneDragFrameHeadless/150   9.68 ms mean (34)     9.44 ms (20)
+//   BM_SceneFrameWindow/150         14.7 ms (24)          2.18 ms (18)    goal 16.7 ms (60 fps)
+//   BM_SceneFrameWindow/0           8.74 ms (24)          0.89 ms (18)
+//   BM_SceneDragFrameWindow/150     16.8 ms (24)          7.90 ms (18)    goal 16.7 ms (60 fps)
+//   BM_PlaceThe150thObject          7.5 us mean (34)      5.7 us (20)
+//   BM_PointQueryUnderTheFinger     9.7 us mean (34)      8.2 us (20)
+//   BM_PressGrabsTheNodeUnderTheFinger  54 us mean (34)   44 us (20)
+// The window gained from showing the software renderer's frame through the X server's shared
+// memory instead of a GL texture (under Xvfb GL is llvmpipe): the old way, forced with
+// SDL_FRAMEBUFFER_ACCELERATION=1 at load 11, gives 8.6 ms idle and 14.2 ms dragging (mean of 3).
+// The other differences are mostly the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -96,6 +112,50 @@ void BM_SceneFrameWindow(benchmark::State& state) {
     state.counters["window_px"] = double(s.engine->renderer().width() * s.engine->renderer().height());
 }
 BENCHMARK(BM_SceneFrameWindow)->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
+
+/// The frames a player sees while she drags: the finger holds the sticker under it and moves it
+/// every frame, 8 px at a time, back and forth across a quarter of the screen.
+void DragEveryFrame(FullScene& s, benchmark::State& state) {
+    pw::Vec3 p = s.scene->GetListEtc().back().get()->worldPosition();
+    const pw::Vec2 start = s.engine->renderer().mainCamera().toScreen({p.x, p.y});
+    auto& input = s.engine->input();
+    input.pointerMove(start);
+    input.pointerDown(start);
+    s.engine->step();
+    auto* drag = pwtest::findController<DragDropController>(*s.engine);
+    if (!drag || !drag->icon) return state.SkipWithError("the press grabbed nothing");
+    double redrawn = 0;
+    int frame = 0;
+    pw::Vec2 at = start;
+    for (auto _ : state) {
+        int phase = frame++ % 60;
+        float along = float(phase < 30 ? phase : 60 - phase) * 8;
+        at = start + pw::Vec2{along, along / 2};
+        input.pointerMove(at);
+        s.engine->step();
+        redrawn += double(s.engine->renderer().lastRedrawnPixels());
+    }
+    if (!drag->icon) state.SkipWithError("the sticker was let go during the drag");
+    input.pointerUp(at);
+    s.engine->step();
+    state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+}
+
+void BM_SceneDragFrameHeadless(benchmark::State& state) {
+    FullScene s;
+    if (!s.Open(false, int(state.range(0)))) return state.SkipWithError("the scene editor did not open");
+    DragEveryFrame(s, state);
+}
+BENCHMARK(BM_SceneDragFrameHeadless)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_SceneDragFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no display (run under xvfb-run)");
+    FullScene s;
+    if (!s.Open(true, int(state.range(0)))) return state.SkipWithError("the scene editor did not open in a window");
+    DragEveryFrame(s, state);
+    state.counters["window_px"] = double(s.engine->renderer().width() * s.engine->renderer().height());
+}
+BENCHMARK(BM_SceneDragFrameWindow)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceThe150thObject(benchmark::State& state) {
     FullScene s;

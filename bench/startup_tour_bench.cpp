@@ -16,6 +16,21 @@
 //           longest to-frame 136-175 ms
 //   after:  menu first frame 726 ms, intro->menu switch 94 ms, resident at the menu 208 MiB,
 //           peak 217 MiB, editors 479 / 461 MiB, end peak 487 MiB, longest to-frame 160 ms
+// Drawn-size copies instead of whole software pages, copies dropped half a second after their
+// last use, and no software GL loaded in a window without a graphics device
+// (tools/measure_startup.py, 3 runs each, before and after in turn, load average 10-25):
+//   headless before: menu first frame 338-481 ms after launch, resident at the menu 209-212 MiB,
+//           settled 278-300, peak 218-221; editors 380-390 / 441-457 MiB; menu at the end settled
+//           335-405 MiB; first scene editor to-frame 58-133 ms, avatar editor 34-72 ms
+//   headless after: menu first frame 366-377 ms, resident at the menu 163-165 MiB, settled
+//           214-222, peak 176-179; editors 237-253 / 284-288 MiB; menu at the end settled
+//           234-289 MiB; first scene editor to-frame 96-138 ms, avatar editor 37-42 ms
+//   window before: the game's first frame (intro) 319-330 ms after start, the menu's first frame
+//           after the intro 2563-2579 ms; resident at the menu 322-335 MiB, settled 377-392,
+//           peak 322-344; scene editor to-frame 93-119 ms, avatar editor 53-81 ms
+//   window after: intro 153-191 ms, menu after the intro 2387-2447 ms; resident at the menu
+//           171 MiB, settled 157-164, peak 189-192; scene editor to-frame 118-153 ms, avatar
+//           editor 69-93 ms
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

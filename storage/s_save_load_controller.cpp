@@ -451,7 +451,8 @@ bool SSaveLoadController::CaptureImage() {
     if (w <= 0 || h <= 0 || k <= 0) return false;
     pw::Vec3 centre = C_Camera->world().position;
     pw::Rect seen{centre.x - w / k / 2, centre.y - h / k / 2, w / k, h / k};
-    auto drawn = renderer->renderToImage(*scene, seen, w, h, pw::Color::white());
+    auto drawn = renderer->renderToImage(*scene, seen, w, h, pw::Color::white(),
+                                         SampledArea(w, h, iCapturedWidth, iCapturedHeight));
     if (!drawn) {
         pw::logError("thumbnail: " + drawn.error());
         return false;

@@ -23,6 +23,31 @@ CropPlan PlanCrop(int sw, int sh, int tw, int th) {
     return p;
 }
 
+namespace {
+
+struct Sample {
+    int lo, hi;
+    float f;
+};
+
+Sample SampleAt(const CropPlan& plan, int offset, int i, int limit) {
+    float p = std::clamp(float(offset) + float(i) / plan.factor, 0.f, float(limit - 1));
+    float lo = std::floor(p);
+    return Sample{int(lo), int(std::ceil(p)), p - lo};
+}
+
+} // namespace
+
+pw::PixelRect SampledArea(int sw, int sh, int tw, int th) {
+    if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) return {};
+    const CropPlan plan = PlanCrop(sw, sh, tw, th);
+    // The positions only grow along a line: its first and last samples bound it.
+    const int x0 = SampleAt(plan, plan.xOffset, 0, sw).lo, x1 = SampleAt(plan, plan.xOffset, tw - 1, sw).hi;
+    const int y0 = SampleAt(plan, plan.yOffset, 0, sh).lo, y1 = SampleAt(plan, plan.yOffset, th - 1, sh).hi;
+    // Bottom-up rows y0..y1 are rows sh - 1 - y1 .. sh - 1 - y0 from the top.
+    return {x0, sh - 1 - y1, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 RgbPicture ResampleAndCrop(const RgbPicture& source, int tw, int th) {
     const int sw = source.width, sh = source.height;
     RgbPicture out(std::max(tw, 0), std::max(th, 0));
@@ -30,15 +55,7 @@ RgbPicture ResampleAndCrop(const RgbPicture& source, int tw, int th) {
     const CropPlan plan = PlanCrop(sw, sh, tw, th);
     // Where each column and row samples depends on it alone, so it is worked out once per line
     // (the same float operations, so the same values).
-    struct Sample {
-        int lo, hi;
-        float f;
-    };
-    auto sample = [&](int offset, int i, int limit) {
-        float p = std::clamp(float(offset) + float(i) / plan.factor, 0.f, float(limit - 1));
-        float lo = std::floor(p);
-        return Sample{int(lo), int(std::ceil(p)), p - lo};
-    };
+    auto sample = [&](int offset, int i, int limit) { return SampleAt(plan, offset, i, limit); };
     std::vector<Sample> cols(std::size_t(tw), Sample{}), rows(std::size_t(th), Sample{});
     for (int x = 0; x < tw; ++x) cols[std::size_t(x)] = sample(plan.xOffset, x, sw);
     for (int y = 0; y < th; ++y) rows[std::size_t(y)] = sample(plan.yOffset, y, sh);

@@ -9,6 +9,7 @@
 
 #include "platform/base/result.h"
 #include "platform/image/image.h"
+#include "platform/render/changed_area.h"
 
 /// 24-bit RGB with rows counted from the bottom: pixel (x, y) is element x + y * width.
 struct RgbPicture {
@@ -44,6 +45,9 @@ CropPlan PlanCrop(int sw, int sh, int tw, int th);
 /// The target-size picture: the centred part of `source` with the target's aspect ratio,
 /// sampled bilinearly on floats and rounded to the nearest byte, ties to even.
 RgbPicture ResampleAndCrop(const RgbPicture& source, int tw, int th);
+/// The pixels of a sw x sh picture, rows from the top as the engine draws it, that
+/// ResampleAndCrop reads of its bottom-up copy: the rest need not be drawn.
+pw::PixelRect SampledArea(int sw, int sh, int tw, int th);
 
 /// Between the engine's pictures (rows from the top, RGBA) and bottom-up RGB.
 RgbPicture RgbFromImage(const pw::Image& image);

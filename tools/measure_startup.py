@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up and memory figures: runs the game through bench/scripts/startup_tour.pws several
-times, headless or in a window (under Xvfb when there is no display), and prints the range of
-each figure over the runs.
+times, headless or in a window (on an Xvfb server of its own, started once, when there is no
+display), and prints the range of each figure over the runs.
 
     tools/measure_startup.py [--window] [--runs N] [--build DIR] [--script FILE]
 
@@ -32,8 +32,8 @@ def run_once(args, data_dir, log_path):
     cmd = [os.path.join(args.build, "app", "pomwick"), "--data-dir", data_dir, "--fresh", "--script", args.script]
     if args.window:
         env.pop("SDL_VIDEODRIVER", None)
-        if not env.get("DISPLAY"):
-            cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1400x24"] + cmd
+        if args.display:
+            env["DISPLAY"] = args.display
     else:
         cmd.insert(1, "--headless")
     if os.path.exists(log_path):
@@ -67,8 +67,23 @@ def run_once(args, data_dir, log_path):
     return rows
 
 
+def start_xvfb():
+    """An X server of our own for every run, so that `after start` counts the game only, not a
+    server starting too. Returns the process and its display name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1400x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("Xvfb did not start")
+    return server, ":" + number
+
+
 def game_resident(pid):
-    """Resident MiB of the game: the process itself, or under xvfb-run its pomwick descendant."""
+    """Resident MiB of the game process (or its pomwick descendant, when started through a wrapper)."""
     todo = [pid]
     while todo:
         p = todo.pop()
@@ -94,12 +109,19 @@ def main():
     p.add_argument("--script", default=os.path.join(ROOT, "bench", "scripts", "startup_tour.pws"))
     args = p.parse_args()
     work = tempfile.mkdtemp(prefix="pomwick-startup-")
+    server = None
+    args.display = None
+    if args.window and not os.environ.get("DISPLAY"):
+        server, args.display = start_xvfb()
     try:
         data_dir, log_path = os.path.join(work, "data"), os.path.join(work, "screens.log")
         run_once(args, data_dir, log_path)   # builds the font index; not reported
         runs = [run_once(args, data_dir, log_path) for _ in range(args.runs)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        if server:
+            server.terminate()
+            server.wait()
     mode = "window" if args.window else "headless"
     print(f"{mode}, {args.runs} runs, ranges min-max")
     print(f"{'#':>2} {'screen':<10} {'after start':>15} {'switch':>13} {'to frame':>11} {'resident MiB':>13} {'peak MiB':>11} {'settled MiB':>12}")

@@ -14,6 +14,8 @@ namespace {
 ColliderId toId(std::uint64_t v) { return {std::uint32_t(v & 0xffffffffu), std::uint32_t(v >> 32)}; }
 std::uint64_t fromId(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
 
+constexpr std::size_t kGiveBackAfterBytes = 4u << 20;
+
 BackendOptions backendOptions(const EngineOptions& o) {
     return {o.width, o.height, o.sizeGiven, o.dpi, o.dataDir, o.resourceRoot / "UI" / "AppIcon.png"};
 }
@@ -269,7 +271,9 @@ void Engine::step() {
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
-    if (t.frame % 60 == 0) m_renderer->collectGarbage();
+    // Copies an animation drew at passing sizes go a moment after it ends; the memory they held is
+    // given back then, when a screen stands still, not kept in the heap until the next screen change.
+    if (t.frame % 60 == 0 && m_renderer->collectGarbage() >= kGiveBackAfterBytes) releaseFreedMemory();
 }
 
 int Engine::run() {

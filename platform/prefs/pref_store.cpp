@@ -178,6 +178,7 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
     if (auto it = m_known.find(key); it != m_known.end()) {
         if (!it->second || it->second->type != PrefType::String) return std::nullopt;
         if (it->second->value) return sizeOf(*it->second->value);
+        if (it->second->size) return it->second->size;
     }
     beginReading();
     std::int64_t rowid = 0;
@@ -200,6 +201,8 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
     }
     std::size_t bytes = std::size_t(sqlite3_blob_bytes(blob));
     sqlite3_blob_close(blob);
+    // Asked again at each opening of a screen that lists slots: remembered until written.
+    m_known.insert_or_assign(std::string(key), Known{PrefType::String, std::nullopt, bytes});
     return bytes;
 }
 
@@ -261,6 +264,7 @@ void PrefStore::remember(std::string_view key, const PrefValue* value) {
     }
     Known known{prefTypeOf(*value), std::nullopt};
     if (valueSize(*value) <= m_options.cacheValueLimit) known.value = *value;
+    if (const auto* s = std::get_if<std::string>(value)) known.size = s->size();
     m_known.insert_or_assign(std::string(key), std::move(known));
 }
 

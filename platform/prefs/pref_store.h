@@ -108,6 +108,7 @@ private:
     struct Known {
         PrefType type;
         std::optional<PrefValue> value;
+        std::optional<std::size_t> size;   // a string's length in bytes, once known
     };
 
     struct Sql; // the connection and its prepared statements, kept out of this header

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 #include <string_view>
 #include <cmath>
 
+#include "platform/image/soft_blur.h"
 #include "platform/text/text_renderer.h"
 
 namespace pw {
@@ -88,16 +92,34 @@ bool drawsInSoftware(SDL_Renderer* r) {
     return false;
 }
 
+/// Whether the system has a graphics device at all. Without one any GL rasterises on the
+/// processor, and trying it first would load a shader compiler (tens of MB, kept mapped) for nothing.
+bool mayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 Result<std::unique_ptr<Renderer>> Renderer::forWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SdlRenderer r(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
     // A GPU draws the window; without one (a GL that rasterises on the processor), SDL's software
     // renderer does, unless the player's system asks for a driver by name.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (r && (!asked || !*asked) && drawsInSoftware(r.get())) r.reset();
+    const bool chosen = asked && *asked;
+    SdlRenderer r;
+    if (chosen || mayHaveGpu())
+        r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    if (r && !chosen && drawsInSoftware(r.get())) r.reset();
     bool software = !r;
+    // SDL would show the software renderer's pixels through a GL texture, which on such a GL
+    // costs more than drawing the frame (9 ms a 720 x 1280 present against 1 ms); the window
+    // system's own shared-memory copy is the fast path. A player's own setting stands.
+    if (software && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!r) return fail("cannot create a renderer: ", SDL_GetError());
     if (!software) software = drawsInSoftware(r.get());
@@ -227,8 +249,19 @@ Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int
                 }
                 SDL_UnlockSurface(dst.get());
             }
-            tex.reset(SDL_CreateTextureFromSurface(m_renderer.get(), dst.get()));
-            if (tex) SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+            // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands).
+            tex.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (tex && SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) == 0) {
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
+                                std::size_t(w) * 4);
+                SDL_UnlockTexture(tex.get());
+                SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+            } else {
+                tex.reset();
+            }
         }
     }
     TextureUse made{tex.get(), ++m_nextSerial};
@@ -306,8 +339,13 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<Dra
         return;
     }
     const Picture& p = *n.picture();
-    c.texture = textureFor(p.sprite->texture);
-    if (!c.texture.texture) return;
+    // The software renderer draws most pictures from copies at their drawn size (below); the whole
+    // page is uploaded only for what is copied from it as it is, so its pixels are not held twice.
+    const bool software = m_software && p.mode != DrawMode::Tiled;
+    if (!software) {
+        c.texture = textureFor(p.sprite->texture);
+        if (!c.texture.texture) return;
+    }
     c.r = channel(p.tint.r), c.g = channel(p.tint.g), c.b = channel(p.tint.b), c.a = channel(p.tint.a);
     SDL_Rect src{p.sprite->x, p.sprite->y, p.sprite->w, p.sprite->h};
     c.src = {src.x, src.y, src.w, src.h};
@@ -351,6 +389,10 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<Dra
             return;
         }
     }
+    if (software) {
+        c.texture = textureFor(p.sprite->texture);
+        if (!c.texture.texture) return;
+    }
     // The plain copy is much faster in the software renderer; flips need the general path (which
     // scales first and clips the scaled picture, so any clip gives the same pixels).
     c.kind = flip == 0 ? DrawCommand::Kind::Copy : DrawCommand::Kind::CopyFlipped;
@@ -379,14 +421,19 @@ void Renderer::execute(const DrawCommand& c, const PixelRect& within) {
     else SDL_RenderCopyEx(m_renderer.get(), tex, &s, &d, 0, nullptr, SDL_RendererFlip(c.flip));
 }
 
-void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels) {
+void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only) {
     std::vector<DrawItem> items;
     collect(root, cam, cam.viewport, items, hits);
     if (!pixels) return;
     std::vector<DrawCommand> commands;
     for (auto& it : items) drawItem(it, cam, commands);
     const PixelRect all{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
-    for (const DrawCommand& c : commands) execute(c, all);
+    for (const DrawCommand& c : commands) {
+        if (!only) execute(c, all);
+        // A copy whose pixels a further clip would change is drawn whole: inside `only` all is
+        // as without it.
+        else if (c.box().intersects(*only)) execute(c, c.exactWhenClipped ? *only : all);
+    }
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
 }
 
@@ -612,18 +659,13 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     auto key = std::make_tuple(s.texture->id, s.x, s.y, s.w, s.h, tint, m_width, m_height);
     if (m_bars && key == m_barsKey) return {m_bars.get(), m_barsSerial};
     m_bars.reset();
-    // Drawn at a quarter of the window's size, halved twice more (each halving with linear
-    // filtering averages 2 x 2 pixels), then stretched back: a soft, cheap blur, made once.
-    auto target = [&](int w, int h) {
-        SdlTexture t(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(1, w), std::max(1, h)));
-        if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-        return t;
-    };
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
-    int w = m_width / 4, h = m_height / 4;
-    SdlTexture small = target(w, h);
+    // Drawn at a quarter of the window's size, blurred there on the processor and stretched back
+    // with bilinear filtering: the renderer's own stretching of a small picture is blocky in
+    // software. Made once per picture and window size, so its few milliseconds do not recur.
+    const int w = std::max(1, m_width / 4), h = std::max(1, m_height / 4);
+    SdlTexture small(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!small) return {};
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer.get());
     SDL_SetRenderTarget(m_renderer.get(), small.get());
     SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
     SDL_RenderClear(m_renderer.get());
@@ -633,23 +675,14 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
     for (const DrawCommand& c : drawn) execute(c, c.clip);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
-    for (int i = 0; i < 2 && small; ++i) {
-        SdlTexture half = target(w / 2, h / 2);
-        if (!half) break;
-        SDL_SetRenderTarget(m_renderer.get(), half.get());
-        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
-        small = std::move(half);
-        w /= 2;
-        h /= 2;
-    }
-    SdlTexture full = target(m_width, m_height);
-    if (full) {
-        SDL_SetRenderTarget(m_renderer.get(), full.get());
-        SDL_SetTextureBlendMode(small.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(m_renderer.get(), small.get(), nullptr, nullptr);
-    }
+    Image pixels(w, h);
+    const bool read = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(m_renderer.get(), previous);
+    if (!read) return {};
+    // About a fortieth of the window's width at full size: the shapes stay recognisable as soft
+    // colour, their outlines and small marks are gone.
+    const int radius = std::max(1, std::max(w, h) / 40);
+    SdlTexture full = uploadImage(m_renderer.get(), resizedBilinear(blurred(pixels, radius), m_width, m_height), m_software);
     if (!full) return {};
     SDL_SetTextureBlendMode(full.get(), SDL_BLENDMODE_NONE);
     m_bars = std::move(full);
@@ -675,7 +708,13 @@ Image Renderer::readPixels() {
     return img;
 }
 
-Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int height, Color bg) {
+Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int height, Color bg,
+                                      std::optional<PixelRect> only) {
+    if (m_software) {
+        Camera cam{{worldRect.x + worldRect.w / 2, worldRect.y + worldRect.h / 2}, {worldRect.w, worldRect.h},
+                   {0, 0, float(width), float(height)}};
+        if (std::optional<Image> img = renderInBands(root, cam, width, height, bg, only ? &*only : nullptr)) return std::move(*img);
+    }
     // The software renderer blends fast onto ARGB8888 only; the read-back converts.
     const Uint32 format = m_software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
     SdlTexture target(SDL_CreateTexture(m_renderer.get(), format, SDL_TEXTUREACCESS_TARGET, width, height));
@@ -687,7 +726,7 @@ Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int
     Camera cam{{worldRect.x + worldRect.w / 2, worldRect.y + worldRect.h / 2}, {worldRect.w, worldRect.h},
                {0, 0, float(width), float(height)}};
     // Draw the subtree as if shown, even when an ancestor is hidden.
-    drawTree(root, cam, false, true);
+    drawTree(root, cam, false, true, only ? &*only : nullptr);
     Image img(width, height);
     int rc = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), width * 4);
     SDL_SetRenderTarget(m_renderer.get(), previous);
@@ -695,13 +734,92 @@ Result<Image> Renderer::renderToImage(Node& root, Rect worldRect, int width, int
     return img;
 }
 
-void Renderer::collectGarbage() {
+std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int width, int height, Color bg,
+                                             const PixelRect* only) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    std::vector<DrawItem> items;
+    collect(root, cam, cam.viewport, items, false);
+    std::vector<DrawCommand> commands;
+    for (const DrawItem& it : items) drawItem(it, cam, commands);
+    // Only plain copies of the renderer's own ARGB8888 pictures, the common case, are drawn here:
+    // with SDL's own blitter, so every pixel comes out as the renderer would draw it. Anything
+    // else (a flip, a scaled copy, a fill) leaves the picture to the renderer.
+    struct Source {
+        void* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+    };
+    std::vector<Source> sources;
+    sources.reserve(commands.size());
+    for (const DrawCommand& c : commands) {
+        Source src;
+        Uint32 format = 0;
+        if (c.kind != DrawCommand::Kind::Copy || c.src.w != c.dst.w || c.src.h != c.dst.h || !c.texture.texture ||
+            SDL_QueryTexture(c.texture.texture, &format, nullptr, &src.w, &src.h) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+            return std::nullopt;
+        // A software texture's pixels stay where they are; locking only tells where.
+        if (SDL_LockTexture(c.texture.texture, nullptr, &src.pixels, &src.pitch) != 0) return std::nullopt;
+        SDL_UnlockTexture(c.texture.texture);
+        sources.push_back(src);
+    }
+    SdlSurface target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target) return std::nullopt;
+    SDL_FillRect(target.get(), nullptr, SDL_MapRGBA(target->format, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a)));
+    // A full scene is hundreds of stacked pictures, a blend of tens of millions of pixels, often
+    // piled in one place: strips of rows, dealt out in turn, are blended side by side, each
+    // worker through surfaces of its own (a surface remembers the last blit it took part in).
+    constexpr int kStripRows = 16;
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    auto drawStrips = [&](int worker) {
+        SdlSurface view(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, width, height, 32, target->pitch, SDL_PIXELFORMAT_ARGB8888));
+        if (!view) return false;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& c = commands[i];
+            PixelRect box = c.clip.intersect(c.dst);
+            if (only) box = box.intersect(*only);   // plain copies: a further clip changes no pixel
+            if (box.empty()) continue;
+            SdlSurface src;
+            for (int strip = box.y / kStripRows; strip * kStripRows < box.y + box.h; ++strip) {
+                if (strip % workers != worker) continue;
+                const PixelRect area = box.intersect({0, strip * kStripRows, width, kStripRows});
+                if (area.empty()) continue;
+                if (!src) {
+                    const Source& s = sources[i];
+                    src.reset(SDL_CreateRGBSurfaceWithFormatFrom(s.pixels, s.w, s.h, 32, s.pitch, SDL_PIXELFORMAT_ARGB8888));
+                    if (!src) return false;
+                    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceColorMod(src.get(), c.r, c.g, c.b);
+                    SDL_SetSurfaceAlphaMod(src.get(), c.a);
+                }
+                SDL_Rect clip{area.x, area.y, area.w, area.h};
+                SDL_SetClipRect(view.get(), &clip);
+                SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h}, to{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                if (SDL_BlitSurface(src.get(), &from, view.get(), &to) != 0) return false;
+            }
+        }
+        return true;
+    };
+    std::vector<char> drawn(std::size_t(workers), 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int w = 1; w < workers; ++w) threads.emplace_back([&, w] { drawn[std::size_t(w)] = drawStrips(w); });
+        drawn[0] = drawStrips(0);
+    }
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return std::nullopt;
+    Image img(width, height);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, target->pixels, target->pitch, SDL_PIXELFORMAT_ABGR8888,
+                          img.rgba.data(), width * 4) != 0)
+        return std::nullopt;
+    return img;
+}
+
+std::size_t Renderer::collectGarbage() {
+    const std::size_t before = m_scaledBytes;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.source.expired()) it = m_textures.erase(it);
         else ++it;
     }
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (it->second.source.expired() || m_frame - it->second.lastFrame > 300) {
+        if (it->second.source.expired() || m_frame - it->second.lastFrame > kScaledKeptFrames) {
             m_scaledBytes -= it->second.bytes;
             it = m_scaled.erase(it);
         } else ++it;
@@ -711,6 +829,7 @@ void Renderer::collectGarbage() {
             it = m_labels.erase(it);
         } else ++it;
     }
+    return before - m_scaledBytes;
 }
 
 } // namespace pw

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -56,18 +57,25 @@ public:
     /// The pixels drawn so far: before drawOver, the frame alone; after it, with what lies over it.
     Image readPixels();
     /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
-    Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background);
+    /// With `only`, the pixels inside it come out as without it and those outside may be left
+    /// `background`: for a caller that reads part of the picture.
+    Result<Image> renderToImage(Node& root, Rect worldRect, int width, int height, Color background,
+                                std::optional<PixelRect> only = std::nullopt);
     /// The next frame is drawn whole (e.g. after the window's pixels were lost).
     void redrawAll() { m_redrawAll = true; }
     /// The pixels the last frame drew again (the whole target when it drew everything).
     long long lastRedrawnPixels() const { return m_redrawnPixels; }
 
     const std::vector<HitItem>& hitItems() const { return m_hits; }
-    /// Frees GPU copies of textures that no longer exist and texts not drawn lately.
-    void collectGarbage();
+    /// Frees GPU copies of textures that no longer exist and texts and drawn-size copies not drawn
+    /// lately. Returns the bytes of copies it freed.
+    std::size_t collectGarbage();
     /// Uploads a texture before its first draw (the pages of a screen being loaded), so that frame
-    /// does not have to; as a draw would, a window's renderer then frees its pixels.
-    void prepare(const std::shared_ptr<Texture>& t) { textureFor(t); }
+    /// does not have to; as a draw would, a window's renderer then frees its pixels. The software
+    /// renderer draws from copies at the drawn size, made by the draw, and uploads nothing ahead.
+    void prepare(const std::shared_ptr<Texture>& t) {
+        if (!m_software) textureFor(t);
+    }
 
 private:
     Renderer(SdlRenderer r, SdlSurface surface, int w, int h);
@@ -104,7 +112,10 @@ private:
     void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
     void record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam);
     void execute(const DrawCommand& c, const PixelRect& within);
-    void drawTree(Node& root, const Camera& cam, bool hits, bool pixels);
+    void drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only = nullptr);
+    /// renderToImage on the processor, in bands of rows drawn side by side; nothing when the tree
+    /// draws something only the renderer itself can.
+    std::optional<Image> renderInBands(Node& root, const Camera& cam, int width, int height, Color bg, const PixelRect* only);
     void recordBars(const std::vector<Node*>& roots, const Camera& cam);
     /// The screen's background drawn enlarged over the whole window and softly blurred; made
     /// again only when the picture or the window changes.
@@ -149,7 +160,10 @@ private:
         std::uint64_t lastFrame = 0;
         std::size_t bytes = 0;
     };
-    static constexpr std::size_t kScaledCacheBytes = 96u << 20;
+    // An editor draws about 30 MB of copies a frame; animated sizes and tints make a new copy a
+    // frame, which no later frame uses, so copies unused for half a second go.
+    static constexpr std::size_t kScaledCacheBytes = 48u << 20;
+    static constexpr std::uint64_t kScaledKeptFrames = 30;
     std::size_t m_scaledBytes = 0;
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
     TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);

@@ -50,17 +50,18 @@ public:
     explicit Binder(std::map<std::string, HandlerFn>& handlers) : m_handlers(&handlers) {}
     Binder(BindContext& ctx, T& self) : m_ctx(&ctx), m_self(&self) {}
 
-    /// A node member: a NodeRef (empties when its node is freed) or, until every folder holds
-    /// handles, a raw Node*.
+    /// A node member, held as a NodeRef: it empties when its node is freed, so a member outliving
+    /// its node reads as missing, never as a dangling pointer.
     void node(const char* name, NodeRef T::*member, bool required = true) {
-        if (m_self) m_self->*member = find(name, required);
-    }
-    void node(const char* name, Node* T::*member, bool required = true) {
-        if (m_self) m_self->*member = find(name, required);
+        if (m_self) m_self->*member = NodeRef(find(name, required));
     }
     /// Nodes named name + 0, name + 1, ... name + (count - 1).
-    void nodes(const char* name, std::vector<NodeRef> T::*member, int count) { fill(name, m_self ? &(m_self->*member) : nullptr, count); }
-    void nodes(const char* name, std::vector<Node*> T::*member, int count) { fill(name, m_self ? &(m_self->*member) : nullptr, count); }
+    void nodes(const char* name, std::vector<NodeRef> T::*member, int count) {
+        if (!m_self) return;
+        auto& v = m_self->*member;
+        v.clear();
+        for (int i = 0; i < count; ++i) v.emplace_back(find(name + std::to_string(i), true));
+    }
     template <typename U>
     void controller(const char* name, U* T::*member, bool required = true) {
         if (!m_self) return;
@@ -90,12 +91,6 @@ private:
         Node* n = m_ctx->findNode(name);
         if (!n && required) m_ctx->error("no node named " + name);
         return n;
-    }
-    template <typename P>
-    void fill(const char* name, std::vector<P>* v, int count) {
-        if (!v) return;
-        v->clear();
-        for (int i = 0; i < count; ++i) v->push_back(P(find(name + std::to_string(i), true)));
     }
     void add(const char* name, HandlerFn f) {
         if (m_handlers) (*m_handlers)[name] = std::move(f);

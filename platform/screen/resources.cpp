@@ -1,5 +1,6 @@
 #include "platform/screen/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -90,7 +91,7 @@ SpriteRef Resources::picture(std::string_view path) {
         auto a = atlas(path.substr(0, colon));
         return a ? a->sprite(path.substr(colon + 1)) : nullptr;
     }
-    if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second;
+    if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second.sprite;
     std::filesystem::path file = m_root / (std::string(path) + ".png");
     if (!std::filesystem::exists(file)) return nullptr;   // a missing drawing loads as nothing
     auto tex = m_textures->load(file, std::string(path));
@@ -101,7 +102,7 @@ SpriteRef Resources::picture(std::string_view path) {
     s->w = tex->image.width;
     s->h = tex->image.height;
     s->pixelsPerUnit = pixelsPerUnitFor(path);
-    m_pictures.emplace(std::string(path), s);
+    m_pictures.emplace(std::string(path), PictureEntry{s, m_sweeps});
     return s;
 }
 
@@ -208,7 +209,24 @@ std::size_t Resources::unloadUnused() {
     };
     sweep(m_animations);   // animations hold pictures: release them first
     sweep(m_atlases);
-    sweep(m_pictures);
+    ++m_sweeps;
+    std::vector<std::map<std::string, PictureEntry, std::less<>>::iterator> unused;
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        if (it->second.sprite.use_count() > 1) it->second.lastHeld = m_sweeps;
+        else unused.push_back(it);
+    }
+    std::stable_sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a->second.lastHeld > b->second.lastHeld; });
+    std::size_t kept = 0;
+    for (auto it : unused) {
+        const Sprite& s = *it->second.sprite;
+        std::size_t bytes = std::size_t(s.w) * std::size_t(s.h) * 4;
+        if (kept + bytes <= kKeptPictureBytes) {
+            kept += bytes;
+            continue;
+        }
+        m_pictures.erase(it);
+        ++n;
+    }
     return n;
 }
 

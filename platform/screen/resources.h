@@ -3,6 +3,7 @@
 // "Data/AvatarA", "Music/Main"): found in the baked resource tree, loaded once, shared, and
 // released by unloadUnused() once nothing holds them.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,8 +64,11 @@ public:
     /// The screen being shown: an atlas page loaded outside that screen's page list is logged.
     void setShownScreen(std::string screen) { m_textures->setScreen(std::move(screen)); }
 
-    /// Drops every cached resource that nothing outside the cache holds any more.
+    /// Drops every cached resource that nothing outside the cache holds any more, except the
+    /// pictures held most recently, up to kKeptPictureBytes of pixels: a screen shown again (the
+    /// scene editor's strip of girls after the avatar editor) finds its drawings decoded.
     std::size_t unloadUnused();
+    static constexpr std::size_t kKeptPictureBytes = 32u << 20;
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
 
 private:
@@ -73,7 +77,12 @@ private:
 
     std::filesystem::path m_root;
     PictureDensity m_density;
-    std::map<std::string, SpriteRef, std::less<>> m_pictures;
+    struct PictureEntry {
+        SpriteRef sprite;
+        std::uint64_t lastHeld = 0;   // the last sweep that found it held
+    };
+    std::map<std::string, PictureEntry, std::less<>> m_pictures;
+    std::uint64_t m_sweeps = 0;
     std::map<std::string, AtlasRef, std::less<>> m_atlases;
     std::map<std::string, AnimationRef, std::less<>> m_animations;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_parsed;

@@ -23,6 +23,8 @@ double steadyMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+} // namespace
+
 // The old screen's pictures are freed, but glibc keeps freed memory in its heaps (one per thread
 // that allocated: pictures are decoded on worker threads) until told to give it back. That takes
 // 5-30 ms after a big screen, so it waits until the new screen's first frame is on show.
@@ -31,7 +33,6 @@ void releaseFreedMemory() {
     malloc_trim(0);
 #endif
 }
-} // namespace
 
 ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
     : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),

@@ -17,6 +17,9 @@
 
 namespace pw {
 
+/// Gives the memory freed so far back to the system (glibc keeps it in its heaps otherwise).
+void releaseFreedMemory();
+
 /// An asynchronous screen load. progress holds at 0.9 while activation is held back.
 class LoadOperation {
 public:

@@ -60,6 +60,29 @@ TEST(ThumbnailTest, ALandscapeSourceIsCutAtItsCentreAndScaledByAThird) {
     EXPECT_EQ(out.at(0, 359)[1], 1077 / 5);          // row 359 samples row 1077
 }
 
+// The scene is drawn only where the thumbnail samples it: whatever lies outside that area of
+// the drawn picture must not reach the thumbnail, and the area must lie inside the picture.
+TEST(ThumbnailTest, PixelsOutsideTheSampledAreaDoNotChangeTheThumbnail) {
+    struct Case { int sw, sh; };
+    const Case cases[] = {{720, 1280}, {1080, 2340}, {2340, 1080}, {320, 360}, {900, 1200}, {641, 777}, {3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sw) + " x " + std::to_string(c.sh));
+        pw::Image drawn(c.sw, c.sh);
+        for (std::size_t i = 0; i < drawn.rgba.size(); ++i) drawn.rgba[i] = uint8_t(i * 2654435761u >> 24);
+        const RgbPicture before = ResampleAndCrop(RgbFromImage(drawn), 320, 360);
+        const pw::PixelRect area = SampledArea(c.sw, c.sh, 320, 360);
+        ASSERT_FALSE(area.empty());
+        EXPECT_EQ(area.intersect({0, 0, c.sw, c.sh}), area);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x)
+                if (!area.intersects({x, y, 1, 1})) {
+                    std::uint8_t* px = drawn.pixel(x, y);
+                    px[0] = px[1] = px[2] = uint8_t((x + y) % 2 ? 0 : 255);
+                }
+        EXPECT_EQ(ResampleAndCrop(RgbFromImage(drawn), 320, 360), before);
+    }
+}
+
 TEST(ThumbnailTest, BilinearWeightsRoundToNearestWithTiesToEven) {
     // Two columns, 0 and 1 (in 1/255 steps); doubling the size samples halfway between them.
     RgbPicture src(2, 1);

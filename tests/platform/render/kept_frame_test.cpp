@@ -1,9 +1,11 @@
 // A frame drawn from the kept last frame, only where something changed, has the same pixels as
-// the same frame drawn whole by a fresh renderer.
+// the same frame drawn whole by a fresh renderer; so has a picture rendered off screen (in bands
+// of rows or by the renderer itself) of the same view.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/render/renderer.h"
 
@@ -35,13 +37,13 @@ pw::SpriteRef Sprite(std::shared_ptr<pw::Texture> t) {
 struct Scene {
     pw::Node root{"Root"};
     std::vector<pw::Node*> stickers;
-    explicit Scene(const std::vector<pw::SpriteRef>& sprites) {
+    explicit Scene(const std::vector<pw::SpriteRef>& sprites, bool flips = true) {
         for (int i = 0; i < 60; ++i) {
             auto n = std::make_unique<pw::Node>("Sticker" + std::to_string(i));
             n->setLocalPosition({float((i * 37) % 300 - 150), float((i * 53) % 500 - 250), 0});
             // Drawn larger or smaller than the picture, some tinted, some flipped.
             float k = 0.7f + float(i % 5) * 0.2f;
-            n->setLocalScale({i % 7 == 0 ? -k : k, k, 1});
+            n->setLocalScale({flips && i % 7 == 0 ? -k : k, k, 1});
             pw::Picture& p = n->addPicture();
             p.setSprite(sprites[std::size_t(i) % sprites.size()]);
             if (i % 3 == 0) p.tint = {1, 0.7f, 0.8f, 0.9f};
@@ -90,6 +92,40 @@ TEST(KeptFrameTest, PartlyRedrawnFramesEqualWholeOnes) {
         pw::Image partly = r.readPixels();
         pw::Image whole = DrawnWhole(s);
         EXPECT_TRUE(partly.rgba == whole.rgba) << c.what;
+    }
+}
+
+TEST(KeptFrameTest, PicturesRenderedOffScreenEqualTheFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<pw::SpriteRef> sprites = {Sprite(Texture(911, 64, 48, 10)), Sprite(Texture(912, 40, 40, 90)),
+                                          Sprite(Texture(913, 90, 30, 170))};
+    struct Case {
+        const char* what;
+        bool flips;
+        std::optional<pw::PixelRect> only;
+    };
+    const Case cases[] = {
+        {"plain copies, drawn in bands", false, std::nullopt},
+        {"with flipped stickers, drawn by the renderer", true, std::nullopt},
+        {"plain copies, a part asked for", false, pw::PixelRect{40, 100, 250, 333}},
+        {"flipped stickers, a part asked for", true, pw::PixelRect{0, 17, 360, 401}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(sprites, c.flips);
+        const pw::Image frame = DrawnWhole(s);
+        auto r = pw::Renderer::headless(360, 640);
+        ASSERT_TRUE(r);
+        const pw::Camera cam = (*r)->mainCamera();
+        const pw::Rect seen{cam.centre.x - cam.worldSize.x / 2, cam.centre.y - cam.worldSize.y / 2, cam.worldSize.x, cam.worldSize.y};
+        auto picture = (*r)->renderToImage(s.root, seen, 360, 640, {0, 0, 0, 1}, c.only);
+        ASSERT_TRUE(picture) << picture.error();
+        const pw::PixelRect area = c.only.value_or(pw::PixelRect{0, 0, 360, 640});
+        int differing = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                for (int k = 0; k < 3; ++k) differing += picture->pixel(x, y)[k] != frame.pixel(x, y)[k];
+        EXPECT_EQ(differing, 0);
     }
 }
 

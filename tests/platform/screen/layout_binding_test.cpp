@@ -11,7 +11,7 @@ namespace {
 
 class Probe final : public pw::Controller {
 public:
-    pw::Node* GO_Window = nullptr;
+    pw::NodeRef GO_Window;
     int iCount = 3;
     std::vector<std::string>* log = nullptr;
     static std::vector<std::string> s_log;

@@ -32,6 +32,12 @@ TEST_F(ScriptRunnerTest, PlaysThroughToTheSceneEditor) {
                    "tap OnClickPlay", "expect screen 04.Scene within 10", "expect music Music/Scene"}), 0) << out.str();
 }
 
+TEST_F(ScriptRunnerTest, TapsWaitForAWindowScalingOpenToStandStill) {
+    // The age window scales open as the menu shows; taps given at once still land on its buttons.
+    EXPECT_EQ(run({"expect screen 02.Main within 10", "tap OnClickRight", "tap OnClickAccept", "wait 1",
+                   "expect hidden GO_WindowAge"}), 0) << out.str();
+}
+
 TEST_F(ScriptRunnerTest, AFailedExpectationNamesTheLineAndTheReason) {
     struct Case { std::vector<std::string> lines; const char* says; };
     const Case cases[] = {

@@ -15,21 +15,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Which layers a category dresses: (base layer, {companion suffix: layer}).
-CATEGORY_LAYERS = {
-    'A': ('Eyebrow', {}), 'B': ('EyeBase', {'L': 'EyeLine'}), 'C': ('Mouth', {}), 'D': ('Face', {}),
-    'E': ('FaceAdorment', {}),
-    'F': ('HairFrontBase', {'L': 'HairFrontLine', 'W': 'HairFrontWhite', 'A': 'HairFrontAcc'}),
-    'G': ('HairBackBase', {'L': 'HairBackLine', 'A': 'HairBackAcc'}),
-    'H': ('HairAddBase', {'L': 'HairAddLine', 'A': 'HairAddAcc'}),
-    'I': ('Shirt', {}), 'J': ('Pants', {}), 'K': ('Pants', {}), 'L': ('PoseBase', {'C': 'PoseLine'}),
-    'M': ('Socks', {}), 'N': ('Shoes', {}), 'O': ('Necklace', {}), 'P': ('Earring', {}), 'Q': ('Hat', {}),
-    'R': ('Glass', {}), 'S': ('Bag', {}), 'T': ('Wing', {}), 'U': ('Tail', {}),
-}
-SWITCHED = {'Wing': 1, 'Shoes': 22, 'Shirt': 23, 'Necklace': 27, 'Earring': 35, 'Glass': 36}
-# The default figure (Reset): layer switches and the seven items worn.
-RESET_SWITCH = {'Earring': 0, 'Glass': 1, 'Wing': 1, 'Shoes': 0, 'Shirt': 1, 'Necklace': 0}
-RESET_WEAR = {'J': 0, 'I': 0, 'F': 0, 'D': 0, 'C': 0, 'B': 0, 'A': 0}
+from layering import RESET_SWITCH, RESET_WEAR, pictures  # noqa: E402
+import layering  # noqa: E402
 
 
 class Content:
@@ -42,10 +29,7 @@ class Content:
                 self.lists[letter] = json.load(f)['Llist']
         with open(os.path.join(src, 'Data', 'AvatarItemCount.json')) as f:
             self.counts = json.load(f)['iItemCount']
-        with open(os.path.join(HERE, 'layers.json')) as f:
-            self.layers = json.load(f)
-        self.order_of = {r['layer']: r['order'] for r in self.layers}
-        self.rank = {r['layer']: i for i, r in enumerate(self.layers)}
+        self.rank = layering.RANK
         self.cache = {}
 
     def svg(self, rel):
@@ -76,24 +60,10 @@ def figure_layers(content, wear, mirror=(), switch=None, cols=None):
     out = []
 
     def order(layer, code=''):
-        if layer == 'Hat':
-            return 37 if code[4:5] == 'U' else 2
-        if layer in SWITCHED and switch.get(layer):
-            return SWITCHED[layer]
-        return content.order_of[layer]
+        return layering.order(layer, code, switch)
 
     def tint(layer, code):
-        if layer in ('Face', 'Body'):
-            return cols['skin']
-        if layer == 'PoseBase':
-            return cols['skin'] if code[4:5] == 'H' else None
-        if layer in ('HairFrontBase', 'HairBackBase', 'HairAddBase'):
-            return cols['hair']
-        if layer in ('HairFrontLine', 'HairBackLine', 'HairAddLine'):
-            return cols['hairline']
-        if layer == 'EyeBase':
-            return cols['eye']
-        return None
+        return layering.tint(layer, code, cols)
 
     body = 'Images/Avatar/Body2' if 'L' in wear else 'Images/Avatar/Body1'
     out.append((order('Body'), content.rank['Body'], body, 0, 0, False, cols['skin']))
@@ -102,14 +72,10 @@ def figure_layers(content, wear, mirror=(), switch=None, cols=None):
             continue  # a list shorter than asked for (while authoring)
         e = content.lists[letter][idx]
         c = e['sCode']
-        base, comps = CATEGORY_LAYERS[letter]
         m = letter in mirror
         x, y = (-e['iXPosition'] if m else e['iXPosition']), e['iYPosition']
-        pics = [(base, 'Images/Avatar/%s/%s' % (letter, c))]
-        for suf, layer in comps.items():
-            if letter == 'L' and c[4:5] == 'O':
-                continue
-            pics.append((layer, 'Images/Avatar/%s/%s%s' % (letter, c[:4], suf)))
+        pics = [(layer, 'Images/Avatar/%s/%s' % (letter, c if suf == '' else c[:4] + suf))
+                for layer, suf in pictures(letter, c)]
         for layer, pic in pics:
             # Companions are children of the base layer: same position and mirror; their own order.
             out.append((order(layer, c), content.rank[layer], pic, x, y, m, tint(layer, c)))

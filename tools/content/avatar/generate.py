@@ -11,26 +11,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from catalog import *  # noqa: E402,F401,F403
 import buttons  # noqa: E402
-import face_items  # noqa: E402
-import hair_items  # noqa: E402
-import wear_items  # noqa: E402
-import pose_items  # noqa: E402
-import acc_items  # noqa: E402
+from wardrobe import wearables  # noqa: E402
 
 LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWX'
-
-
-def wearables():
-    """Every wearable list, A..U, in catalogue order."""
-    return {
-        'A': face_items.eyebrows(), 'B': face_items.eyes(), 'C': face_items.mouths(),
-        'D': face_items.faces(), 'E': face_items.adornments(),
-        'F': hair_items.front(), 'G': hair_items.back(), 'H': hair_items.extra(),
-        'I': wear_items.tops(), 'J': wear_items.pants(), 'K': wear_items.skirts(),
-        'L': pose_items.poses(), 'M': wear_items.socks(), 'N': wear_items.shoes(),
-        'O': acc_items.necklaces(), 'P': acc_items.earrings(), 'Q': acc_items.hats(),
-        'R': acc_items.glasses(), 'S': acc_items.bags(), 'T': acc_items.wings(), 'U': acc_items.tails(),
-    }
 
 
 def item_canvas(item):

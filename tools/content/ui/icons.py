@@ -3,7 +3,7 @@
 Every glyph is flat pastel colour with the soft plum outline, so glyphs sit on any button base.
 """
 
-from svg import circle, ellipse, g, line, path, polygon, rect, text
+from svg import at, circle, ellipse, g, line, path, polygon, rect, text
 from style import BASE, BLUSH, DEEP, HAIR, HAIR_DEEP, INK, LIGHT, RED, SKIN, SKIN_SHADE, WHITE, ink
 
 K = ink()          # standard outline
@@ -206,10 +206,10 @@ def hair(d):
 
 
 def avatar(d):
-    return (path("M14 56 Q10 10 50 10 Q90 10 86 56 L90 88 L10 88 Z", fill=HAIR, **K)
-            + _face(50, 56, 28)
-            + path("M22 50 Q24 24 50 24 Q76 24 78 50 Q66 38 56 42 Q48 34 22 50 Z", fill=HAIR, **K3)
-            + _bow(74, 26, 0.8, BASE["Pink"]))
+    """The girl's own head and shoulders: the tab that holds the saved girls shows her."""
+    import scenery  # imports this module; by the time a glyph is drawn both are loaded
+    # Within the glyph's 10..90 band, like the other category glyphs.
+    return at(0, 6, 1.0, scenery.girl_bust(d, 100, 84))
 
 
 def items(d):

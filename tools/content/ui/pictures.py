@@ -90,7 +90,7 @@ def _loading_avatar(d):
     w, h = 440, 440
     return (circle(220, 230, 190, fill=WHITE, opacity=0.8)
             + circle(220, 230, 190, fill="none", stroke=BASE["Pink"], stroke_width=6, stroke_dasharray="14 12")
-            + at(140, 70, 1, scenery.girl(d, "Pink"))
+            + at(140, 70, 1, scenery.girl(d))
             + at(300, 270, 0.55, icons.hat(d)) + at(40, 270, 0.55, icons.shoes(d))
             + at(40, 100, 0.5, icons.top(d)) + at(318, 90, 0.5, icons.necklace(d))
             + icons.sparkle_shape(390, 60, 16, BASE["Yellow"]) + icons.sparkle_shape(60, 400, 12, BASE["Lavender"]))
@@ -120,7 +120,7 @@ def _menu_background(d):
     stage = (scenery.emoji_at("deciduous-tree", 606, 905, 230)
              + scenery.emoji_at("house", 470, 930, 150)
              + scenery.emoji_at("balloon", 92, 850, 120, -8)
-             + at(150, 780, 1.12, scenery.girl(d, "Pink"))
+             + at(150, 780, 1.12, scenery.girl(d))
              + scenery.emoji_at("cat-face", 400, 1060, 96)
              + scenery.emoji_at("teddy-bear", 520, 1075, 92))
     flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),

@@ -36,6 +36,9 @@ Notes for layouts:
 - "UI/Background" is plain white: the scene editor tints it with a colour background and draws it filled.
 - The tutorial pages are drafts of the screen area each page explains; screenshots of the running game may
   replace them at the same size (480 x 640).
+- The girl in any picture is the avatar editor's default figure, composed from the avatar catalogue's own
+  drawings (`scenery.girl`, `../avatar/portrait.py`); show her in other clothes by naming catalogue items,
+  never by drawing her here.
 
 Tools: `python3 contact_sheet.py --out DIR` renders one review sheet per section below with names and
 sizes (needs rsvg-convert, Debian package librsvg2-bin); `python3 readme.py` rewrites this file.

@@ -1,4 +1,4 @@
-"""Bigger drawings shared by the plain pictures: the mascot, a dressed girl, a little scene."""
+"""Bigger drawings shared by the plain pictures: the mascot, the girl, a little scene."""
 
 import math
 import os
@@ -6,13 +6,17 @@ import sys
 
 import icons
 from svg import circle, ellipse, g, path, rect
-from style import BASE, BLUSH, DEEP, HAIR, HAIR_DEEP, INK, LIGHT, SKIN, SKIN_SHADE, WHITE, ink
+from style import BASE, DEEP, HAIR_DEEP, INK, LIGHT, WHITE, ink
 
 K = ink(5)
 
 # Scene things (trees, pets, toys) come from the scene editor's own drawings, restyled there.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
 import emoji  # noqa: E402
+
+# The girl is the avatar editor's own figure, composed from the avatar catalogue's drawings.
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "avatar"))
+import portrait  # noqa: E402
 
 
 def emoji_at(name, cx, cy, size, rotate=0.0):
@@ -42,51 +46,27 @@ def mascot(d, body="Pink"):
     )
 
 
-def girl(d, dress="Pink", hair=HAIR, pose="stand"):
-    """The game's default girl (bob hair with a pointed fringe, puff-sleeved top with a white
-    collar, lavender shorts) in a 160x300 box, head at the top, feet at the bottom; dress
-    picks the top's colour."""
-    light, base, deep = {"Pink": ("#FFE0EC", "#FF9EC4", "#C8648E"), "Mint": ("#D9F7EC", "#9EE6C4", "#4E9E7E"),
-                         "Lavender": ("#EEE7FF", "#C3A6F5", "#7E62B8"),
-                         "Sky": ("#DDF0FF", "#9CD3FF", "#4C86C0")}[dress]
-    skin_line = dict(stroke="#9A5948", stroke_width=4, stroke_linejoin="round", stroke_linecap="round")
-    hair_line = dict(stroke=HAIR_DEEP, stroke_width=4.5, stroke_linejoin="round")
-    cloth = dict(stroke=deep, stroke_width=4, stroke_linejoin="round")
-    shorts = dict(fill="#C3A6F5", stroke="#7E62B8", stroke_width=4, stroke_linejoin="round")
+def girl(d, **dress):
+    """The avatar editor's girl in a 160x300 box, head at the top, feet on the bottom edge,
+    drawn from the avatar catalogue's own parts. Without dress she is the default figure;
+    dress takes portrait.shapes' wear, switch, cols and mirror to show her in other items."""
+    return portrait.svg_fragment(160, 300, **dress)
 
-    def arm(x0, y0, x1, y1):
-        return (path(f"M{x0} {y0} L{x1} {y1}", fill="none", stroke="#9A5948", stroke_width=17, stroke_linecap="round")
-                + path(f"M{x0} {y0} L{x1} {y1}", fill="none", stroke=SKIN, stroke_width=10, stroke_linecap="round")
-                + ellipse(x1, y1 + 3, 9, 11, fill=SKIN, **skin_line))
-    arms = (arm(54, 138, 36, 200) + arm(106, 138, 124, 200)) if pose == "stand" else \
-        (arm(54, 138, 24, 86) + arm(106, 138, 136, 86))
-    legs = "".join(path(f"M{x} 226 L{x} 280", fill="none", stroke="#9A5948", stroke_width=19, stroke_linecap="round")
-                   + path(f"M{x} 226 L{x} 280", fill="none", stroke=SKIN, stroke_width=12, stroke_linecap="round")
-                   + ellipse(x, 287, 13, 8, fill=SKIN, **skin_line) for x in (66, 94))
-    return g(
-        # Back of the bob, down to the jaw.
-        path("M30 86 Q26 30 80 28 Q134 30 130 86 L132 124 Q122 126 114 112 L46 112 Q38 126 28 124 Z",
-             fill=hair, **hair_line),
-        arms, legs,
-        path("M54 222 L106 222 L108 250 L82 250 L80 240 L78 250 L52 250 Z", **shorts),
-        path("M60 132 L100 132 L116 226 Q80 232 44 226 Z", fill=base, **cloth),
-        circle(54, 138, 12, fill=base, **cloth), circle(106, 138, 12, fill=base, **cloth),
-        path("M66 130 Q72 142 80 134 Q88 142 94 130 Z", fill=WHITE, stroke="#B8A8B0", stroke_width=3),
-        *[circle(80, y, 2.6, fill=WHITE) for y in (152, 168, 184)],
-        circle(80, 82, 46, fill=SKIN, **skin_line),
-        ellipse(63, 92, 7, 8.5, fill="#7A4A2E", stroke="#3A2430", stroke_width=2.5),
-        ellipse(97, 92, 7, 8.5, fill="#7A4A2E", stroke="#3A2430", stroke_width=2.5),
-        circle(61, 89, 2.6, fill=WHITE), circle(95, 89, 2.6, fill=WHITE),
-        path("M55 76 Q62 72 70 75 M90 75 Q98 72 105 76", fill="none", stroke="#7A4B3A", stroke_width=3,
-             stroke_linecap="round"),
-        ellipse(50, 104, 7, 4.5, fill=BLUSH, opacity=0.7), ellipse(110, 104, 7, 4.5, fill=BLUSH, opacity=0.7),
-        path("M74 109 Q80 114 86 109", fill="none", stroke="#9A3E50", stroke_width=3, stroke_linecap="round"),
-        # Fringe: a cap with pointed locks over the forehead.
-        path("M32 84 Q30 34 80 32 Q130 34 128 84 L120 70 L112 80 L104 64 L96 78 L88 62 L80 76 L72 62 L64 78 "
-             "L56 64 L48 80 L40 70 Z", fill=hair, **hair_line),
-        path("M58 44 Q72 38 86 40", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round",
-             opacity=0.45),
-    )
+
+# Head and neck of the figure, for small pictures of her.
+BUST_VIEW = (-200, -440, 200, -76)
+
+
+def girl_bust(d, w, h):
+    """The default girl's head and neck in a w x h box, cut straight below."""
+    return portrait.svg_fragment(w, h, view=BUST_VIEW, corner=0)
+
+
+def girl_head(d, w, h, view, earring, over):
+    """The default girl's head (view: the part of the figure shown) in a w x h box, wearing
+    earring entry earring under her fringe, or over it when over is set."""
+    return portrait.svg_fragment(w, h, view=view, wear=dict(portrait.layering.RESET_WEAR, P=earring),
+                                 switch=dict(portrait.layering.RESET_SWITCH, Earring=1 if over else 0))
 
 
 def little_scene(d, w, h):

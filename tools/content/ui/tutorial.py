@@ -10,7 +10,7 @@ import icons
 import scenery
 from registry import Entry
 from svg import at, circle, ellipse, g, line, path, rect, text  # noqa: F401
-from style import BASE, DEEP, HAIR, INK, LIGHT, WHITE, ink
+from style import BASE, DEEP, INK, LIGHT, WHITE, ink
 from widgets import cloud, hills
 
 W, H = 480, 640
@@ -99,7 +99,7 @@ def tools_column(d, names, x=W - 92, y=20):
 
 def s1(d):
     y = 430
-    slots = (sprite(d, "AvatarSlot", 30, y + 20, 130) + at(62, y + 36, 0.42, scenery.girl(d, "Mint"))
+    slots = (sprite(d, "AvatarSlot", 30, y + 20, 130) + at(62, y + 36, 0.42, scenery.girl(d))
              + sprite(d, "RoundButton_Small_Edit", 36, y + 116, 44) + sprite(d, "RoundButton_Small_Delete", 108,
                                                                              y + 116, 44)
              + sprite(d, "AvatarSlot_Empty", 176, y + 20, 130) + sprite(d, "AvatarSlot_Empty", 322, y + 20, 130))
@@ -115,7 +115,7 @@ def s2(d):
 
 def s3(d):
     grid = item_grid(d, 440, [icons.hat, icons.items, icons.heart, icons.star], scroll=False)
-    scene = at(160, 110, 0.8, scenery.girl(d, "Pink"))
+    scene = at(160, 110, 0.8, scenery.girl(d))
     return frame(d, meadow(d) + scene + glyph(d, icons.hat, 300, 150, 90)
                  + menu_area(d, 400, SCENE_TABS, 1) + grid
                  + arrow(70, 470, 320, 250, bend=120) + tap(d, 344, 200, 40))
@@ -170,7 +170,7 @@ def s7(d):
 def s8(d):
     row = (sprite(d, "RoundButton_Camera", 60, 470, 100) + sprite(d, "RoundButton_Share", 190, 470, 100)
            + sprite(d, "RoundButton_Gif", 320, 470, 100))
-    scene = meadow(d, 640) + at(170, 90, 0.85, scenery.girl(d, "Sky")) + glyph(d, icons.pets, 330, 260, 110)
+    scene = meadow(d, 640) + at(170, 90, 0.85, scenery.girl(d)) + glyph(d, icons.pets, 330, 260, 110)
     return frame(d, scene + sprite(d, "RoundButton_FullScreen", 380, 24, 80) + tap(d, 420, 64, 46)
                  + rect(30, 450, 420, 140, 40, fill=WHITE, opacity=0.6) + row)
 
@@ -183,7 +183,7 @@ def backdrop_pink(d):
 
 def a1(d):
     grid = item_grid(d, 440, [icons.top, icons.dress, icons.skirt, icons.bag])
-    return frame(d, backdrop_pink(d) + at(160, 60, 1.0, scenery.girl(d, "Pink"))
+    return frame(d, backdrop_pink(d) + at(160, 60, 1.0, scenery.girl(d))
                  + menu_area(d, 400, AVATAR_TABS, 4) + grid
                  + arrow(300, 600, 420, 600) + arrow(180, 600, 60, 600) + tap(d, 135, 560, 36))
 
@@ -191,7 +191,7 @@ def a1(d):
 def a2(d):
     buttons = (sprite(d, "Window_Small", 40, 380, 400) + sprite(d, "Button_SaveAvatar", 80, 500, 150)
                + sprite(d, "Button_DeleteAvatar", 250, 500, 150))
-    return frame(d, backdrop_pink(d) + at(150, 40, 1.0, scenery.girl(d, "Mint"))
+    return frame(d, backdrop_pink(d) + at(150, 40, 1.0, scenery.girl(d))
                  + sprite(d, "RoundButton_Scene", 370, 30, 84) + tap(d, 412, 72, 44)
                  + buttons + tap(d, 155, 530, 40))
 
@@ -205,13 +205,13 @@ def a3(d):
              + sprite(d, "084", 40, 400, 120) + sprite(d, "085", 180, 400, 120) + sprite(d, "085", 320, 400, 120)
              + glyph(d, icons.skin, 78, 402, 44) + glyph(d, icons.hair, 218, 404, 40) + glyph(d, icons.eye, 358,
                                                                                             404, 40))
-    return frame(d, backdrop_pink(d) + at(160, 30, 1.0, scenery.girl(d, "Pink"))
+    return frame(d, backdrop_pink(d) + at(160, 30, 1.0, scenery.girl(d))
                  + sprite(d, "RoundButton_Palette", 376, 30, 80) + panel + swatches
                  + sprite(d, "Mark_Color", 172, 506, 68) + tap(d, 206, 540, 36))
 
 
 def a4(d):
-    return frame(d, backdrop_pink(d) + at(160, 40, 1.0, scenery.girl(d, "Pink"))
+    return frame(d, backdrop_pink(d) + at(160, 40, 1.0, scenery.girl(d))
                  + menu_area(d, 400, AVATAR_TABS, 4)
                  + tap(d, 10 + 4 * 460 / 6 + 38, 440, 40)
                  + sprite(d, "068", 60, 520, 90) + tap(d, 105, 570, 44)
@@ -222,21 +222,19 @@ def a4(d):
 def a5(d):
     bag = glyph(d, icons.bag, 60, 220, 100)
     bag_m = g(glyph(d, icons.bag, 0, 0, 100), transform="translate(420 220) scale(-1 1)")
-    return frame(d, backdrop_pink(d) + at(160, 60, 1.0, scenery.girl(d, "Lavender")) + bag + bag_m
+    return frame(d, backdrop_pink(d) + at(160, 60, 1.0, scenery.girl(d)) + bag + bag_m
                  + sprite(d, "067", 196, 480, 90) + tap(d, 241, 530, 50))
+
+
+# A close look at the girl's ear and star earring, so the hook under or over her fringe shows.
+A6_EAR_VIEW = (10, -330, 230, -96)
 
 
 def a6(d):
     def head(x, over):
-        earring = g(circle(0, 0, 6, fill=BASE["Yellow"], **ink(3)), line(0, 6, 0, 26, **ink(4)),
-                    icons.star_shape(0, 46, 24, BASE["Yellow"], ink(4)), transform=f"translate({x + 34} 196)")
-        hair_lock = path(f"M{x+14} 150 Q{x+10} 230 {x+36} 262 L{x+64} 262 Q{x+48} 220 {x+56} 150 Z",
-                         fill=HAIR, **ink(5))
-        face = circle(x + 100, 190, 70, fill="#FFE1CF", **ink(5))
-        bangs = path(f"M{x+26} 190 Q{x+24} 104 {x+100} 100 Q{x+176} 104 {x+174} 190 Q{x+150} 150 {x+120} 156 "
-                     f"Q{x+100} 130 {x+70} 156 Q{x+44} 150 {x+26} 190 Z", fill=HAIR, **ink(5))
-        eyes = ellipse(x + 76, 200, 6, 8, fill=INK) + ellipse(x + 124, 200, 6, 8, fill=INK)
-        return face + eyes + (bangs + hair_lock + earring if over else bangs + earring + hair_lock)
+        return (rect(x, 80, 210, 224, 30, fill=WHITE)
+                + at(x, 80, 1.0, scenery.girl_head(d, 210, 224, A6_EAR_VIEW, earring=3, over=over))
+                + rect(x, 80, 210, 224, 30, fill="none", stroke=BASE["Lavender"], stroke_width=5))
     return frame(d, backdrop_pink(d) + head(20, False) + head(250, True)
                  + sprite(d, "Icon_Layer", 80, 320, 70) + glyph(d, icons.arrow_down, 150, 330, 50)
                  + sprite(d, "Icon_Layer", 310, 320, 70) + glyph(d, icons.arrow_up, 380, 330, 50)
