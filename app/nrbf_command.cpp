@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/base/result.h"
 #include "platform/json/json.h"
@@ -135,6 +136,12 @@ std::string Trimmed(std::string s) {
     return s.substr(i);
 }
 
+/// The reader names itself in its errors; the line names the command once.
+std::string Refusal(std::string_view reason) {
+    if (reason.starts_with("nrbf: ")) reason.remove_prefix(6);
+    return "pomwick nrbf: " + std::string(reason);
+}
+
 } // namespace
 
 int runNrbfCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -168,12 +175,12 @@ int runNrbfCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     auto message = ReadNrbf(bytes);
     if (!message) {
-        err << "pomwick nrbf: " << message.error() << "\n";
+        err << Refusal(message.error()) << "\n";
         return 1;
     }
     auto json = Dumper(*message).Node(message->root);
     if (!json) {
-        err << "pomwick nrbf: " << json.error() << "\n";
+        err << Refusal(json.error()) << "\n";
         return 1;
     }
     out << json->dump(1, ' ', false, Json::error_handler_t::replace) << "\n";

@@ -18,6 +18,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS=suppressions=$PWD/tools/setup/lsan.supp:print_suppressions=0
 fi
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+# Ninja for a new build folder; one configured before keeps its generator (CMake refuses a change).
+generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] && generator=()
+cmake -S . -B "$build" "${generator[@]}" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -91,6 +91,8 @@ TEST_F(NrbfCommandTest, RefusesWithOneLineAndExitOne) {
         EXPECT_EQ(o.code, 1) << c.name;
         EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.name << ": " << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name;
+        EXPECT_EQ(o.err.rfind("pomwick nrbf: ", 0), 0u) << c.name << ": " << o.err;
+        EXPECT_EQ(o.err.find("nrbf: nrbf:"), std::string::npos) << c.name << ": " << o.err;
         EXPECT_EQ(o.out, "") << c.name;
     }
     std::ostringstream out, err;

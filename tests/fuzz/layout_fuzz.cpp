@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_all.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/node/tween.h"
 #include "platform/screen/layout_builder.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static pw::RoutineRunner routines;
     static pw::Tweens tweens;
     static pw::Input input;
+    static pw::Device device(pw::DeviceOptions{.dataDir = "/nonexistent-pomwick-data", .headless = true});
     auto json = nlohmann::json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
     // The game builds only layouts that pass the layout check; so does this target.
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     services.routines = &routines;
     services.tweens = &tweens;
     services.input = &input;
+    services.device = &device;
     pw::LayoutBuilder builder(services, registry, [](std::string_view) -> const nlohmann::json* { return nullptr; });
     auto root = builder.build(json.contains("root") ? json["root"] : json);
     if (root) (void)builder.bind(*root, {root.get()});

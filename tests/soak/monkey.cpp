@@ -45,6 +45,12 @@ long heapInUseKiB() {
     return long((m.uordblks + m.hblkhd) / 1024);
 }
 
+/// Freed memory the allocator keeps in its arenas: what trimming could not give back (fragments).
+long heapFreeKiB() {
+    struct mallinfo2 m = mallinfo2();
+    return long(m.fordblks / 1024);
+}
+
 /// Resident memory that no file backs (heap, pixels), as /proc/self/status counts it.
 long anonymousKiB() {
     std::ifstream f("/proc/self/status");
@@ -255,7 +261,7 @@ int main(int argc, char** argv) {
             malloc_trim(0);
             std::cout << "actions " << k + 1 << " resident " << resident << " KiB (anonymous " << anonymous
                       << ", heap in use " << heapInUseKiB() << ", resident after trimming the heap " << residentKiB()
-                      << " KiB) on " << e.screens().activeName() << " after " << secondsSince(started) << " s"
+                      << ", left free in the heap " << heapFreeKiB() << " KiB) on " << e.screens().activeName() << " after " << secondsSince(started) << " s"
                       << std::endl;
         }
     }

@@ -68,4 +68,22 @@ TEST_F(ScriptRunnerTest, DumpWritesTheNodeTree) {
         EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
+TEST_F(ScriptRunnerTest, DumpWritesIllFormedLabelsAsReplacementCharacters) {
+    auto e = pwtest::startGame(dir.path());
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
+    pw::Label* label = nullptr;
+    e->screens().root()->visit([&](pw::Node& n) {
+        if (n.name() == "Txt_Privacy") label = n.label();
+    });
+    ASSERT_TRUE(label);
+    label->text = "a\xFF b\xE2\x82";
+    auto file = dir.path() / "tree.json";
+    pw::ScriptRunner r(*e, out);
+    ASSERT_EQ(r.runLines({"dump " + file.string()}, "t.pws"), 0) << out.str();
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"a\xEF\xBF\xBD b\xEF\xBF\xBD\""), std::string::npos) << text.substr(0, 200);
+}
+
 } // namespace
