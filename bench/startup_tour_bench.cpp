@@ -31,6 +31,18 @@
 //   window after: intro 153-191 ms, menu after the intro 2387-2447 ms; resident at the menu
 //           171 MiB, settled 157-164, peak 189-192; scene editor to-frame 118-153 ms, avatar
 //           editor 69-93 ms
+// Pictures of nodes built hidden decoded when first drawn, and the intro (shown once) leaving no
+// pictures decoded behind (tools/measure_startup.py, 3 runs each, before and after in turn,
+// load average 9.5-14):
+//   headless before: resident at the menu 172-173 MiB, peak 186, settled 220-225; menu at the end
+//           settled 296-318 MiB; first scene editor to-frame 135-141 ms, avatar editor 45-49 ms
+//   headless after: resident at the menu 147-150 MiB, peak 160-163, settled 196-202; menu at the
+//           end settled 223-253 MiB; first scene editor to-frame 129-151 ms, avatar editor 71-78 ms
+//   window before: resident at the menu 178-179 MiB, settled 165-174; scene editor to-frame
+//           102-149 ms, avatar editor 96-102 ms
+//   window after: resident at the menu 153-156 MiB, settled 142-149; scene editor to-frame
+//           170-184 ms, avatar editor 82-117 ms (the editors' first frames: see the closing remark
+//           in docs/engine.md; not shown to be as fast as before)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
