@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "platform/base/allocator.h"
 #include "platform/base/log.h"
 #include "platform/gifrec/screen_gif_recorder.h"
 #include "platform/prefs/data_dir.h"
@@ -37,6 +38,7 @@ Engine::~Engine() {
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
+    limitAllocatorHeaps();
     std::unique_ptr<Engine> e(new Engine(o));
     e->m_registry = &registry;
 
