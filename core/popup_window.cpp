@@ -33,6 +33,17 @@ bool PopupWindow::BackClosesWindow() {
     return flag && *flag;
 }
 
+// The window's flag lives in the shared state and outlasts the screen: left set, it would hold
+// back Back, the settings notice and other windows on the next screen; a pausing window left
+// open would freeze that screen's game time.
+void PopupWindow::teardown() {
+    if (!S_Singleton || S_Singleton != Singleton::instance) return;   // the game is ending
+    bool* flag = WindowFlag();
+    if (!flag || !*flag) return;
+    *flag = false;
+    clock().setTimeScale(1);
+}
+
 void PopupWindow::OnClickClose() {
     if (SC_Sounds) SC_Sounds->PlayClick();
     CloseWindow();

@@ -27,6 +27,8 @@ public:
     void onHide() override;
     /// Runs OnClickClose when the Back key went down and BackClosesWindow() holds.
     void onFrame(const pw::FrameTime& t) override;
+    /// A window that goes with its screen while open takes its open state with it.
+    void teardown() override;
 
     /// Close button (and Back): click sound, then the closing animation.
     virtual void OnClickClose();

@@ -51,6 +51,19 @@ TEST_F(MenuWindowTest, ReviewOpensPausedAndBackClosesItOnRealTime) {
     EXPECT_TRUE(e->quitRequested());
 }
 
+TEST_F(MenuWindowTest, AWindowLeftOpenWithItsScreenTakesItsFlagAndPauseWithIt) {
+    menu->OnClickWindowReview();
+    ASSERT_TRUE(Singleton::instance->GetShowReviewPopup());
+    ASSERT_EQ(e->clock().timeScale(), 0);
+    // The screen changes under the open window (a load asked for before it opened).
+    Singleton::instance->SetLoadState(1);
+    e->screens().load("03.Loading");
+    ASSERT_TRUE(pwtest::runUntilScreen(*e, "03.Loading", 2));
+    EXPECT_FALSE(Singleton::instance->GetShowReviewPopup());
+    EXPECT_EQ(e->clock().timeScale(), 1) << "the next screen runs on game time";
+    EXPECT_TRUE(pwtest::runUntilScreen(*e, "04.Scene", 10)) << "the loading screen moves on";
+}
+
 TEST_F(MenuWindowTest, ReviewOpensTheStorePageOnceAfterTheCloseAnimation) {
     menu->OnClickWindowReview();
     pwtest::runSeconds(*e, 0.5f);
