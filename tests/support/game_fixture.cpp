@@ -50,6 +50,19 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
     return e.ok() ? std::move(*e) : nullptr;
 }
 
+std::unique_ptr<pw::Engine> startOnResources(const std::filesystem::path& resourceRoot, const std::filesystem::path& dataDir,
+                                             const std::string& firstScreen) {
+    static pw::ControllerRegistry none;
+    pw::EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.resourceRoot = resourceRoot;
+    o.firstScreen = firstScreen;
+    auto e = pw::Engine::create(o, none);
+    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
+    return e.ok() ? std::move(*e) : nullptr;
+}
+
 bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds) {
     for (int i = 0; i < int(seconds * 60); ++i) {
         if (e.screens().activeName() == name) return true;

@@ -32,6 +32,11 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
                                       const std::string& firstScreen = "01.Intro", int width = 0, int height = 0,
                                       int drawPixelsEvery = 1);
 
+/// Starts a bare engine headless on a resource folder of the test's own (its Layouts/ and
+/// pictures), with no game controllers, showing `firstScreen`.
+std::unique_ptr<pw::Engine> startOnResources(const std::filesystem::path& resourceRoot, const std::filesystem::path& dataDir,
+                                             const std::string& firstScreen);
+
 /// Steps until the active screen is `name`, at most `seconds` of frames; true when reached.
 bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds);
 /// Replaces the active screen at once, as the loading screen's activation does; false on a layout error.

@@ -28,15 +28,8 @@ protected:
             {"name": "Anim", "size": [50, 50], "animation": {"clip": "Ani/B0011", "playing": true}},
             {"name": "Window", "active": false, "size": [100, 100], "picture": {},
              "showAnimation": [{"kind": "scale", "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.5, "ease": "OutBack", "clock": "real"}]}]}})";
-        pw::EngineOptions o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.resourceRoot = res.path();
-        o.firstScreen = "S";
-        static pw::ControllerRegistry none;
-        auto e = pw::Engine::create(o, none);
-        ASSERT_TRUE(e.ok()) << e.error();
-        engine = std::move(*e);
+        engine = pwtest::startOnResources(res.path(), data.path(), "S");
+        ASSERT_TRUE(engine);
     }
     pw::Node* node(const char* name) { return engine->screens().root()->find(name); }
     pwtest::TempDir res, data;

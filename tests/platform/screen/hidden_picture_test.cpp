@@ -31,15 +31,8 @@ protected:
             {"name": "Back", "size": [720, 1280], "picture": {"sprite": "UI/White"}},
             {"name": "Group", "active": false, "children": [{"name": "Red", "picture": {"sprite": "UI/Red"}}]},
             {"name": "Blue", "active": false, "position": [200, 0], "picture": {"sprite": "UI/Blue"}}]}})";
-        pw::EngineOptions o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.resourceRoot = res.path();
-        o.firstScreen = "S";
-        static pw::ControllerRegistry none;
-        auto e = pw::Engine::create(o, none);
-        ASSERT_TRUE(e.ok()) << e.error();
-        engine = std::move(*e);
+        engine = pwtest::startOnResources(res.path(), data.path(), "S");
+        ASSERT_TRUE(engine);
         engine->step();
     }
     pw::Node* node(const char* name) { return engine->screens().root()->find(name); }
