@@ -128,6 +128,12 @@ std::vector<std::filesystem::path> Atlas::screenPageFiles(std::string_view scree
     return out;
 }
 
+std::optional<std::filesystem::path> Atlas::spritePageFile(std::string_view name) const {
+    const AtlasSprite* entry = m_index.find(name);
+    if (!entry) return std::nullopt;
+    return m_dir / m_index.pages[std::size_t(entry->page)];
+}
+
 std::vector<std::shared_ptr<Texture>> Atlas::holdScreenPages(std::string_view screen) const {
     std::vector<std::shared_ptr<Texture>> out;
     for (const std::filesystem::path& file : screenPageFiles(screen))

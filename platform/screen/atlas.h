@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ public:
     /// The page files a screen uses: those its index lists, or every page when the index names no
     /// screens (a one-page atlas) or no screen is given; none for a screen a paged index does not list.
     std::vector<std::filesystem::path> screenPageFiles(std::string_view screen) const;
+    /// The page file that sprite sits on; none when the atlas has no such sprite.
+    std::optional<std::filesystem::path> spritePageFile(std::string_view name) const;
     /// Loads those pages; holding the result keeps them alive.
     std::vector<std::shared_ptr<Texture>> holdScreenPages(std::string_view screen) const;
 

@@ -141,13 +141,20 @@ std::optional<AtlasIndex> Resources::readAtlasIndex(std::string_view path) const
 }
 
 void Resources::prefetch(std::string_view path, std::string_view screen) {
-    if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
     if (path.starts_with("Atlas/")) {
-        auto a = atlas(path);
+        const auto colon = path.find(':');
+        auto a = atlas(path.substr(0, colon));
         if (!a) return;
+        // A sprite named without a screen needs its own page only: every page would decode
+        // pages nothing draws, held decoded until some later screen takes them.
+        if (colon != std::string_view::npos && screen.empty()) {
+            if (auto file = a->spritePageFile(path.substr(colon + 1))) m_textures->prefetch(*file);
+            return;
+        }
         for (const std::filesystem::path& file : a->screenPageFiles(screen)) m_textures->prefetch(file);
         return;
     }
+    if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
     if (m_pictures.contains(path)) return;
     m_textures->prefetch(m_root / (std::string(path) + ".png"));
 }

@@ -56,8 +56,9 @@ public:
 
     /// Starts decoding a picture ("UI/Background") or an atlas ("Atlas/UI", "Atlas/UI:066") on a
     /// worker thread, so that asking for it later finds its pixels ready (or waits for the rest).
-    /// For an atlas, only the pages `screen` uses (every page when no screen is given). Does
-    /// nothing for what is loaded, being decoded, or missing.
+    /// For an atlas, only the pages `screen` uses (every page when no screen is given); for an
+    /// atlas sprite named without a screen, its own page. Does nothing for what is loaded, being
+    /// decoded, or missing.
     void prefetch(std::string_view path, std::string_view screen = {});
     std::size_t decodingCount() const { return m_textures->decodingCount(); }
 

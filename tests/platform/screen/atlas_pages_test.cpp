@@ -79,6 +79,21 @@ TEST_F(AtlasPagesTest, AScreensPagesAreDecodedAheadAndHeldTogether) {
     EXPECT_FALSE(atlas->pageLoaded(0));
 }
 
+// A layout's pictures list names atlas sprites one by one, with no screen: each brings its own
+// page, not the whole atlas (which decoded pages nothing drew and held them until some screen took them).
+TEST_F(AtlasPagesTest, ASpriteNamedWithoutAScreenDecodesItsOwnPageOnly) {
+    pw::Resources res(m_dir.path());
+    res.prefetch("Atlas/Set:ofA");
+    EXPECT_EQ(res.decodingCount(), 1u);
+    res.prefetch("Atlas/Set:ofA");
+    res.prefetch("Atlas/Set:missing");
+    EXPECT_EQ(res.decodingCount(), 1u);
+    pw::SpriteRef a = res.picture("Atlas/Set:ofA");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->texture->image.rgba.front(), 11);
+    EXPECT_EQ(res.decodingCount(), 0u) << "the page decoded ahead is the one the sprite takes";
+}
+
 TEST_F(AtlasPagesTest, APageOutsideTheShownScreensListStillLoadsAndIsLogged) {
     pw::Resources res(m_dir.path());
     res.setShownScreen("B");
