@@ -35,18 +35,41 @@ std::shared_ptr<Texture> TextureSource::load(const std::filesystem::path& file, 
 }
 
 std::shared_ptr<Texture> TextureSource::loadWhenDrawn(const std::filesystem::path& file, const std::string& path, PngSize size) {
-    if (auto t = alive(file)) return t;
-    if (m_decoding.contains(file)) return load(file, path);
-    auto t = adopt(Image(), path);
-    t->pending = [file, want = size]() -> Result<Image> {
-        Result<Image> img = loadPngFile(file);
-        // The sprite over it was cut to the header's size.
-        if (img && (img->width != want.width || img->height != want.height)) return fail(file.string(), ": size differs from its header");
-        return img;
-    };
-    std::erase_if(m_alive, [](const auto& entry) { return entry.second.expired(); });
-    m_alive[file] = t;
+    std::shared_ptr<Texture> t = alive(file);
+    if (!t) {
+        t = adopt(Image(), path);
+        t->pending = [file, want = size, id = t->id, source = weak_from_this()]() -> Result<Image> {
+            std::optional<std::future<Result<Image>>> ahead;
+            if (auto s = source.lock()) ahead = s->takeDecodeAhead(id, file);
+            Result<Image> img = ahead ? ahead->get() : loadPngFile(file);
+            // The sprite over it was cut to the header's size.
+            if (img && (img->width != want.width || img->height != want.height)) return fail(file.string(), ": size differs from its header");
+            return img;
+        };
+        std::erase_if(m_alive, [](const auto& entry) { return entry.second.expired(); });
+        m_alive[file] = t;
+    }
+    keepDecodeFor(*t, file);
     return t;
+}
+
+void TextureSource::keepDecodeFor(const Texture& t, const std::filesystem::path& file) {
+    auto decoding = m_decoding.find(file);
+    if (decoding == m_decoding.end() || !t.pending) return;
+    m_ahead[t.id] = std::move(decoding->second);
+    m_decoding.erase(decoding);
+}
+
+std::optional<std::future<Result<Image>>> TextureSource::takeDecodeAhead(std::uint64_t textureId, const std::filesystem::path& file) {
+    std::optional<std::future<Result<Image>>> pixels;
+    if (auto it = m_ahead.find(textureId); it != m_ahead.end()) {
+        pixels = std::move(it->second);
+        m_ahead.erase(it);
+    } else if (auto decoding = m_decoding.find(file); decoding != m_decoding.end()) {
+        pixels = std::move(decoding->second);
+        m_decoding.erase(decoding);
+    }
+    return pixels;
 }
 
 std::shared_ptr<Texture> TextureSource::adopt(Image image, std::string path) {
@@ -59,7 +82,9 @@ std::shared_ptr<Texture> TextureSource::adopt(Image image, std::string path) {
 
 void TextureSource::prefetch(const std::filesystem::path& file) {
     std::error_code ec;
-    if (m_decoding.contains(file) || alive(file) || !std::filesystem::exists(file, ec)) return;
+    if (m_decoding.contains(file) || !std::filesystem::exists(file, ec)) return;
+    // A texture left for its first drawing is alive without pixels: its decode may come ahead.
+    if (auto t = alive(file); t && (!t->pending || m_ahead.contains(t->id))) return;
     // The worker reads and decodes only; the texture is made on the main thread when asked for.
     m_decoding.emplace(file, std::async(std::launch::async, [file] { return loadPngFile(file); }));
 }

@@ -24,16 +24,24 @@ namespace pw {
 /// Makes textures from picture files on the main thread, taking the pixels that worker threads
 /// decoded ahead. A file whose texture is still alive is not loaded twice. Shared by the resources
 /// and their atlases, so an atlas outliving its resources still loads its pages.
-class TextureSource {
+class TextureSource : public std::enable_shared_from_this<TextureSource> {
 public:
     /// The texture of a PNG file named `path` in logs; null (logged) when it cannot be read.
     std::shared_ptr<Texture> load(const std::filesystem::path& file, const std::string& path);
-    /// The same, decoded only when first drawn (`size` is its header's), unless it is alive or
-    /// being decoded already.
+    /// The same, decoded only when first drawn (`size` is its header's), unless it is alive. A
+    /// decode of the file running on a worker (a prefetch) is kept for that first drawing.
+    /// Made with make_shared: the first drawing finds the kept decode through it.
     std::shared_ptr<Texture> loadWhenDrawn(const std::filesystem::path& file, const std::string& path, PngSize size);
+    /// Frees the decodes kept for first drawings that have not come: those pictures are decoded
+    /// when drawn after all.
+    void dropDecodesAhead() { m_ahead.clear(); }
+    /// Keeps a running decode of the file for that texture's first drawing, as loadWhenDrawn does
+    /// (for a texture alive already).
+    void keepDecodeFor(const Texture& t, const std::filesystem::path& file);
+    std::size_t decodesAheadCount() const { return m_ahead.size(); }
     /// The file's texture when one is alive, else null.
     std::shared_ptr<Texture> alive(const std::filesystem::path& file) const;
-    /// Starts decoding the file on a worker thread, unless it is alive, being decoded, or missing.
+    /// Starts decoding the file on a worker thread, unless it is decoded, being decoded, or missing.
     void prefetch(const std::filesystem::path& file);
     std::size_t decodingCount() const { return m_decoding.size(); }
     /// A texture of its own over pixels made at run time.
@@ -47,6 +55,8 @@ private:
     std::uint64_t m_nextId = 1;
     std::map<std::filesystem::path, std::future<Result<Image>>> m_decoding;
     std::map<std::filesystem::path, std::weak_ptr<Texture>> m_alive;
+    std::optional<std::future<Result<Image>>> takeDecodeAhead(std::uint64_t textureId, const std::filesystem::path& file);
+    std::map<std::uint64_t, std::future<Result<Image>>> m_ahead;   // by texture id
     std::string m_screen;
 };
 

@@ -362,6 +362,7 @@ void gatherDependencies(const Json& node, const std::function<const Json*(std::s
             if (k.kind == K::Picture) {
                 std::string picture = v->get<std::string>();
                 if (!hidden || picture.find(':') != std::string::npos) out.pictures.push_back(std::move(picture));
+                else out.hiddenPictures.push_back(std::move(picture));
             }
             else if (k.kind == K::Animation) out.animations.push_back(v->get<std::string>());
             else if (k.kind == K::Template) fromTemplate(*v);

@@ -78,6 +78,7 @@ std::span<const LayoutKey> layoutControllerKeys();
 /// starting "Atlas/" name atlases (as BIND_ATLAS reads them); the rest come from value kinds.
 struct LayoutDependencies {
     std::vector<std::string> pictures, atlases, animations;
+    std::vector<std::string> hiddenPictures;   // of nodes built hidden: decoded when first drawn
 };
 /// Gathers a node's dependencies, its children's, and those of the templates it and its list
 /// cells are made from (`templates` finds one by name; null when there is none).

@@ -96,12 +96,13 @@ SpriteRef Resources::ownPicture(std::string_view path, bool whenDrawn) {
         auto a = atlas(path.substr(0, colon));
         return a ? a->sprite(path.substr(colon + 1)) : nullptr;
     }
+    std::filesystem::path file = m_root / (std::string(path) + ".png");
     if (auto it = m_pictures.find(path); it != m_pictures.end()) {
         // Left for its drawing before, wanted now.
         if (!whenDrawn && !it->second.sprite->texture->decodeIfPending()) return nullptr;
+        if (whenDrawn) m_textures->keepDecodeFor(*it->second.sprite->texture, file);
         return it->second.sprite;
     }
-    std::filesystem::path file = m_root / (std::string(path) + ".png");
     if (!std::filesystem::exists(file)) return nullptr;   // a missing drawing loads as nothing
     std::shared_ptr<Texture> tex;
     int w = 0, h = 0;
@@ -155,7 +156,8 @@ void Resources::prefetch(std::string_view path, std::string_view screen) {
         return;
     }
     if (auto colon = path.find(':'); colon != std::string_view::npos) path = path.substr(0, colon);
-    if (m_pictures.contains(path)) return;
+    // A picture kept from a hidden node is alive without pixels: its decode may still come ahead.
+    if (auto it = m_pictures.find(path); it != m_pictures.end() && !it->second.sprite->texture->pending) return;
     m_textures->prefetch(m_root / (std::string(path) + ".png"));
 }
 

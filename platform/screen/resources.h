@@ -65,6 +65,10 @@ public:
     /// Loads the pages of each atlas named (as "Atlas/UI" or "Atlas/UI:066") that `screen` uses;
     /// holding the result keeps those pages loaded.
     std::vector<std::shared_ptr<Texture>> holdScreenPages(std::string_view screen, const std::vector<std::string>& atlases);
+    /// Pictures of hidden nodes decoded ahead (by a screen's load) and not drawn yet are freed;
+    /// they decode when first drawn after all.
+    void dropDecodesAhead() { m_textures->dropDecodesAhead(); }
+    std::size_t decodesAheadCount() const { return m_textures->decodesAheadCount(); }
     /// The screen being shown: an atlas page loaded outside that screen's page list is logged.
     void setShownScreen(std::string screen) { m_textures->setScreen(std::move(screen)); }
 

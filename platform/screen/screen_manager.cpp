@@ -111,23 +111,19 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
     return made;
 }
 
-void ScreenManager::gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures,
-                                    std::vector<std::string>& atlases, std::vector<std::string>& animations) {
+LayoutDependencies ScreenManager::dependenciesOf(const nlohmann::json& layout) {
     // What each component's values name comes from the component table.
     LayoutDependencies d;
     gatherLayoutDependencies(layout, [this](std::string_view name) { return layoutJson(name); }, d);
-    pictures.insert(pictures.end(), d.pictures.begin(), d.pictures.end());
-    atlases.insert(atlases.end(), d.atlases.begin(), d.atlases.end());
-    animations.insert(animations.end(), d.animations.begin(), d.animations.end());
+    return d;
 }
 
 void ScreenManager::prefetch(std::string_view screen) {
     const nlohmann::json* j = layoutJson(screen);
     if (!j) return;
-    std::vector<std::string> pictures, atlases, animations;
-    gatherResources(*j, pictures, atlases, animations);
-    for (const std::string& a : atlases) m_services.resources->prefetch(a, screen);
-    for (const std::string& p : pictures) m_services.resources->prefetch(p);
+    LayoutDependencies d = dependenciesOf(*j);
+    for (const std::string& a : d.atlases) m_services.resources->prefetch(a, screen);
+    for (const std::string& p : d.pictures) m_services.resources->prefetch(p);
 }
 
 void ScreenManager::stepAsync(LoadOperation& op) {
@@ -144,9 +140,18 @@ void ScreenManager::stepAsync(LoadOperation& op) {
         }
         // Gather what the screen will need, so loading it can be spread over frames, and start
         // decoding it all on worker threads meanwhile.
-        gatherResources(*j, op.m_pictures, op.m_atlases, op.m_animations);
+        LayoutDependencies d = dependenciesOf(*j);
+        op.m_pictures = std::move(d.pictures);
+        op.m_atlases = std::move(d.atlases);
+        op.m_animations = std::move(d.animations);
         for (const std::string& a : op.m_atlases) res.prefetch(a, op.m_screen);
         for (const std::string& p : op.m_pictures) res.prefetch(p);
+        // A load behind a loading screen has the time to decode on workers what the screen's
+        // controllers may show at once from its hidden nodes (a first visit's tutorial), which
+        // would otherwise be decoded on the main thread in the screen's first frame. What no
+        // node shows by the time the new screen's freed memory is given back goes then.
+        if (!op.allowSceneActivation)
+            for (const std::string& p : d.hiddenPictures) res.prefetch(p);
         return;
     }
     const std::size_t total = op.m_pictures.size() + op.m_atlases.size() + op.m_animations.size();
@@ -188,7 +193,10 @@ void ScreenManager::releaseLeavingPages() {
 }
 
 void ScreenManager::update(const FrameTime& t) {
-    if (m_releaseIn > 0 && --m_releaseIn == 0) releaseFreedMemory();
+    if (m_releaseIn > 0 && --m_releaseIn == 0) {
+        m_services.resources->dropDecodesAhead();
+        releaseFreedMemory();
+    }
     for (auto& op : m_async)
         if (!op->m_done && !op->m_activating) stepAsync(*op);
     std::erase_if(m_async, [](auto& op) { return op->m_done; });
@@ -240,11 +248,9 @@ void ScreenManager::activate(const std::string& name) {
     // The new screen's atlas pages come first (decoded ahead by a prefetch or an asynchronous
     // load, if there was one), so building it finds them, and sprites its controllers set later
     // find theirs; the old screen's pages go once it is gone.
-    std::vector<std::string> pictures, atlases, animations;
-    gatherResources(*j, pictures, atlases, animations);
     Resources& res = *m_services.resources;
     res.setShownScreen(name);
-    std::vector<std::shared_ptr<Texture>> pages = res.holdScreenPages(name, atlases);
+    std::vector<std::shared_ptr<Texture>> pages = res.holdScreenPages(name, dependenciesOf(*j).atlases);
     m_builder.clearErrors();
     auto root = m_builder.build(*j);
     // Bound before the old screen goes: a screen whose members or handlers do not bind is never

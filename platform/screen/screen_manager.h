@@ -93,8 +93,7 @@ private:
     void showBehaviours(Node& n);
     void startTimedCalls(Node& n);
     void stepAsync(LoadOperation& op);
-    void gatherResources(const nlohmann::json& layout, std::vector<std::string>& pictures, std::vector<std::string>& atlases,
-                         std::vector<std::string>& animations);
+    LayoutDependencies dependenciesOf(const nlohmann::json& layout);
 
     Services& m_services;
     const ControllerRegistry& m_registry;

@@ -6,6 +6,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/image/png_codec.h"
+#include "platform/screen/resources.h"
+#include "platform/screen/screen_manager.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -77,6 +79,51 @@ TEST_F(HiddenPictureTest, AskingForAPictureLeftForItsDrawingDecodesIt) {
     ASSERT_EQ(again, red) << "the same picture, not a second copy";
     EXPECT_EQ(again->texture->image.width, 30);
     EXPECT_EQ(again->texture->image.rgba[0], 200);
+}
+
+// A load behind a loading screen decodes the hidden pictures ahead on workers: the first drawing
+// takes that decode (not the file again), and what is not drawn by the time the new screen's
+// freed memory is given back is freed with it.
+TEST_F(HiddenPictureTest, ALoadBehindALoadingScreenDecodesHiddenPicturesAheadAndFreesThoseNotDrawn) {
+    auto op = engine->screens().loadAsync("S", false);
+    for (int i = 0; i < 10 && op->progress() < 0.9f; ++i) engine->step();
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f);
+    op->allowSceneActivation = true;
+    for (int i = 0; i < 10 && !op->isDone(); ++i) engine->step();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(engine->resources().decodesAheadCount(), 2u) << "Red and Blue, kept for their first drawing";
+    EXPECT_TRUE(texture("Red").image.empty());
+    // Blue's file changes on disk: drawn from the decode made ahead, it still shows blue.
+    ASSERT_TRUE(pw::savePngFile(filled(30, 20, 20, 200, 20), res.path() / "UI/Blue.png").ok());
+    node("Blue")->setActive(true);
+    engine->step();
+    EXPECT_EQ(drawnAt(200, 0), (std::array<std::uint8_t, 3>{20, 20, 200}));
+    EXPECT_EQ(engine->resources().decodesAheadCount(), 1u);
+    for (int i = 0; i < 120; ++i) engine->step();   // two seconds: past the give-back
+    EXPECT_EQ(engine->resources().decodesAheadCount(), 0u) << "Red's decode is freed";
+    EXPECT_TRUE(texture("Red").image.empty());
+    node("Group")->setActive(true);
+    engine->step();
+    EXPECT_EQ(drawnAt(0, 0), (std::array<std::uint8_t, 3>{200, 20, 20})) << "and decoded when first drawn after all";
+}
+
+// A picture kept from a hidden node has no pixels yet, so a later prefetch still decodes it ahead.
+TEST(HiddenPictureAheadTest, APictureKeptWithoutPixelsIsStillDecodedAhead) {
+    pwtest::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "UI");
+    ASSERT_TRUE(pw::savePngFile(filled(8, 8, 1, 2, 3), dir.path() / "UI/Card.png").ok());
+    pw::Resources res(dir.path());
+    pw::SpriteRef card = res.pictureWhenDrawn("UI/Card");
+    ASSERT_TRUE(card && card->texture->pending);
+    res.prefetch("UI/Card");
+    EXPECT_EQ(res.decodingCount(), 1u);
+    EXPECT_EQ(res.pictureWhenDrawn("UI/Card"), card);
+    EXPECT_EQ(res.decodesAheadCount(), 1u) << "kept for the picture's first drawing";
+    ASSERT_TRUE(card->texture->decodeIfPending());
+    EXPECT_EQ(card->texture->image.rgba[0], 1);
+    EXPECT_EQ(res.decodesAheadCount(), 0u);
+    res.prefetch("UI/Card");
+    EXPECT_EQ(res.decodingCount(), 0u) << "decoded now: nothing to do";
 }
 
 } // namespace
