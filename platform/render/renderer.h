@@ -2,6 +2,8 @@
 // Draws node trees with SDL's renderer: the window's (GPU) or, headless, the software renderer
 // on a surface, whose pixels are the same run to run. Also renders into off-screen targets and
 // reads pixels back. Keeps the list of what it drew for pointer hit tests.
+// One class, its parts in files of their own here: kept_frame, drawn_copies, banded_drawing,
+// letterbox_bars, textures.
 
 #include <map>
 #include <tuple>
@@ -107,9 +109,15 @@ private:
         std::vector<std::pair<std::size_t, std::size_t>> ranges;   // each item's commands
         std::vector<DrawCommand> commands;
         void clear() { items.clear(); ranges.clear(); commands.clear(); }
+        /// One command as it is, its box the rectangle it fills.
+        void add(std::uint64_t key, const DrawCommand& c);
     };
     void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
     void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
+    void drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
+    void drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
+    /// A tiled picture: its sprite repeated at its natural size times `scale` over `dst`.
+    void drawTiles(const Picture& p, Vec2 scale, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
     void record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam);
     void execute(const DrawCommand& c, const PixelRect& within);
     void drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only = nullptr);
@@ -122,6 +130,11 @@ private:
     TextureUse blurredBars(Node& background, const Camera& cover);
     void recordOverlaysInBars(const std::vector<Node*>& roots, const Camera& cam);
     bool frameTarget();
+    /// Where this frame's record differs from the last one's, widened so that no copy that must
+    /// be drawn whole is cut; everything when that is most of the target.
+    ChangedAreas changedAreas(const PixelRect& target) const;
+    /// Draws the areas of the kept frame again from this frame's record.
+    void redraw(const std::vector<PixelRect>& areas);
     void compose();
     TextureUse textureFor(const std::shared_ptr<Texture>& t);
     TextureUse labelTexture(Node& n, const Camera& cam, int& w, int& h);
@@ -153,19 +166,33 @@ private:
     std::map<std::uint64_t, LabelEntry> m_labels;   // by node key
     // Software rendering only: sprites pre-scaled and pre-tinted as they are drawn, since the
     // software renderer's scaled or tinted blits are about ten times slower than plain ones.
-    struct ScaledEntry {
-        std::weak_ptr<Texture> source;
-        SdlTexture texture;
-        std::uint64_t serial = 0;
-        std::uint64_t lastFrame = 0;
-        std::size_t bytes = 0;
+    class DrawnCopies {
+    public:
+        /// A texture's id, the sprite's region, the drawn size and the packed tint.
+        using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>;
+        struct Entry {
+            std::weak_ptr<Texture> source;
+            SdlTexture texture;   // none when the copy could not be made
+            std::uint64_t serial = 0;
+            std::uint64_t lastFrame = 0;
+            std::size_t bytes = 0;
+        };
+        /// The copy under `key`, marked as drawn in `frame`.
+        std::optional<TextureUse> find(const Key& key, std::uint64_t frame);
+        /// Takes a new copy drawn in its entry's frame, then drops the least lately drawn ones over the budget.
+        void keep(const Key& key, Entry entry);
+        /// Drops copies whose texture is gone or not drawn lately. Returns the bytes freed.
+        std::size_t collectGarbage(std::uint64_t frame);
+
+    private:
+        // An editor draws about 30 MB of copies a frame; animated sizes and tints make a new copy a
+        // frame, which no later frame uses, so copies unused for half a second go.
+        static constexpr std::size_t kBudgetBytes = 48u << 20;
+        static constexpr std::uint64_t kKeptFrames = 30;
+        std::size_t m_bytes = 0;
+        std::map<Key, Entry> m_entries;
     };
-    // An editor draws about 30 MB of copies a frame; animated sizes and tints make a new copy a
-    // frame, which no later frame uses, so copies unused for half a second go.
-    static constexpr std::size_t kScaledCacheBytes = 48u << 20;
-    static constexpr std::uint64_t kScaledKeptFrames = 30;
-    std::size_t m_scaledBytes = 0;
-    std::map<std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>, ScaledEntry> m_scaled;
+    DrawnCopies m_drawnCopies;
     TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
     std::uint64_t m_frame = 0;
     std::uint64_t m_nextSerial = 0;

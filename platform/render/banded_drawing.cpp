@@ -1,0 +1,93 @@
+// Off-screen pictures drawn on the processor in bands of rows, several workers side by side.
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/render/renderer_internal.h"
+
+namespace pw {
+
+using namespace render_internal;
+
+std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int width, int height, Color bg,
+                                             const PixelRect* only) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    std::vector<DrawItem> items;
+    collect(root, cam, cam.viewport, items, false);
+    std::vector<DrawCommand> commands;
+    for (const DrawItem& it : items) drawItem(it, cam, commands);
+    // Only plain copies of the renderer's own ARGB8888 pictures, the common case, are drawn here:
+    // with SDL's own blitter, so every pixel comes out as the renderer would draw it. Anything
+    // else (a flip, a scaled copy, a fill) leaves the picture to the renderer.
+    struct Source {
+        void* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+    };
+    std::vector<Source> sources;
+    sources.reserve(commands.size());
+    for (const DrawCommand& c : commands) {
+        Source src;
+        Uint32 format = 0;
+        if (c.kind != DrawCommand::Kind::Copy || c.src.w != c.dst.w || c.src.h != c.dst.h || !c.texture.texture ||
+            SDL_QueryTexture(c.texture.texture, &format, nullptr, &src.w, &src.h) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+            return std::nullopt;
+        // A software texture's pixels stay where they are; locking only tells where.
+        if (SDL_LockTexture(c.texture.texture, nullptr, &src.pixels, &src.pitch) != 0) return std::nullopt;
+        SDL_UnlockTexture(c.texture.texture);
+        sources.push_back(src);
+    }
+    SdlSurface target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target) return std::nullopt;
+    SDL_FillRect(target.get(), nullptr, SDL_MapRGBA(target->format, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a)));
+    // A full scene is hundreds of stacked pictures, a blend of tens of millions of pixels, often
+    // piled in one place: strips of rows, dealt out in turn, are blended side by side, each
+    // worker through surfaces of its own (a surface remembers the last blit it took part in).
+    constexpr int kStripRows = 16;
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    auto drawStrips = [&](int worker) {
+        SdlSurface view(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, width, height, 32, target->pitch, SDL_PIXELFORMAT_ARGB8888));
+        if (!view) return false;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& c = commands[i];
+            PixelRect box = c.clip.intersect(c.dst);
+            if (only) box = box.intersect(*only);   // plain copies: a further clip changes no pixel
+            if (box.empty()) continue;
+            SdlSurface src;
+            for (int strip = box.y / kStripRows; strip * kStripRows < box.y + box.h; ++strip) {
+                if (strip % workers != worker) continue;
+                const PixelRect area = box.intersect({0, strip * kStripRows, width, kStripRows});
+                if (area.empty()) continue;
+                if (!src) {
+                    const Source& s = sources[i];
+                    src.reset(SDL_CreateRGBSurfaceWithFormatFrom(s.pixels, s.w, s.h, 32, s.pitch, SDL_PIXELFORMAT_ARGB8888));
+                    if (!src) return false;
+                    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceColorMod(src.get(), c.r, c.g, c.b);
+                    SDL_SetSurfaceAlphaMod(src.get(), c.a);
+                }
+                SDL_Rect clip{area.x, area.y, area.w, area.h};
+                SDL_SetClipRect(view.get(), &clip);
+                SDL_Rect from{c.src.x, c.src.y, c.src.w, c.src.h}, to{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                if (SDL_BlitSurface(src.get(), &from, view.get(), &to) != 0) return false;
+            }
+        }
+        return true;
+    };
+    std::vector<char> drawn(std::size_t(workers), 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int w = 1; w < workers; ++w) threads.emplace_back([&, w] { drawn[std::size_t(w)] = drawStrips(w); });
+        drawn[0] = drawStrips(0);
+    }
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return std::nullopt;
+    Image img(width, height);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, target->pixels, target->pitch, SDL_PIXELFORMAT_ABGR8888,
+                          img.rgba.data(), width * 4) != 0)
+        return std::nullopt;
+    return img;
+}
+
+} // namespace pw
