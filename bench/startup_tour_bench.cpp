@@ -43,6 +43,22 @@
 //   window after: resident at the menu 153-156 MiB, settled 142-149; scene editor to-frame
 //           170-184 ms, avatar editor 82-117 ms (the editors' first frames: see the closing remark
 //           in docs/engine.md; not shown to be as fast as before)
+// A lone atlas sprite prefetched decodes its own page only (each decoded all eight interface
+// pages), and a load behind the loading screen decodes hidden nodes' pictures ahead on workers
+// (tools/measure_startup.py, before and after in turn; window: 6 runs each at load 1.1-1.5,
+// headless: 6 runs each at load 0.9-7):
+//   window before: intro 185-229 ms after start; resident at the menu 151-153 MiB, peak 164-182,
+//           settled 135-144; menu to-frame 68-99 ms, first scene editor 166-216 ms (switch
+//           675-726), avatar editor 102-144 ms (switch 608-650); menu at the end, 2.4 s in,
+//           179-275 MiB
+//   window after: intro 205-226 ms; resident at the menu 100-116 MiB, peak 114-119, settled
+//           86-99; menu to-frame 66-89 ms, first scene editor 103-185 ms (switch 611-686),
+//           avatar editor 71-117 ms (switch 575-628); menu at the end 152-196 MiB
+//   headless before: resident at the menu 146-160 MiB, peak 158-164; menu to-frame 67-84 ms,
+//           first scene editor 112-174 ms, avatar editor 46-76 ms (switch 129-218)
+//   headless after: resident at the menu 94-109 MiB, peak 108-112; menu to-frame 50-87 ms,
+//           first scene editor 129-154 ms, avatar editor 44-59 ms (switch 195-231: the
+//           avatar editor's own page now decodes behind its loading screen, not at the first load)
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

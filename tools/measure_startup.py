@@ -11,7 +11,7 @@ change, in milliseconds: `after start` is from launching the process to the scre
 frame, `switch` from asking for the screen to its first frame, `to frame` from the switch at
 the safe point to the first frame (the pause the player sees); memory in MiB: resident when the
 first frame is drawn, the peak so far, and `settled`: resident just before the next screen is
-asked for (sampled every 20 ms; for the last screen, 0.4 s after its first frame), once the old
+asked for (sampled every 20 ms; for the last screen, 2.4 s after its first frame), once the old
 screen's pictures are freed and given back.
 """
 import argparse
@@ -58,10 +58,12 @@ def run_once(args, data_dir, log_path):
             row["after_start"] = row["at"] - launched
             rows.append(row)
     # The screen log and these samples share the monotonic clock. A screen is left when the next
-    # one is asked for: its first frame's time less its switch; the tour ends 0.5 s into the last
-    # screen, and the samples after that would catch the game shutting down.
+    # one is asked for: its first frame's time less its switch; the tour ends 2.5 s of game time
+    # into the last screen (less on the wall clock headless, which runs frames back to back), and
+    # the samples of the last 0.3 s would catch the game shutting down.
+    ended = samples[-1][0] - 300 if samples else 0
     for i, row in enumerate(rows):
-        leave = rows[i + 1]["at"] - rows[i + 1]["switch"] if i + 1 < len(rows) else row["at"] + 400
+        leave = rows[i + 1]["at"] - rows[i + 1]["switch"] if i + 1 < len(rows) else min(row["at"] + 2400, ended)
         shown = [rss for at, rss in samples if row["at"] <= at < leave]
         row["settled"] = shown[-1] if shown else row["rss_mb"]
     return rows
