@@ -15,12 +15,12 @@ using namespace render_internal;
 namespace {
 
 // Each channel times the tint's (ARGB8888 in memory: B, G, R, A).
-void bakeTint(SDL_Surface* s, std::uint32_t tint) {
+void bakeTint(SDL_Surface* s, int w, int h, std::uint32_t tint) {
     const Uint8 tr = Uint8(tint >> 24), tg = Uint8(tint >> 16), tb = Uint8(tint >> 8), ta = Uint8(tint);
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = 0; y < h; ++y) {
         auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
+        for (int x = 0; x < w; ++x) {
             Uint8* px = row + x * 4;
             px[0] = Uint8((px[0] * tb + 127) / 255);
             px[1] = Uint8((px[1] * tg + 127) / 255);
@@ -45,7 +45,7 @@ SdlTexture drawnCopy(SDL_Renderer* r, const Image& img, int sx, int sy, int sw, 
     bool same = from.w == w && from.h == h;
     int rc = same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr);
     if (rc != 0) return nullptr;
-    if (tint != 0xffffffffu) bakeTint(dst.get(), tint);
+    if (tint != 0xffffffffu) bakeTint(dst.get(), w, h, tint);
     // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands).
     SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     void* pixels = nullptr;
