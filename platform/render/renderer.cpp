@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -210,6 +211,40 @@ Renderer::TextureUse Renderer::labelTexture(Node& n, const Camera& cam, int& w, 
     return {e.texture.get(), e.serial};
 }
 
+namespace {
+
+// Scales (bilinear) and tints a sprite's region into a copy's pixels; false when SDL could not.
+bool fillCopy(const Image& img, int sx, int sy, int sw, int sh, std::uint32_t tint, void* pixels, int pitch, int w, int h) {
+    // A view of the sprite's own region only: atlases are large.
+    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
+    SdlSurface src;
+    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
+        src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SdlSurface dst(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (!src || !dst) return false;
+    SDL_Rect from{0, 0, sw, sh};
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    const bool same = sw == w && sh == h;
+    if ((same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr)) != 0)
+        return false;
+    if (tint == 0xffffffffu) return true;
+    // Bake the tint in: each channel times the tint's (ARGB8888 in memory: B, G, R, A).
+    const Uint8 tr = Uint8(tint >> 24), tg = Uint8(tint >> 16), tb = Uint8(tint >> 8), ta = Uint8(tint);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(pixels) + std::size_t(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            Uint8* px = row + x * 4;
+            px[0] = Uint8((px[0] * tb + 127) / 255);
+            px[1] = Uint8((px[1] * tg + 127) / 255);
+            px[2] = Uint8((px[2] * tr + 127) / 255);
+            px[3] = Uint8((px[3] * ta + 127) / 255);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || !s.texture) return {};
     Uint8 tr = channel(tint.r), tg = channel(tint.g), tb = channel(tint.b), ta = channel(tint.a);
@@ -223,49 +258,13 @@ Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int
     s.texture->decodeIfPending();
     const Image& img = s.texture->image;
     if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return {};
-    // A view of the sprite's own region only: atlases are large.
-    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
-    SdlSurface src;
-    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
-        src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    SdlSurface dst(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    SdlTexture tex;
-    if (src && dst) {
-        SDL_Rect from{0, 0, sw, sh};
-        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
-        bool same = from.w == w && from.h == h;
-        int rc = same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr);
-        if (rc == 0) {
-            if (packed != 0xffffffffu) {
-                // Bake the tint in: each channel times the tint's (ARGB8888 in memory: B, G, R, A).
-                SDL_LockSurface(dst.get());
-                for (int y = 0; y < h; ++y) {
-                    auto* row = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
-                    for (int x = 0; x < w; ++x) {
-                        Uint8* px = row + x * 4;
-                        px[0] = Uint8((px[0] * tb + 127) / 255);
-                        px[1] = Uint8((px[1] * tg + 127) / 255);
-                        px[2] = Uint8((px[2] * tr + 127) / 255);
-                        px[3] = Uint8((px[3] * ta + 127) / 255);
-                    }
-                }
-                SDL_UnlockSurface(dst.get());
-            }
-            // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands).
-            tex.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (tex && SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) == 0) {
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
-                                std::size_t(w) * 4);
-                SDL_UnlockTexture(tex.get());
-                SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-            } else {
-                tex.reset();
-            }
-        }
-    }
+    // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands); locked
+    // until makePendingCopies has filled it.
+    SdlTexture tex(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    CopyJob job{s.texture, sx, sy, sw, sh, packed, tex.get(), nullptr, 0, w, h};
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &job.pixels, &job.pitch) != 0) return {};
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    m_copyJobs.push_back(std::move(job));
     TextureUse made{tex.get(), ++m_nextSerial};
     m_scaled[key] = {s.texture, std::move(tex), made.serial, m_frame, std::size_t(w) * h * 4};
     m_scaledBytes += std::size_t(w) * h * 4;
@@ -281,6 +280,33 @@ Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int
         m_scaled.erase(oldest);
     }
     return made;
+}
+
+void Renderer::makePendingCopies() {
+    if (m_copyJobs.empty()) return;
+    std::vector<CopyJob> jobs;
+    jobs.swap(m_copyJobs);
+    std::vector<char> made(jobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            const CopyJob& j = jobs[i];
+            made[i] = fillCopy(j.source->image, j.sx, j.sy, j.sw, j.sh, j.tint, j.pixels, j.pitch, j.w, j.h);
+        }
+    };
+    // The pixel work touches only each job's own surfaces and memory.
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    {
+        std::vector<std::jthread> threads;
+        for (int w = 1; w < workers && std::size_t(w) < jobs.size(); ++w) threads.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        // A copy SDL could not make shows nothing rather than stale memory.
+        if (!made[i])
+            for (int y = 0; y < jobs[i].h; ++y) std::memset(static_cast<Uint8*>(jobs[i].pixels) + std::size_t(y) * jobs[i].pitch, 0, std::size_t(jobs[i].w) * 4);
+        SDL_UnlockTexture(jobs[i].texture);
+    }
 }
 
 void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
@@ -429,6 +455,7 @@ void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, c
     if (!pixels) return;
     std::vector<DrawCommand> commands;
     for (auto& it : items) drawItem(it, cam, commands);
+    makePendingCopies();
     const PixelRect all{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
     for (const DrawCommand& c : commands) {
         if (!only) execute(c, all);
@@ -492,6 +519,7 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
         if (r) collect(*r, cam, cam.viewport, items, true);
     for (const DrawItem& it : items) record(drawnKey(*it.node, it.isLabel ? kLabelPart : kPicturePart), {it}, cam);
     recordOverlaysInBars(roots, cam);
+    makePendingCopies();
 
     const PixelRect target{0, 0, m_width, m_height};
     const bool kept = frameTarget();
@@ -675,6 +703,7 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     quarter.viewport = {cover.viewport.x / 4, cover.viewport.y / 4, cover.viewport.w / 4, cover.viewport.h / 4};
     std::vector<DrawCommand> drawn;
     drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
+    makePendingCopies();
     for (const DrawCommand& c : drawn) execute(c, c.clip);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
     Image pixels(w, h);
@@ -743,6 +772,7 @@ std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int 
     collect(root, cam, cam.viewport, items, false);
     std::vector<DrawCommand> commands;
     for (const DrawItem& it : items) drawItem(it, cam, commands);
+    makePendingCopies();
     // Only plain copies of the renderer's own ARGB8888 pictures, the common case, are drawn here:
     // with SDL's own blitter, so every pixel comes out as the renderer would draw it. Anything
     // else (a flip, a scaled copy, a fill) leaves the picture to the renderer.
