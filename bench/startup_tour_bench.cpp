@@ -59,6 +59,16 @@
 //   headless after: resident at the menu 94-109 MiB, peak 108-112; menu to-frame 50-87 ms,
 //           first scene editor 129-154 ms, avatar editor 44-59 ms (switch 195-231: the
 //           avatar editor's own page now decodes behind its loading screen, not at the first load)
+// Drawn-size copies made on up to four threads once a frame's commands are recorded (before and
+// after in turn, to-frame; headless 6 runs each at load 4-10, window 6 runs each at load 3-6.5):
+//   headless before: menu 60-94 ms, first scene editor 97-152 ms, avatar editor 40-74 ms, scene
+//           editor again 35-50 ms, menu again 19-29 ms
+//   headless after: menu 42-60 ms, first scene editor 75-133 ms, avatar editor 20-46 ms, scene
+//           editor again 21-33 ms, menu again 8-19 ms
+//   window before: menu 66-96 ms, first scene editor 129-195 ms, avatar editor 92-126 ms, scene
+//           editor again 40-62 ms
+//   window after: menu 45-62 ms, first scene editor 78-147 ms, avatar editor 51-77 ms, scene
+//           editor again 25-41 ms
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

@@ -65,6 +65,7 @@ std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int 
     collect(root, cam, cam.viewport, items, false);
     std::vector<DrawCommand> commands;
     for (const DrawItem& it : items) drawItem(it, cam, commands);
+    makePendingCopies();
     // Only plain copies of the renderer's own ARGB8888 pictures, the common case, are drawn here:
     // with SDL's own blitter, so every pixel comes out as the renderer would draw it. Anything
     // else (a flip, a scaled copy, a fill) leaves the picture to the renderer.

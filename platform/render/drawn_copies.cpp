@@ -1,10 +1,13 @@
 // Drawn-size copies for the software renderer: sprites pre-scaled and pre-tinted as they are
-// drawn, kept within a byte budget.
+// drawn, made on several threads, kept within a byte budget.
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/render/renderer_internal.h"
 
@@ -14,12 +17,25 @@ using namespace render_internal;
 
 namespace {
 
-// Each channel times the tint's (ARGB8888 in memory: B, G, R, A).
-void bakeTint(SDL_Surface* s, int w, int h, std::uint32_t tint) {
+// Scales (bilinear) and tints a sprite's region into a copy's pixels; false when SDL could not.
+bool fillCopy(const Image& img, int sx, int sy, int sw, int sh, std::uint32_t tint, void* pixels, int pitch, int w, int h) {
+    // A view of the sprite's own region only: atlases are large.
+    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
+    SdlSurface src;
+    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
+        src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SdlSurface dst(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (!src || !dst) return false;
+    SDL_Rect from{0, 0, sw, sh};
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
+    const bool same = sw == w && sh == h;
+    if ((same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr)) != 0)
+        return false;
+    if (tint == 0xffffffffu) return true;
+    // Bake the tint in: each channel times the tint's (ARGB8888 in memory: B, G, R, A).
     const Uint8 tr = Uint8(tint >> 24), tg = Uint8(tint >> 16), tb = Uint8(tint >> 8), ta = Uint8(tint);
-    SDL_LockSurface(s);
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        auto* row = static_cast<Uint8*>(pixels) + std::size_t(y) * pitch;
         for (int x = 0; x < w; ++x) {
             Uint8* px = row + x * 4;
             px[0] = Uint8((px[0] * tb + 127) / 255);
@@ -28,34 +44,7 @@ void bakeTint(SDL_Surface* s, int w, int h, std::uint32_t tint) {
             px[3] = Uint8((px[3] * ta + 127) / 255);
         }
     }
-    SDL_UnlockSurface(s);
-}
-
-/// The region sx, sy, sw x sh of the picture stretched to w x h and tinted; nothing when SDL fails.
-SdlTexture drawnCopy(SDL_Renderer* r, const Image& img, int sx, int sy, int sw, int sh, int w, int h, std::uint32_t tint) {
-    // A view of the sprite's own region only: atlases are large.
-    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
-    SdlSurface src;
-    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
-        src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    SdlSurface dst(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!src || !dst) return nullptr;
-    SDL_Rect from{0, 0, sw, sh};
-    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
-    bool same = from.w == w && from.h == h;
-    int rc = same ? SDL_BlitSurface(src.get(), &from, dst.get(), nullptr) : SDL_SoftStretchLinear(src.get(), &from, dst.get(), nullptr);
-    if (rc != 0) return nullptr;
-    if (tint != 0xffffffffu) bakeTint(dst.get(), w, h, tint);
-    // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands).
-    SdlTexture tex(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<Uint8*>(dst->pixels) + y * dst->pitch, std::size_t(w) * 4);
-    SDL_UnlockTexture(tex.get());
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    return tex;
+    return true;
 }
 
 } // namespace
@@ -68,11 +57,43 @@ Renderer::TextureUse Renderer::scaledSprite(const Sprite& s, int sx, int sy, int
     s.texture->decodeIfPending();
     const Image& img = s.texture->image;
     if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > img.width || sy + sh > img.height) return {};
-    SdlTexture tex = drawnCopy(m_renderer.get(), img, sx, sy, sw, sh, w, h, tint);
+    // Streaming, so that a picture drawn in bands can read its pixels (see renderInBands); locked
+    // until makePendingCopies has filled it.
+    SdlTexture tex(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    CopyJob job{s.texture, sx, sy, sw, sh, tint, tex.get(), nullptr, 0, w, h};
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &job.pixels, &job.pitch) != 0) return {};
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    m_copyJobs.push_back(std::move(job));
     TextureUse made{tex.get(), ++m_nextSerial};
-    // A failed copy is kept too, so it is not tried again every frame.
     m_drawnCopies.keep(key, {s.texture, std::move(tex), made.serial, m_frame, std::size_t(w) * h * 4});
     return made;
+}
+
+void Renderer::makePendingCopies() {
+    if (m_copyJobs.empty()) return;
+    std::vector<CopyJob> jobs;
+    jobs.swap(m_copyJobs);
+    std::vector<char> made(jobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            const CopyJob& j = jobs[i];
+            made[i] = fillCopy(j.source->image, j.sx, j.sy, j.sw, j.sh, j.tint, j.pixels, j.pitch, j.w, j.h);
+        }
+    };
+    // The pixel work touches only each job's own surfaces and memory.
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    {
+        std::vector<std::jthread> threads;
+        for (int w = 1; w < workers && std::size_t(w) < jobs.size(); ++w) threads.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        // A copy SDL could not make shows nothing rather than stale memory.
+        if (!made[i])
+            for (int y = 0; y < jobs[i].h; ++y) std::memset(static_cast<Uint8*>(jobs[i].pixels) + std::size_t(y) * jobs[i].pitch, 0, std::size_t(jobs[i].w) * 4);
+        SDL_UnlockTexture(jobs[i].texture);
+    }
 }
 
 std::optional<Renderer::TextureUse> Renderer::DrawnCopies::find(const Key& key, std::uint64_t frame) {

@@ -67,6 +67,7 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
         if (r) collect(*r, cam, cam.viewport, items, true);
     for (const DrawItem& it : items) record(drawnKey(*it.node, it.isLabel ? kLabelPart : kPicturePart), {it}, cam);
     recordOverlaysInBars(roots, cam);
+    makePendingCopies();
 
     const PixelRect target{0, 0, m_width, m_height};
     const bool kept = frameTarget();

@@ -131,6 +131,7 @@ Renderer::TextureUse Renderer::blurredBars(Node& background, const Camera& cover
     quarter.viewport = {cover.viewport.x / 4, cover.viewport.y / 4, cover.viewport.w / 4, cover.viewport.h / 4};
     std::vector<DrawCommand> drawn;
     drawItem({&background, 0, {0, 0, float(w), float(h)}, false}, quarter, drawn);
+    makePendingCopies();
     for (const DrawCommand& c : drawn) execute(c, c.clip);
     SDL_RenderSetClipRect(m_renderer.get(), nullptr);
     Image pixels(w, h);

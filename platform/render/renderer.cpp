@@ -264,6 +264,7 @@ void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, c
     if (!pixels) return;
     std::vector<DrawCommand> commands;
     for (auto& it : items) drawItem(it, cam, commands);
+    makePendingCopies();
     const PixelRect all{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
     for (const DrawCommand& c : commands) {
         if (!only) execute(c, all);

@@ -172,7 +172,7 @@ private:
         using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>;
         struct Entry {
             std::weak_ptr<Texture> source;
-            SdlTexture texture;   // none when the copy could not be made
+            SdlTexture texture;
             std::uint64_t serial = 0;
             std::uint64_t lastFrame = 0;
             std::size_t bytes = 0;
@@ -194,6 +194,19 @@ private:
     };
     DrawnCopies m_drawnCopies;
     TextureUse scaledSprite(const Sprite& s, int sx, int sy, int sw, int sh, int w, int h, Color tint);
+    // A copy's texture is made when the copy is first asked for, its pixels once the commands that
+    // use it are recorded: a new screen's first frame makes tens of copies, on several threads.
+    struct CopyJob {
+        std::shared_ptr<Texture> source;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        std::uint32_t tint = 0xffffffffu;
+        SDL_Texture* texture = nullptr;   // locked until the job is done; its pixels and pitch:
+        void* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+    };
+    std::vector<CopyJob> m_copyJobs;
+    /// Makes the pixels of the copies asked for since the last call; before any command runs.
+    void makePendingCopies();
     std::uint64_t m_frame = 0;
     std::uint64_t m_nextSerial = 0;
     SdlTexture m_bars;   // the blurred background of the letterbox bars
