@@ -29,8 +29,8 @@ public:
     /// The texture of a PNG file named `path` in logs; null (logged) when it cannot be read.
     std::shared_ptr<Texture> load(const std::filesystem::path& file, const std::string& path);
     /// The same, decoded only when first drawn (`size` is its header's), unless it is alive. A
-    /// decode of the file running on a worker (a prefetch) is kept for that first drawing.
-    /// Made with make_shared: the first drawing finds the kept decode through it.
+    /// decode of the file running on a worker (a prefetch) is kept for that first drawing, which
+    /// finds it through this source while a shared_ptr holds it (as the resources do).
     std::shared_ptr<Texture> loadWhenDrawn(const std::filesystem::path& file, const std::string& path, PngSize size);
     /// Frees the decodes kept for first drawings that have not come: those pictures are decoded
     /// when drawn after all.

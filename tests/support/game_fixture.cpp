@@ -25,6 +25,25 @@ std::filesystem::path resourceRoot() {
     return pw::defaultResourceRoot(POMWICK_RES_DIR);
 }
 
+namespace {
+
+pw::EngineOptions headlessOn(const std::filesystem::path& resources, const std::filesystem::path& dataDir, const std::string& firstScreen) {
+    pw::EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.resourceRoot = resources;
+    o.firstScreen = firstScreen;
+    return o;
+}
+
+std::unique_ptr<pw::Engine> created(const pw::EngineOptions& o, const pw::ControllerRegistry& registry) {
+    auto e = pw::Engine::create(o, registry);
+    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
+    return e.ok() ? std::move(*e) : nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen,
                                       int width, int height, int drawPixelsEvery) {
     static pw::ControllerRegistry registry = [] {
@@ -32,12 +51,8 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
         RegisterAllControllers(r);   // the same set the game registers
         return r;
     }();
-    pw::EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.resourceRoot = resourceRoot();
+    pw::EngineOptions o = headlessOn(resourceRoot(), dataDir, firstScreen);
     o.locale = locale;
-    o.firstScreen = firstScreen;
     o.drawPixelsEvery = drawPixelsEvery;
     o.allowedAddresses = BuildSettings::AllAddresses();   // as the game starts
     if (width > 0 && height > 0) {
@@ -45,22 +60,13 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
         o.height = height;
         o.sizeGiven = true;
     }
-    auto e = pw::Engine::create(o, registry);
-    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
-    return e.ok() ? std::move(*e) : nullptr;
+    return created(o, registry);
 }
 
 std::unique_ptr<pw::Engine> startOnResources(const std::filesystem::path& resourceRoot, const std::filesystem::path& dataDir,
                                              const std::string& firstScreen) {
     static pw::ControllerRegistry none;
-    pw::EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.resourceRoot = resourceRoot;
-    o.firstScreen = firstScreen;
-    auto e = pw::Engine::create(o, none);
-    EXPECT_TRUE(e.ok()) << (e.ok() ? "" : e.error());
-    return e.ok() ? std::move(*e) : nullptr;
+    return created(headlessOn(resourceRoot, dataDir, firstScreen), none);
 }
 
 bool runUntilScreen(pw::Engine& e, const std::string& name, float seconds) {
