@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/image/png_codec.h"
+
 namespace pwbench {
 namespace {
 
@@ -95,6 +97,54 @@ std::vector<pw::Image> hardClipFrames(int width, int height, int count) {
                     double shade = 1 - 0.5 * d / 28;
                     std::uint8_t* p = img.pixel(x, y);
                     for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(colour[c] * shade);
+                }
+        }
+        frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+std::vector<pw::Image> cartoonClipFrames(const std::filesystem::path& resources, int width, int height, int count) {
+    auto background = pw::loadPngFile(resources / "Images/Scene/F/F0100.png");
+    if (!background) return {};
+    std::vector<pw::Image> sprites;
+    for (const char* name : {"A/A000", "C/C006", "F/F005A", "K/K006", "N/N010", "R/R005", "G/G004L", "H/H007L",
+                             "C/C002", "K/K003", "N/N004", "R/R002"}) {
+        auto sprite = pw::loadPngFile(resources / "Images/Avatar" / (std::string(name) + ".png"));
+        if (!sprite) return {};
+        sprites.push_back(std::move(*sprite));
+    }
+    std::vector<pw::Image> frames;
+    for (int f = 0; f < count; ++f) {
+        pw::Image img(width, height);
+        // The background, stretched by nearest sampling (the picture's own flat colours kept).
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* s = background->pixel(x * background->width / width, y * background->height / height);
+                std::uint8_t* p = img.pixel(x, y);
+                p[0] = s[0], p[1] = s[1], p[2] = s[2], p[3] = 255;
+            }
+        for (std::size_t k = 0; k < sprites.size(); ++k) {
+            const pw::Image& s = sprites[k];
+            const double t = f / 10.0, phase = 0.9 * double(k);
+            const int scale = s.width > 500 ? 3 : 1;   // the large pictures drawn at a third
+            const int sw = s.width / scale, sh = s.height / scale;
+            const int cx = int(width / 2 + (width / 2 - 60) * std::sin(1.3 * t + phase)) - sw / 2;
+            const int cy = int(height / 2 + (height / 2 - 80) * std::sin(0.7 * t + 2 * phase) ) - sh / 2;
+            const bool tinted = k % 2 == 1;
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) {
+                    int dx = cx + x, dy = cy + y;
+                    if (dx < 0 || dy < 0 || dx >= width || dy >= height) continue;
+                    const std::uint8_t* src = s.pixel(x * scale, y * scale);
+                    const int a = src[3];
+                    if (a == 0) continue;
+                    std::uint8_t* p = img.pixel(dx, dy);
+                    for (int c = 0; c < 3; ++c) {
+                        int v = src[c];
+                        if (tinted) v = (v * (160 + int(95 * std::sin(t + c * 2.1)))) / 255;
+                        p[c] = std::uint8_t((v * a + p[c] * (255 - a)) / 255);
+                    }
                 }
         }
         frames.push_back(std::move(img));

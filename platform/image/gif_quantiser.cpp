@@ -517,7 +517,8 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
     // as the still part of the picture has a claim to: a frame that changes nearly everywhere
     // (grain, a pan) needs its whole palette for what changed.
     const double still = 1.0 - double(changedPixels) / (double(frame.width) * frame.height);
-    const int reserve = previous ? int(std::lround(quality.refineReserve * still)) : 0;
+    // (The reserve is a share of the palette: a smaller palette keeps a smaller one.)
+    const int reserve = previous ? int(std::lround(quality.refineReserve * still * quality.maxColors / 255.0)) : 0;
     const int colours = std::clamp(quality.maxColors - reserve, 2, 255);
     double meanError = 0;
     std::optional<RgbSearch> bucketSearch;
