@@ -551,6 +551,9 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
         const int fy = region.y0 + y;
         std::uint8_t* row = out.indices.data() + std::size_t(y) * w;
         const bool reverse = dither == GifDither::Diffusion && (y & 1);
+        // Cartoon rows are long runs of one colour: the last colour's entry is kept at hand.
+        std::uint32_t lastKey = 0xFFFFFFFFu;
+        int lastIndex = 0;
         for (int i = 0; i < w; ++i) {
             const int x = reverse ? w - 1 - i : i;
             const int fx = region.x0 + x;
@@ -558,7 +561,10 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
             if (!changed(p, fx, fy)) continue;
             int index;
             if (dither == GifDither::None) {
-                index = manyColours ? search.nearest(p[0], p[1], p[2]) : slotIndex[counts.find(rgbKey(p))];
+                const std::uint32_t key = rgbKey(p);
+                if (key != lastKey)
+                    lastIndex = manyColours ? search.nearest(p[0], p[1], p[2]) : slotIndex[counts.find(key)], lastKey = key;
+                index = lastIndex;
             } else if (dither == GifDither::Ordered) {
                 int d = (kBayer8[fy & 7][fx & 7] - 32) / 8;   // -4..3 levels
                 index = search.nearest(std::clamp(p[0] + d, 0, 255), std::clamp(p[1] + d, 0, 255),
