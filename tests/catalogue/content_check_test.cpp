@@ -56,10 +56,12 @@ TEST(ContentCheckTest, ReportsBrokenCatalogues) {
         {"count list", "Data/AvatarItemCount.json", R"({"iItemCount": [1, 2]})", "2 counts, not 24"},
         {"not a list", "Data/SceneC.json", "{}", "Data/SceneC: no Llist"},
     };
+    // Every case damages a catalogue, never a picture: the pictures are looked at once for all.
+    PictureVerdicts pictures;
     for (const Case& c : cases) {
         cattest::OverlayRes overlay(std::map<std::string, std::string>{{c.file, c.text}});
         pw::Resources res(overlay.root());
-        ContentReport r = CheckContent(res);
+        ContentReport r = CheckContent(res, &pictures);
         bool found = false;
         std::string all;
         for (auto& fault : r.faults) { found = found || fault.find(c.fault) != std::string::npos; all += fault + "\n"; }
