@@ -195,6 +195,22 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
         std::string have = m_engine.services().shareKit->clipboardText(), want = rest(line, 2);
         return have == want ? "" : "the clipboard holds \"" + have + "\", not \"" + want + "\"";
     }
+    if (kind == "time") {
+        // Game time as a window leaves it: paused (time scale 0) or running (1).
+        float scale = m_engine.clock().timeScale();
+        if (a[2] == "paused") return scale == 0 ? "" : "game time runs (scale " + std::to_string(scale) + ")";
+        if (a[2] == "running") return scale == 1 ? "" : "game time is paused (scale " + std::to_string(scale) + ")";
+        return "expect time knows paused and running";
+    }
+    if (kind == "sprite") {
+        // The picture a node shows: its full name ("Atlas/UI:075") or the sprite alone ("075").
+        if (a.size() < 4) return "expect sprite needs NODE SPRITE";
+        Node* n = findShown(a[2]);
+        if (!n || !n->picture()) return a[2] + (n ? " has no picture" : " is not shown");
+        const std::string& have = n->picture()->name();
+        bool same = have == a[3] || (have.size() > a[3].size() && have.ends_with(a[3]) && have[have.size() - a[3].size() - 1] == ':');
+        return same ? "" : a[2] + " shows " + have + ", not " + a[3];
+    }
     if (kind == "shown") return findShown(a[2]) ? "" : a[2] + " is not shown";
     if (kind == "apart") {
         // Two shown nodes whose rectangles do not overlap: a button laid over a title, say.
@@ -246,7 +262,9 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
         return "no " + a[2] + " was played since the last step";
     }
     if (kind == "opened") {
-        for (auto& s : m_engine.device().openedAddresses())
+        const auto& opened = m_engine.device().openedAddresses();
+        if (a[2] == "none") return opened.empty() ? "" : opened.front() + " was opened";
+        for (auto& s : opened)
             if (s == a[2]) return {};
         return a[2] + " was not opened";
     }
