@@ -121,8 +121,8 @@ void Device::openFailed(const std::string& address, const std::string& why) {
 }
 
 Device::~Device() {
-    // Openers still running when the game ends are left to finish on their own (their parent
-    // is then the system's, which collects them); the finished ones are collected here.
+    // The finished ones are collected here; one still running is left to finish (waiting would
+    // hold the game's exit on a browser), and the system collects it once the game has ended.
     for (const Opener& o : m_openers) {
         int status = 0;
         waitpid(pid_t(o.pid), &status, WNOHANG);
