@@ -95,6 +95,6 @@ void FullScreenController::FinishPicture(std::string sError) {
     SC_Controller->bTakingPicture = bMovie;
     ShowCaptureButtons(true);
     ShowCancel();
-    if (sError.empty()) SI_Controller->CompletePicture();
+    if (sError.empty()) SI_Controller->CompletePicture(PictureSavePlan(Env()).place);
     else SI_Controller->FailedPicture();
 }

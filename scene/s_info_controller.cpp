@@ -93,25 +93,14 @@ void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay},
 void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
-std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
-                                            int iMarket, int iAndroidSDK, bool bMovie) {
-    if (iMarket == 2) return sSentenceAlbum + "\n\nPomwick";
-    if (iAndroidSDK >= 29) return sSentenceFolder + "\n\nPictures";
-    return sSentenceFolder + (bMovie ? "\n\nPomwick/Movies" : "\n\nPomwick/Pictures");
+void SInfoController::CompletePicture(const GalleryPlace& place) {
+    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), place), {GO_ButtonOkay},
+         Sound::Click, false);
 }
 
-void SInfoController::CompletePicture() {
-    Singleton& s = *Singleton::instance;
-    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), false),
-         {GO_ButtonOkay}, Sound::Click, false);
-}
-
-void SInfoController::CompleteMovie() {
-    Singleton& s = *Singleton::instance;
-    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), true),
-         {GO_ButtonOkay}, Sound::Click, false);
+void SInfoController::CompleteMovie(const GalleryPlace& place) {
+    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), place), {GO_ButtonOkay},
+         Sound::Click, false);
 }
 
 void SInfoController::MovieFail() { Show(Text("InfoMovieFail"), {GO_ButtonOkay}, Sound::Warning, false); }

@@ -208,6 +208,10 @@ TEST(GifEncoderTest, TheFileDoesNotDependOnTheNumberOfWorkers) {
     options.loopCount = 1;
     auto one = encodeGif(frames, options);
     ASSERT_TRUE(one);
+    // Equal files prove nothing if they hold nothing: the reference is the frames given.
+    DecodedGif gif = decodeWithGiflib(*one);
+    ASSERT_EQ(gif.frameCount, int(frames.size()));
+    for (int i = 0; i < 6; ++i) EXPECT_LE(maxRgbDiff(gif.composited[std::size_t(i)], frames[std::size_t(i)]), 6) << i;
     for (int threads : {2, 3, 8}) {
         options.threads = threads;
         auto many = encodeGif(frames, options);
@@ -221,6 +225,9 @@ TEST(GifEncoderTest, ConcurrentEncodingsAreIdenticalToASingleOne) {
     frames.push_back(test::patternImage(48, 32, 3));
     auto reference = encodeGif(frames, 10, true);
     ASSERT_TRUE(reference);
+    DecodedGif gif = decodeWithGiflib(*reference);
+    ASSERT_EQ(gif.frameCount, int(frames.size()));
+    for (int i = 0; i < 5; ++i) EXPECT_LE(maxRgbDiff(gif.composited[std::size_t(i)], frames[std::size_t(i)]), 6) << i;
     std::vector<std::vector<std::uint8_t>> results(6);
     {
         std::vector<std::jthread> threads;
