@@ -85,6 +85,14 @@ void Singleton::fInit() {
     bSTutorial = p.getInt(kSTutorial, 1) != 0;
     bATutorial = p.getInt(kATutorial, 1) != 0;
     bEyeColorBugFix = p.getInt(kEyeColorBugFix, 0) != 0;
+    if (!bEyeColorBugFix && !p.has(kEyeColorBugFix) && p.keys().empty()) {
+        // A store this game has just made: it holds the flag from its creation, so no later
+        // start (another window of the game opened at the same first start among them) ever
+        // takes it for a store of an older release whose scenes are to be cleared.
+        bEyeColorBugFix = true;
+        SetBool(kEyeColorBugFix, true);
+        (void)Save();
+    }
     if (services().renderer) services().renderer->setTextLanguage(iLanguage);
 
     bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
