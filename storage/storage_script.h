@@ -4,5 +4,5 @@
 
 namespace pw { class ScriptExtensions; }
 
-/// `set-pref KEY int|float|string VALUE` and `delete-pref KEY`: written and flushed at once.
+/// `delete-pref KEY`: removed and flushed at once (`set-pref` is the driver's own).
 void RegisterStorageScriptCommands(pw::ScriptExtensions& extensions);
