@@ -42,6 +42,22 @@ constexpr const char* kMigrate =
     "DROP TABLE prefs;"
     "ALTER TABLE prefs_v2 RENAME TO prefs;";
 
+/// Column 1 of a row as a value of `type`.
+PrefValue valueOf(sqlite3_stmt* st, PrefType type) {
+    switch (type) {
+    case PrefType::Int: return int(sqlite3_column_int64(st, 1));
+    // SQLite stores NaN as NULL.
+    case PrefType::Float:
+        return sqlite3_column_type(st, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                         : float(sqlite3_column_double(st, 1));
+    case PrefType::String: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        return std::string(p ? p : "", std::size_t(sqlite3_column_bytes(st, 1)));
+    }
+    }
+    return 0;
+}
+
 /// The value as SQLite will store it, for its checksum (SQLite keeps NaN as NULL).
 schema::StoredValue storedForm(const PrefValue& v) {
     schema::StoredValue out;
@@ -221,6 +237,21 @@ void PrefStore::noteDamage(const std::string& what) {
     m_salvageDue = true;
 }
 
+std::optional<PrefValue> PrefStore::valueWithDamagedType(std::string_view key, PrefType want) {
+    // A rare path (a read of another type): its own statement, the shared one is still running.
+    auto stmt = m_sql->db.prepare("SELECT type, value, sum FROM prefs WHERE key = ?1");
+    if (!stmt) return std::nullopt;
+    auto run = stmt->run();
+    run.bind(1, key);
+    if (run.step() != SQLITE_ROW || run.columnType(2) == SQLITE_NULL) return std::nullopt;
+    schema::StoredValue value = schema::storedColumn(run.raw(), 1);
+    std::int64_t sum = run.columnInt(2);
+    if (schema::recordSum(key, run.columnInt(0), value) == sum ||
+        schema::recordSum(key, std::int64_t(want), value) != sum)
+        return std::nullopt;
+    return valueOf(run.raw(), want);
+}
+
 bool PrefStore::repairKeys() {
     // A key garbled in its row but whole in the index: the row's checksum names the right one.
     // Rebuilding the index from the rows alone would hide that key from every lookup.
@@ -288,8 +319,10 @@ std::optional<PrefValue> PrefStore::read(std::string_view key, std::optional<Pre
     }
     if (auto it = m_known.find(key); it != m_known.end()) {
         const std::optional<Known>& known = it->second;
-        if (!known || (want && known->type != *want)) return std::nullopt;
-        if (known->value) return known->value;
+        if (!known) return std::nullopt;
+        // Another type is asked of the row again: its type code may be what was damaged.
+        if (want && known->type != *want && !m_hasSums) return std::nullopt;
+        if (known->value && (!want || known->type == *want)) return known->value;
     }
     return readStored(key, want);
 }
@@ -332,6 +365,7 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
     }
     beginReading();
     std::int64_t rowid = 0;
+    bool wrongType = false;
     {
         auto run = m_sql->selectRow.run();
         run.bind(1, key);
@@ -340,8 +374,14 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
             remember(key, nullptr);
             return std::nullopt;
         }
-        if (rc != SQLITE_ROW || PrefType(run.columnInt(0)) != PrefType::String) return std::nullopt;
+        if (rc != SQLITE_ROW) return std::nullopt;
+        wrongType = PrefType(run.columnInt(0)) != PrefType::String;
         rowid = run.columnInt(1);
+    }
+    if (wrongType) {
+        // A saved slot whose type code alone is damaged must not read as free.
+        auto v = m_hasSums ? read(key, PrefType::String) : std::nullopt;
+        return v ? std::optional<std::size_t>(std::get<std::string>(*v).size()) : std::nullopt;
     }
     // Incremental BLOB I/O learns the length from the row's header, without the overflow pages.
     sqlite3_blob* blob = nullptr;
@@ -392,19 +432,18 @@ std::optional<PrefValue> PrefStore::readStored(std::string_view key, std::option
     }
     auto type = PrefType(run.columnInt(0));
     if (want && type != *want) {
-        m_known.insert_or_assign(std::string(key), Known{type, std::nullopt});
-        return std::nullopt;
+        // Another type is a plain miss, unless the row's checksum says the type code itself is
+        // what was damaged: a saved slot must not read as free because of one changed byte.
+        auto asWanted = m_hasSums ? valueWithDamagedType(key, *want) : std::nullopt;
+        if (!asWanted) {
+            m_known.insert_or_assign(std::string(key), Known{type, std::nullopt});
+            return std::nullopt;
+        }
+        m_damagedKeys.emplace_back(key);
+        noteDamage("\"" + std::string(key) + "\" has a damaged type code");
+        return asWanted;
     }
-    PrefValue value;
-    switch (type) {
-    case PrefType::Int: value = int(run.columnInt(1)); break;
-    // SQLite stores NaN as NULL.
-    case PrefType::Float:
-        value = run.columnType(1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                 : float(run.columnDouble(1));
-        break;
-    case PrefType::String: value = run.columnText(1); break;
-    }
+    PrefValue value = valueOf(run.raw(), type);
     if (m_hasSums && run.columnType(2) != SQLITE_NULL &&
         schema::recordSum(key, std::int64_t(type), schema::storedColumn(run.raw(), 1)) != run.columnInt(2)) {
         // Handed out as read: the game's own readers judge a record, and nothing is shown as free.

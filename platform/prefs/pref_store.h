@@ -146,6 +146,9 @@ private:
     /// Damage seen while running: logged, and the next start rebuilds the store.
     void noteDamage(const std::string& what);
     bool repairKeys();
+    /// The value of `key` as a `want`, when its row holds another type only because its type
+    /// code is damaged (the row's checksum says which); nothing otherwise.
+    std::optional<PrefValue> valueWithDamagedType(std::string_view key, PrefType want);
 
     std::filesystem::path m_file;
     PrefStoreOptions m_options;

@@ -101,26 +101,22 @@ Status moveAside(const std::filesystem::path& file, const std::filesystem::path&
     return files::syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
-/// One row as read from the damaged copy, if it is a row the store could have written.
-bool readRow(sqlite3_stmt* st, std::string& key, PrefValue& value) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (!k) return false;
-    key.assign(k, std::size_t(sqlite3_column_bytes(st, 0)));
-    switch (sqlite3_column_int(st, 1)) {
+/// A value of a row as read from the damaged copy, if it is one the store could have written.
+std::optional<PrefValue> valueFrom(std::int64_t type, const store_schema::StoredValue& v) {
+    using K = store_schema::StoredValue;
+    switch (type) {
     case 0:
-        if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) return false;
-        value = int(sqlite3_column_int64(st, 2));
-        return true;
+        if (v.kind != K::Integer) return std::nullopt;
+        return PrefValue(int(v.integer));
     case 1:
-        value = sqlite3_column_type(st, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                           : float(sqlite3_column_double(st, 2));
-        return true;
-    case 2: {
-        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        value = std::string(v ? v : "", std::size_t(sqlite3_column_bytes(st, 2)));
-        return true;
-    }
-    default: return false;
+        if (v.kind == K::Null) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        if (v.kind == K::Real) return PrefValue(float(v.real));
+        if (v.kind == K::Integer) return PrefValue(float(v.integer));
+        return std::nullopt;
+    case 2:
+        if (v.kind == K::Text) return PrefValue(std::string(v.text));
+        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -169,26 +165,40 @@ Salvage salvageRows(const std::filesystem::path& from, PrefStore& to) {
     }
     std::map<std::int64_t, std::string> fromIndex = sums ? indexKeys(db.get()) : std::map<std::int64_t, std::string>{};
     std::string key;
-    PrefValue value;
     auto take = [&](sqlite3_stmt* st, std::int64_t rowid) {
-        if (!readRow(st, key, value)) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!k) {
             ++out.lost;
             return;
         }
+        key.assign(k, std::size_t(sqlite3_column_bytes(st, 0)));
+        std::int64_t type = sqlite3_column_int64(st, 1);
+        schema::StoredValue stored = schema::storedColumn(st, 2);
         if (sums && sqlite3_column_type(st, 3) == SQLITE_INTEGER) {
-            std::int64_t type = sqlite3_column_int64(st, 1), sum = sqlite3_column_int64(st, 3);
-            schema::StoredValue stored = schema::storedColumn(st, 2);
-            if (schema::recordSum(key, type, stored) != sum) {
-                auto it = fromIndex.find(rowid);
-                if (it != fromIndex.end() && schema::recordSum(it->second, type, stored) == sum) {
-                    key = it->second;
-                    ++out.keysMended;
-                } else {
-                    ++out.damaged;
+            std::int64_t sum = sqlite3_column_int64(st, 3);
+            // The checksum names the key and type the row was written with: a garbled key is
+            // taken from the index, a garbled type code from the three there are.
+            bool found = false;
+            auto it = fromIndex.find(rowid);
+            std::string keys[2] = {key, it != fromIndex.end() ? it->second : key};
+            for (const std::string& candidate : keys) {
+                for (std::int64_t t : {type, std::int64_t(0), std::int64_t(1), std::int64_t(2)}) {
+                    if (!found && schema::recordSum(candidate, t, stored) == sum) {
+                        if (candidate != key || t != type) ++out.keysMended;
+                        key = candidate;
+                        type = t;
+                        found = true;
+                    }
                 }
             }
+            if (!found) ++out.damaged;
         }
-        to.set(key, std::move(value));
+        std::optional<PrefValue> v = valueFrom(type, stored);
+        if (!v) {
+            ++out.lost;
+            return;
+        }
+        to.set(key, std::move(*v));
         ++out.copied;
     };
 
