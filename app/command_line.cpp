@@ -178,7 +178,8 @@ int TellAlreadyOpen(const pw::EngineOptions& eo, const pw::DataDirLock& lock, co
     if (auto store = pw::PrefStore::open(eo.dataDir / pw::kPrefsFileName, readOnly))
         language = store->getInt("Language", language);
     pw::Resources res(eo.resourceRoot);
-    pw::showErrorBox("Pomwick", MessageTable::Text(res, "InfoGameAlreadyOpen", language));
+    pw::showErrorBox("Pomwick", MessageTable::Text(res, "InfoGameAlreadyOpen", language),
+                     MessageTable::Text(res, "InfoGameAlreadyOpen", English));
     return kExitAlreadyOpen;
 }
 
