@@ -274,8 +274,19 @@ TEST_P(StoreSilentDamage, IsFoundToldAndNeverTakenAsAFreeSlot) {
         ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
         EXPECT_EQ(notice->Txt_Info->label()->text,
                   "Some saved work could not be read and was left out.\n\nEverything else is here.");
+        // Told at every start until she has closed it once.
+        ASSERT_TRUE(engine->restart({}, true));
+        EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Recovered) << "killed before she saw it";
+        ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
+        pwtest::runSeconds(*engine, 0.5f);
+        notice = pwtest::findController<StoreNoticeController>(*engine);
+        ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
+        notice->OnClickClose();
+        pwtest::runSeconds(*engine, 0.6f);
+        ASSERT_TRUE(engine->restart());
+        EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Opened) << "seen once, told no more";
     }
-    EXPECT_EQ(prefs.finishCheck(), "ok");
+    EXPECT_EQ(engine->prefs().finishCheck(), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoreSilentDamage, ::testing::ValuesIn(kSilentDamage), [](const auto& info) {
