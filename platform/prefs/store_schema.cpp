@@ -1,24 +1,33 @@
 #include "platform/prefs/store_schema.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pw::store_schema {
 namespace {
 
-struct Fnv {
-    std::uint64_t h = 0xcbf29ce484222325ull;
+// Eight bytes a step (a byte at a time made reading a full store's 240 MB of values several
+// times slower): each step is a bijection of the state for a given word, so a change confined
+// to one word always changes the sum, and any other change does but by chance 2^-64.
+struct Mix {
+    std::uint64_t h = 0x243f6a8885a308d3ull;
+    void word(std::uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
     void bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 0x100000001b3ull;
+        for (; n >= 8; b += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);   // one sum on every machine
+            word(w);
         }
+        std::uint64_t last = 0;
+        for (std::size_t i = 0; i < n; ++i) last |= std::uint64_t(b[i]) << (8 * i);
+        word(last);
     }
-    void u64(std::uint64_t v) {
-        unsigned char b[8];
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-        bytes(b, 8);
-    }
+    void u64(std::uint64_t v) { word(v); }
 };
 
 void sqlSum(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -67,7 +76,7 @@ StoredValue storedColumn(sqlite3_stmt* st, int column) {
 }
 
 std::int64_t recordSum(std::string_view key, std::int64_t type, const StoredValue& value) {
-    Fnv f;
+    Mix f;
     f.u64(key.size());
     f.bytes(key.data(), key.size());
     f.u64(std::uint64_t(type));
@@ -86,6 +95,7 @@ std::int64_t recordSum(std::string_view key, std::int64_t type, const StoredValu
         f.bytes(value.text.data(), value.text.size());
         break;
     }
+    f.word(0);   // a last step, so the final word is mixed as well as the ones before it
     return std::int64_t(f.h);
 }
 

@@ -42,7 +42,7 @@ struct StoredValue {
 StoredValue storedValue(sqlite3_value* v);
 StoredValue storedColumn(sqlite3_stmt* st, int column);
 
-/// FNV-1a (64 bits) over the key, the type code and the value as stored.
+/// A 64-bit checksum over the key, the type code and the value as stored.
 std::int64_t recordSum(std::string_view key, std::int64_t type, const StoredValue& value);
 
 /// Registers pw_sum(key, type, value) on the connection, for copying rows inside SQL.
