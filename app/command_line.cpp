@@ -164,7 +164,7 @@ int runContentCommand(const std::vector<std::string>& args) {
 }
 
 // A second game on the same data folder starts nothing: it says so and ends.
-int TellAlreadyOpen(const pw::EngineOptions& eo, const pw::DataDirLock& lock, const std::string& locale) {
+int tellAlreadyOpen(const pw::EngineOptions& eo, const pw::DataDirLock& lock, const std::string& locale) {
     std::cerr << "pomwick: the game is already open on " << eo.dataDir.string();
     if (lock.holder()) std::cerr << " (process " << lock.holder() << ")";
     std::cerr << "; only one game at a time can use the same saved data, so this one does not start\n";
@@ -226,7 +226,7 @@ int pomwickMain(int argc, char** argv) {
     eo.allowedAddresses = BuildSettings::AllAddresses();
     // One game per data folder, before anything there is touched (--fresh deletes).
     pw::DataDirLock lock = pw::DataDirLock::acquire(eo.dataDir);
-    if (lock.state() == pw::DataDirLock::State::Taken) return TellAlreadyOpen(eo, lock, o.locale);
+    if (lock.state() == pw::DataDirLock::State::Taken) return tellAlreadyOpen(eo, lock, o.locale);
     if (lock.state() == pw::DataDirLock::State::NotLocked)
         std::cerr << "pomwick: " << lock.reason() << " (no lock; the saved data may only be read)\n";
     if (o.fresh) {

@@ -359,9 +359,13 @@ std::optional<std::size_t> PrefStore::stringSize(std::string_view key) {
     if (auto it = m_pending.find(key); it != m_pending.end())
         return it->second ? sizeOf(*it->second) : std::nullopt;
     if (auto it = m_known.find(key); it != m_known.end()) {
-        if (!it->second || it->second->type != PrefType::String) return std::nullopt;
-        if (it->second->value) return sizeOf(*it->second->value);
-        if (it->second->size) return it->second->size;
+        if (!it->second) return std::nullopt;
+        if (it->second->type == PrefType::String) {
+            if (it->second->value) return sizeOf(*it->second->value);
+            if (it->second->size) return it->second->size;
+        } else if (!m_hasSums) {
+            return std::nullopt;   // else asked of the row again: its type code may be damaged
+        }
     }
     beginReading();
     std::int64_t rowid = 0;
@@ -441,14 +445,18 @@ std::optional<PrefValue> PrefStore::readStored(std::string_view key, std::option
         }
         m_damagedKeys.emplace_back(key);
         noteDamage("\"" + std::string(key) + "\" has a damaged type code");
+        remember(key, &*asWanted);   // told once; read as the type it was written with from now on
         return asWanted;
     }
     PrefValue value = valueOf(run.raw(), type);
     if (m_hasSums && run.columnType(2) != SQLITE_NULL &&
         schema::recordSum(key, std::int64_t(type), schema::storedColumn(run.raw(), 1)) != run.columnInt(2)) {
         // Handed out as read: the game's own readers judge a record, and nothing is shown as free.
-        m_damagedKeys.emplace_back(key);
-        noteDamage("\"" + std::string(key) + "\" fails its checksum");
+        if (std::find(m_damagedKeys.begin(), m_damagedKeys.end(), key) == m_damagedKeys.end()) {
+            m_damagedKeys.emplace_back(key);
+            noteDamage("\"" + std::string(key) + "\" fails its checksum");
+        }
+        remember(key, &value);   // told once
         return value;
     }
     remember(key, &value);
