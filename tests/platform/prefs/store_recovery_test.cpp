@@ -295,6 +295,8 @@ TEST_F(StoreRecovery, AKillAtAnyMomentOfARebuildNeverLeavesAStoreTakenAsSound) {
         EXPECT_EQ(next.store.getInt("Language", 0), 5) << "run " << run;
         EXPECT_GT(CountKeys(next.store), kKeys * 9 / 10) << "run " << run;
     }
+    RecordProperty("killed_during_rebuild", killedEarly);
+    RecordProperty("rebuild_us", int(took.count()));
     EXPECT_GT(killedEarly, 0) << "no kill landed inside a rebuild of " << took.count() << " us";
 }
 
