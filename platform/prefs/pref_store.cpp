@@ -335,6 +335,8 @@ void PrefStore::applyCheck(bool wait) {
     logError("preference store " + m_file.string() + ": check found: " + m_checkResult);
     // Only the index can be rebuilt from what the file still holds; the rows are the data.
     // Anything else (a damaged page, a row failing its checksum) is rebuilt at the next start.
+    // A check that could not read the file (held by another program) has found nothing.
+    if (m_checkResult.rfind("cannot open", 0) == 0) return;
     bool indexOnly = m_checkResult.find("index") != std::string::npos &&
                      m_checkResult.find("malformed") == std::string::npos;
     if (!indexOnly || !writable() || !m_hasSums) {
