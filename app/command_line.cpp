@@ -228,7 +228,7 @@ int pomwickMain(int argc, char** argv) {
     pw::DataDirLock lock = pw::DataDirLock::acquire(eo.dataDir);
     if (lock.state() == pw::DataDirLock::State::Taken) return tellAlreadyOpen(eo, lock, o.locale);
     if (lock.state() == pw::DataDirLock::State::NotLocked)
-        std::cerr << "pomwick: " << lock.reason() << " (no lock; the saved data may only be read)\n";
+        std::cerr << "pomwick: no lock on the data folder (" << lock.reason() << "); a second game there would not be stopped\n";
     if (o.fresh) {
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
