@@ -126,8 +126,8 @@ pw::Status Singleton::Save() {
     pw::Status s = prefs().flush();
     if (!s) {
         pw::logError("settings not saved yet: " + s.error());
-        // A store that cannot be made at all was told about at the start: nothing more to say.
-        if (!bSettingsNotSavedTold && prefs().howOpened() != pw::StoreStart::Unavailable) bSettingsNotSavedDue = true;
+        // A store that keeps nothing (read only, or none at all) was told about at the start.
+        if (!bSettingsNotSavedTold && prefs().writable()) bSettingsNotSavedDue = true;
     }
     return s;
 }
