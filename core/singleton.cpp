@@ -119,7 +119,9 @@ pw::Status Singleton::Save() {
 }
 
 void Singleton::onFrame(const pw::FrameTime&) {
-    if (instance == this && bSettingsNotSavedDue) TellSettingsNotSaved();
+    if (instance != this) return;
+    AdvertBackKey();
+    if (bSettingsNotSavedDue) TellSettingsNotSaved();
 }
 
 void Singleton::TellSettingsNotSaved() {
