@@ -289,14 +289,11 @@ void HeldControls::hold(Node& root) {
             f->interactable = false;
             m_fields.push_back(n.ref());
         }
-        // A drop-down has no switch of its own: its open list goes, and its box lets presses
-        // fall to the window behind it (which takes them and does nothing).
-        if (Dropdown* d = n.dropdown()) {
+        // An open list goes with the press that would have chosen from it.
+        if (Dropdown* d = n.dropdown(); d && d->interactable) {
             if (d->list.get()) toggleDropdown(n);
-            if (n.picture() && n.picture()->raycastTarget) {
-                n.picture()->raycastTarget = false;
-                m_dropdowns.push_back(n.ref());
-            }
+            d->interactable = false;
+            m_dropdowns.push_back(n.ref());
         }
     });
 }
@@ -309,7 +306,7 @@ void HeldControls::release() {
     for (NodeRef& r : m_fields)
         if (Node* n = r.get(); n && n->inputField()) n->inputField()->interactable = true;
     for (NodeRef& r : m_dropdowns)
-        if (Node* n = r.get(); n && n->picture()) n->picture()->raycastTarget = true;
+        if (Node* n = r.get(); n && n->dropdown()) n->dropdown()->interactable = true;
     m_buttons.clear();
     m_sliders.clear();
     m_fields.clear();

@@ -40,8 +40,8 @@ void selectDropdown(Node& dropdownNode, int index, bool notify);
 void toggleDropdown(Node& dropdownNode);
 
 /// Switches off every control under a node for a while (a window that has begun closing takes
-/// no presses): buttons, sliders and fields become not interactable, drop-downs close and stop
-/// taking presses. release() gives back exactly what hold() took, so a control that was off
+/// no presses): buttons, sliders, fields and drop-downs become not interactable, an open
+/// drop-down list closes. release() gives back exactly what hold() took, so a control that was off
 /// before stays off. Holding again first releases.
 class HeldControls {
 public:
