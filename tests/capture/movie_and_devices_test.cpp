@@ -273,9 +273,9 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
     EXPECT_EQ(Kit().lastSavedPath(), (gallery / "Pomwick/Shared/20260601100000.png").string());
     EXPECT_TRUE(std::filesystem::exists(Kit().lastSavedPath()));
     EXPECT_NE(Kit().noticeText().find("Pomwick/Shared"), std::string::npos);
-    // Only the cancel button comes back; sharing blocks nothing.
+    // The view comes back whole once the share is done, as after a picture; sharing blocks nothing.
     EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
-    EXPECT_FALSE(Shown(fs->GO_ButtonPicture));
+    for (const pw::NodeRef& b : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(b));
     Back();
     EXPECT_FALSE(scene->bFullScreen);
     // The notice goes by itself.
