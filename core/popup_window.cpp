@@ -65,6 +65,12 @@ void PopupWindow::CloseWindow(bool bFade) {
     tweens().alpha(*GO_Window, 0, kCloseSeconds, pw::Ease::Linear, pw::Clock::Real).onDone([this] { CallbackShowOff(); });
 }
 
+void PopupWindow::FinishClosing() {
+    if (!bClosing) return;
+    if (GO_Window) tweens().kill(*GO_Window);
+    CallbackShowOff();
+}
+
 void PopupWindow::CallbackShowOff() {
     clock().setTimeScale(1);
     if (bool* flag = WindowFlag()) *flag = false;

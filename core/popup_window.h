@@ -67,6 +67,10 @@ protected:
     /// Starts the closing tweens; without the fade only the scale runs. CallbackShowOff follows
     /// when the last of them ends. A second call while closing does nothing.
     void CloseWindow(bool bFade = true);
+    /// A window asked to show something new while it closes: the close ends at once, as it would
+    /// have (CallbackShowOff, with whatever the close was to run), so the new content then opens
+    /// whole and takes presses instead of being hidden by the old close.
+    void FinishClosing();
     /// Hides the window and, in an editor, shows its banner again (the common end of a close).
     void HideAndShowBanner();
     /// The active editor screen's banner host, or null outside the editors.

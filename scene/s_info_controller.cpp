@@ -24,6 +24,8 @@ std::string SInfoController::Text(const char* sId) {
 void SInfoController::Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
+    // A message while the last one closes (a GIF finishing, say): that close ends first.
+    FinishClosing();
     S_Singleton->bShowInfoPopup = true;
     if (sound == Sound::Click) SC_Sounds->PlayClick();
     else if (sound == Sound::Warning) SC_Sounds->PlayWarning();
