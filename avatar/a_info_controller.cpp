@@ -18,6 +18,8 @@ void AInfoController::HideButtons() {
 void AInfoController::Show(const char* sMessage, Buttons buttons) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
+    // A message while the last one closes: that close ends first, with what it was to run.
+    FinishClosing();
     S_Singleton->bShowInfoPopup = true;
     node()->setActive(true);
     GO_ButtonOkay->setActive(buttons == Buttons::Okay);
@@ -39,8 +41,8 @@ void AInfoController::FailLayer() {
 
 void AInfoController::Warning(int iKind) {
     SC_Sounds->PlayClick();
-    iWarning = iKind;
     Show(iKind == 1 ? "InfoWarningExit" : "InfoWarningReset", Buttons::AcceptCancel);
+    iWarning = iKind;   // after Show: a close it ended runs only its own warning
 }
 
 void AInfoController::GoScene() { Show("AInfoGoScene", Buttons::SaveDelete); }

@@ -65,6 +65,15 @@ std::string ProgressText(float fProgress) {
     return std::to_string(std::clamp(percent, 0, 100)) + " %";
 }
 
+float MovieRecordingProgress(float fSeconds, float fDuration) {
+    if (!(fDuration > 0)) return kMovieRecordShare;
+    return kMovieRecordShare * std::clamp(fSeconds / fDuration, 0.f, 1.f);
+}
+
+float MovieEncodingProgress(float fEncoded) {
+    return kMovieRecordShare + (1 - kMovieRecordShare) * std::clamp(fEncoded, 0.f, 1.f);
+}
+
 std::string ShareText(int iLanguage, int iMarket, const MessageTable& messages) {
     std::string link;
     if (iMarket == 0) link = BuildSettings::ShareLinkPlay();

@@ -51,5 +51,11 @@ std::string ExternalStorageRoot(std::string_view sPersistentDataPath);
 /// The GIF save progress as shown: ceil(p * 100) and " %", p limited to 0..1.
 std::string ProgressText(float fProgress);
 
+/// The GIF overlay shows one figure over the whole wait, never going back: recording takes it
+/// from 0 to kMovieRecordShare (seconds recorded of the duration), encoding the rest of the way.
+constexpr float kMovieRecordShare = 0.8f;
+float MovieRecordingProgress(float fSeconds, float fDuration);
+float MovieEncodingProgress(float fEncoded);
+
 /// The share text: the hashtag of the language, a line break and the store link of the flavour.
 std::string ShareText(int iLanguage, int iMarket, const MessageTable& messages);

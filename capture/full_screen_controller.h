@@ -42,6 +42,7 @@ public:
     std::string sMovieName;  // the GIF's name: local time at the end of recording
     std::string sMovieFolder;
     int iMovieId = 0;
+    float fMovieProgress = -1;   // the overlay's figure (0..1), recording and encoding together
 
     /// Where the game runs. Unset: this desktop build, with the editor's store flavour and SDK
     /// level. Tests set it to play through Android and iOS.
@@ -69,6 +70,8 @@ public:
     void ProcessMovie();
     void CallbackProcessMovie();
     void CallbackFileSaved(int iId, const std::string& sPath);
+    /// Shows the overlay's figure, unless it would go back.
+    void ShowMovieProgress(float fProgress);
     /// A GIF that could not be made or stored: the player is told, the view comes back.
     void MovieFailed(const std::string& sWhy);
     /// Either way: the overlay goes and the view's buttons come back.

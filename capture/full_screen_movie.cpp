@@ -32,10 +32,14 @@ void FullScreenController::ProcessMovie() {
         if (n) n->setActive(true);
     int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
     if (Txt_Recording && Txt_Recording->label()) Txt_Recording->label()->setText(MessageTable::Text(resources(), "GifWaiting", lang));
-    if (Txt_Progress && Txt_Progress->label()) Txt_Progress->label()->setText(ProgressText(0));
+    fMovieProgress = -1;
+    ShowMovieProgress(0);
     pw::GifRecorder* rec = services().gifRecorder;
     if (!rec) return MovieFailed("no GIF recorder");
-    iMovieId = rec->startRecording({}, [this](int) { CallbackProcessMovie(); }, true);
+    // The four seconds of recording move the figure too: the player sees the wait going on.
+    float fDuration = rec->recordSettings().durationSeconds;
+    iMovieId = rec->startRecording([this, fDuration](int, float fSeconds) { ShowMovieProgress(MovieRecordingProgress(fSeconds, fDuration)); },
+                                   [this](int) { CallbackProcessMovie(); }, true);
     if (iMovieId == 0) MovieFailed("the GIF recorder is busy");
 }
 
@@ -44,12 +48,17 @@ void FullScreenController::CallbackProcessMovie() {
     if (!bMovie || !rec) return;
     sMovieName = pw::timestampName(device().now());
     pw::GifSaveCallbacks callbacks;
-    callbacks.onSaveProgress = [this](int, float p) {
-        if (Txt_Progress && Txt_Progress->label()) Txt_Progress->label()->setText(ProgressText(p));
-    };
+    callbacks.onSaveProgress = [this](int, float p) { ShowMovieProgress(MovieEncodingProgress(p)); };
     callbacks.onFileSaved = [this](int id, const std::string& path) { CallbackFileSaved(id, path); };
     callbacks.onFailed = [this](int, const std::string& why) { MovieFailed(why); };
     rec->stopAndSave(std::move(callbacks), {});
+}
+
+void FullScreenController::ShowMovieProgress(float fProgress) {
+    // Never backwards: a late recording report after encoding began changes nothing.
+    if (fProgress <= fMovieProgress) return;
+    fMovieProgress = fProgress;
+    if (Txt_Progress && Txt_Progress->label()) Txt_Progress->label()->setText(ProgressText(fProgress));
 }
 
 void FullScreenController::CallbackFileSaved(int, const std::string& sPath) {

@@ -24,6 +24,7 @@ pw::Routine FullScreenController::ShareRoutine() {
     pw::ShareKit* kit = services().shareKit;
     if (!kit) {
         ShowCancel();
+        if (SC_Controller->bFullScreen) ShowCaptureButtons(true);
         co_return;
     }
     iScreenshotHandler = kit->addScreenshotHandler([this](const pw::Image&) { OnScreenshotTakenDelegate(); });
@@ -42,7 +43,10 @@ void FullScreenController::OnScreenshotTakenDelegate() {
                          MessageTable::Text(resources(), "InfoShareFailed", lang)});
     kit->removeScreenshotHandler(iScreenshotHandler);
     iScreenshotHandler = 0;
-    // Taken without it; from the next frame on it shows again.
+    // Taken without them; from the next frame on they show again. The share has finished once
+    // the kit returns (the desktop kit stores the picture and copies the text at once), so the
+    // view gets its capture buttons back as after a picture and can share again.
     ShowCancel();
     kit->shareScreenshot(sText, pw::ShareType::Native);
+    if (SC_Controller->bFullScreen && !CaptureRunning()) ShowCaptureButtons(true);
 }

@@ -15,11 +15,13 @@ void PopupWindow::awake() { S_Singleton = Singleton::instance; }
 
 void PopupWindow::onShow() {
     bClosing = false;
+    m_heldControls.release();
     if (GO_Panel) GO_Panel->setActive(true);
     OnWindowShown();
 }
 
 void PopupWindow::onHide() {
+    m_heldControls.release();
     if (GO_Panel) GO_Panel->setActive(false);
     OnWindowHidden();
 }
@@ -52,6 +54,7 @@ void PopupWindow::OnClickClose() {
 void PopupWindow::CloseWindow(bool bFade) {
     if (bClosing || !GO_Window) return;
     bClosing = true;
+    m_heldControls.hold(*node());
     // The opening animation may still run; the close takes over from wherever it got to.
     tweens().kill(*GO_Window);
     pw::TweenRef scale = tweens().scale(*GO_Window, {0, 0, 0}, kCloseSeconds, pw::Ease::InBack, pw::Clock::Real);
@@ -60,6 +63,12 @@ void PopupWindow::CloseWindow(bool bFade) {
         return;
     }
     tweens().alpha(*GO_Window, 0, kCloseSeconds, pw::Ease::Linear, pw::Clock::Real).onDone([this] { CallbackShowOff(); });
+}
+
+void PopupWindow::FinishClosing() {
+    if (!bClosing) return;
+    if (GO_Window) tweens().kill(*GO_Window);
+    CallbackShowOff();
 }
 
 void PopupWindow::CallbackShowOff() {

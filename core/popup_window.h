@@ -7,8 +7,12 @@
 // Closing scales the card to 0 (0.4 s, InBack) and fades its picture (0.4 s, Linear) on real
 // time, so it also plays while game time is paused; then CallbackShowOff restores game time,
 // clears the window's flag, hides the window and lets the editor show its banner again.
+// A window that has begun closing takes no presses: every control in it is switched off from the
+// first frame of the close until the window is next shown, so a second button pressed while the
+// card shrinks can neither run nor cancel what the first one chose.
 
 #include "core/sounds_controller.h"
+#include "platform/input/widgets.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -63,10 +67,17 @@ protected:
     /// Starts the closing tweens; without the fade only the scale runs. CallbackShowOff follows
     /// when the last of them ends. A second call while closing does nothing.
     void CloseWindow(bool bFade = true);
+    /// A window asked to show something new while it closes: the close ends at once, as it would
+    /// have (CallbackShowOff, with whatever the close was to run), so the new content then opens
+    /// whole and takes presses instead of being hidden by the old close.
+    void FinishClosing();
     /// Hides the window and, in an editor, shows its banner again (the common end of a close).
     void HideAndShowBanner();
     /// The active editor screen's banner host, or null outside the editors.
     BannerHost* EditorBannerHost();
 
     bool bClosing = false;
+
+private:
+    pw::HeldControls m_heldControls;
 };

@@ -134,6 +134,7 @@ pw::Status Singleton::Save() {
 
 void Singleton::onFrame(const pw::FrameTime&) {
     if (instance != this) return;
+    AdvertBackKey();
     if (bSettingsNotSavedDue && TellNotice("InfoSettingsNotSaved")) {
         bSettingsNotSavedDue = false;
         bSettingsNotSavedTold = true;

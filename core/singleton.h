@@ -130,6 +130,9 @@ public:
     void ShowBannerAD();
     void HideBannerAD();
     void ShowInterstitialAD();
+    /// While a full-screen advert covers the screen, Back closes it and nothing else sees the key.
+    void AdvertBackKey();
+    bool AdCovering() const { return bAdCovering; }
     /// Loads the next interstitial; does nothing before the SDK has started in this run.
     void RefreshInterAd();
     void StartCountAdFullTime();
@@ -167,6 +170,7 @@ private:
     // Interstitials taken out of use while one of their own events runs; freed between frames.
     std::vector<std::unique_ptr<pw::InterstitialAd>> m_retiredAds;
     bool bAdSdkReady = false;
+    bool bAdCovering = false;   // a full-screen advert is on the screen: Back is its own
     int iAdRequestSerial = 0;
     std::uint64_t m_countRoutine = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "platform/base/log.h"
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/screen/screen_manager.h"
 #include "platform/services/house_adverts.h"
 
@@ -100,6 +101,7 @@ void Singleton::HideBannerAD() {
 void Singleton::RefreshInterAd() {
     if (!bAdSdkReady) return;
     if (interstitial) {
+        bAdCovering = false;
         interstitial->destroy();
         // This may run inside the advert's own closed event: free it between frames.
         m_retiredAds.push_back(std::move(interstitial));
@@ -113,6 +115,7 @@ void Singleton::RefreshInterAd() {
         interstitial = std::move(*ad);
         interstitial->onAdFullScreenContentOpened = [this] { PauseMusic(); };
         interstitial->onAdFullScreenContentClosed = [this] {
+            bAdCovering = false;
             PlayMusic();
             RefreshInterAd();
             if (screens().activeName() != "02.Main") StartCountAdFullTime();
@@ -121,10 +124,23 @@ void Singleton::RefreshInterAd() {
 }
 
 void Singleton::ShowInterstitialAD() {
-    if (interstitial && interstitial->canShowAd()) interstitial->show();
-    else RefreshInterAd();
+    if (interstitial && interstitial->canShowAd()) {
+        interstitial->show();
+        bAdCovering = true;
+    } else {
+        RefreshInterAd();
+    }
     iShowAdFull = -1;
     iAdFullCurrent = 0;
+}
+
+void Singleton::AdvertBackKey() {
+    // The advert covers the screen as a system window would: Back closes it and goes no further,
+    // neither quitting the main menu nor closing what lies below in an editor. This runs before
+    // every screen's controllers see the frame (the global state lives on the persistent root).
+    if (!bAdCovering || !input().backPressed()) return;
+    input().consumeBack();
+    if (!interstitial || !interstitial->closeByBack()) bAdCovering = false;
 }
 
 void Singleton::StartCountAdFullTime() {

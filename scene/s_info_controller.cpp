@@ -24,6 +24,8 @@ std::string SInfoController::Text(const char* sId) {
 void SInfoController::Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
+    // A message while the last one closes (a GIF finishing, say): that close ends first.
+    FinishClosing();
     S_Singleton->bShowInfoPopup = true;
     if (sound == Sound::Click) SC_Sounds->PlayClick();
     else if (sound == Sound::Warning) SC_Sounds->PlayWarning();
@@ -164,10 +166,15 @@ void SInfoController::CallbackShowOff() {
     // 2.
     S_Singleton->bShowInfoPopup = false;
     bClosing = false;
-    // 3. Hiding runs the accepted action.
+    // 3. Hiding takes the accepted action; it runs once the window is hidden for good.
+    bRunAfterHide = true;
     node()->setActive(false);
+    bRunAfterHide = false;
     // 4.
     if (SC_Controller && !SC_Controller->IsSaveLoadOpen()) SC_Controller->ShowBanner();
+    // An action that fails shows its message in this window: opened anew, after the hide, it
+    // stays shown with its flag set (shown from inside the hide it was hidden again at once).
+    RunPending();
 }
 
 void SInfoController::OnWindowShown() {
@@ -179,24 +186,35 @@ void SInfoController::OnWindowHidden() {
     // 1.
     HideButtons();
     // Every flag is cleared before its action runs: an action may show the next message.
-    int warning = iWarning;
+    m_pending.iWarning = iWarning;
     iWarning = -1;
-    bool deleteAll = bDeleteAllItem, deleteSave = bDeleteSave, overwrite = bOverWrite;
-    bool addEdit = bAvatarAdd || bAvatarEdit, avatarDelete = bAvatarDelete;
+    m_pending.bDeleteAll = bDeleteAllItem;
+    m_pending.bDeleteSave = bDeleteSave;
+    m_pending.bOverwrite = bOverWrite;
+    m_pending.bAddEdit = bAvatarAdd || bAvatarEdit;
+    m_pending.bAvatarDelete = bAvatarDelete;
+    m_pending.iSlot = iSelectedSlot;
     bDeleteAllItem = bDeleteSave = bOverWrite = bAvatarAdd = bAvatarEdit = bAvatarDelete = false;
+    // Hidden by its own close: the close runs the action once the hide is over.
+    if (!bRunAfterHide) RunPending();
+}
+
+void SInfoController::RunPending() {
+    Pending p = m_pending;
+    m_pending = {};
     if (!SC_Controller) return;
     // 2.
-    if (warning == 1) SC_Controller->Exit();
-    else if (warning == 0) SC_Controller->Init();
+    if (p.iWarning == 1) SC_Controller->Exit();
+    else if (p.iWarning == 0) SC_Controller->Init();
     // 3.
-    if (deleteAll) SC_Controller->DeleteAllItems();
+    if (p.bDeleteAll) SC_Controller->DeleteAllItems();
     // 4., 5.
-    if (deleteSave && SL_Controller) SL_Controller->DeleteData(iSelectedSlot);
-    if (overwrite && SL_Controller) SL_Controller->SaveData(iSelectedSlot);
+    if (p.bDeleteSave && SL_Controller) SL_Controller->DeleteData(p.iSlot);
+    if (p.bOverwrite && SL_Controller) SL_Controller->SaveData(p.iSlot);
     // 6.
-    if (addEdit) SC_Controller->AvatarAddEdit();
+    if (p.bAddEdit) SC_Controller->AvatarAddEdit();
     // 7.
-    if (avatarDelete) SC_Controller->AvatarDelete();
+    if (p.bAvatarDelete) SC_Controller->AvatarDelete();
 }
 
 void SInfoController::Bind(pw::Binder<SInfoController>& b) {

@@ -2,7 +2,7 @@
 // The scene editor's message window (template "Prefab/SceneInfo"): every warning, confirmation
 // and notice of the scene editor, its save/load window and the picture and GIF export. Each
 // message shows its own buttons; a confirmed action is remembered and runs only once the closing
-// animation has hidden the window.
+// animation has hidden the window, after the hide, so a failure it reports opens the window anew.
 
 #include <string>
 
@@ -95,4 +95,14 @@ private:
     std::string Text(const char* sId);
     void HideButtons();
     void Close();
+    /// Runs the action the hide took (at most one of each kind), then forgets it.
+    void RunPending();
+
+    struct Pending {
+        int iWarning = -1;
+        bool bDeleteAll = false, bDeleteSave = false, bOverwrite = false, bAddEdit = false, bAvatarDelete = false;
+        int iSlot = 0;
+    };
+    Pending m_pending;
+    bool bRunAfterHide = false;   // set while the window's own close hides it
 };

@@ -387,16 +387,22 @@ void SceneController::SelectedItem() {
 
 // ---- A press on a placed node -------------------------------------------------------------------
 
+// In the full-screen view a press moves the node and nothing else: none of the editor comes back
+// (a picture or GIF taken next would hold it) and there is no trash to drop on.
+void SceneController::ShowPressTools(bool bPressed) {
+    if (bFullScreen) return;
+    ShowButton(!bPressed);
+    if (GO_MenuCategory) GO_MenuCategory->setActive(!bPressed);
+    if (GO_TrashArea) GO_TrashArea->setActive(bPressed);
+}
+
 void SceneController::DragBegin(pw::Node* node) {
-    ShowButton(false);
     iItemLayout = node->siblingIndex();
     node->setAsLastSibling();
-    if (GO_MenuCategory) GO_MenuCategory->setActive(false);
-    if (GO_TrashArea) GO_TrashArea->setActive(true);
+    ShowPressTools(true);
 }
 
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
-    ShowButton(true);
     if (iItemLayout >= 0) node->setSiblingIndex(iItemLayout);
     iItemLayout = -1;
     if (bDelete) {
@@ -410,8 +416,7 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
         bDelete = false;
         bSpeechBubbleEdit = false;   // the node is gone
     }
-    if (GO_MenuCategory) GO_MenuCategory->setActive(true);
-    if (GO_TrashArea) GO_TrashArea->setActive(false);
+    ShowPressTools(false);
     if (bSpeechBubbleEdit)
         if (pw::Node* field = node->find("IF_SpeechBubble"); field && field->inputField()) {
             field->inputField()->interactable = true;
@@ -420,15 +425,12 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
 }
 
 void SceneController::DragAvatarBegin(pw::Node* node) {
-    ShowButton(false);
     // Over every other avatar, whose orders stay below 500.
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order += 2000; });
-    if (GO_MenuCategory) GO_MenuCategory->setActive(false);
-    if (GO_TrashArea) GO_TrashArea->setActive(true);
+    ShowPressTools(true);
 }
 
 void SceneController::DragAvatarEnd(pw::Node* node) {
-    ShowButton(true);
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order -= 2000; });
     if (bDelete) {
         SC_Sounds->PlayDelete();
@@ -437,8 +439,7 @@ void SceneController::DragAvatarEnd(pw::Node* node) {
         ChangeAvatarName();
         bDelete = false;
     }
-    if (GO_MenuCategory) GO_MenuCategory->setActive(true);
-    if (GO_TrashArea) GO_TrashArea->setActive(false);
+    ShowPressTools(false);
 }
 
 void SceneController::Bind(pw::Binder<SceneController>& b) {

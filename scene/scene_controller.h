@@ -237,6 +237,9 @@ public:
     void DragAvatarBegin(pw::Node* node);
     void DragAvatarEnd(pw::Node* node);
     void DeleteIcon(bool bFlag) { bDelete = bFlag; }
+    /// A press hides the tool buttons and category bar and shows the trash; its end undoes that.
+    /// Neither in the full-screen view, where the editor stays hidden.
+    void ShowPressTools(bool bPressed);
 
     // The avatar strip.
     void AvatarCategory();

@@ -18,11 +18,13 @@ SaveLoadHost* SaveLoadWindow::Host() {
 
 void SaveLoadWindow::onShow() {
     bClosing = false;
+    m_heldControls.release();
     if (GO_Panel) GO_Panel->setActive(true);
     if (SaveLoadHost* host = Host(); host && host->GetSaveLoad()) host->CapturePosition(1);
 }
 
 void SaveLoadWindow::onHide() {
+    m_heldControls.release();
     if (GO_Panel) GO_Panel->setActive(false);
 }
 
@@ -48,6 +50,7 @@ void SaveLoadWindow::OnClickSaveLoadExit() {
         return;
     }
     bClosing = true;
+    m_heldControls.hold(*node());
     tweens().kill(*GO_Window);
     tweens().scale(*GO_Window, {0, 0, 0}, kCloseSeconds, pw::Ease::InBack, pw::Clock::Real);
     tweens().alpha(*GO_Window, 0, kCloseSeconds, pw::Ease::Linear, pw::Clock::Real).onDone([this] { CallbackShowOff(); });

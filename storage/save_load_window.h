@@ -1,8 +1,10 @@
 #pragma once
 // The save/load window's node ("GO_SaveLoad"): shows its backdrop with it, stands the scene's
 // layers at the folded height while open, and closes by shrinking and fading its card on real
-// time before handing back to the editor. Back closes it unless a message is showing.
+// time before handing back to the editor. Back closes it unless a message is showing. Once it has
+// begun closing it takes no presses (its slots, titles and buttons are switched off until shown).
 
+#include "platform/input/widgets.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -30,4 +32,5 @@ private:
     SaveLoadHost* Host();
     SaveLoadHost* m_host = nullptr;
     bool bClosing = false;
+    pw::HeldControls m_heldControls;
 };

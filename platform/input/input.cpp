@@ -68,7 +68,7 @@ void Input::down(const std::vector<HitItem>& hits, Vec2 px) {
     m_pressed = hit ? hit->ref() : NodeRef{};
     for (Node* n = hit; n; n = n->parent()) {
         bool clickable = (n->button() && n->button()->interactable) || (n->inputField() && n->inputField()->interactable) ||
-                         (n->slider() && n->slider()->interactable) || n->dropdown();
+                         (n->slider() && n->slider()->interactable) || (n->dropdown() && n->dropdown()->interactable);
         if (!m_clickTarget && clickable) m_clickTarget = n->ref();
         if (!m_downTarget && (n->handlers().onDown || n->handlers().onUp)) m_downTarget = n->ref();
         if (!m_dragTarget && (n->scrollView() || (n->slider() && n->slider()->interactable) || n->handlers().onDrag || n->handlers().onBeginDrag))
@@ -161,7 +161,7 @@ void Input::up(const std::vector<HitItem>& hits, Vec2 px) {
             if (c->button() && c->button()->interactable && c->button()->onClick) c->button()->onClick();
             else if (c->inputField() && c == m_focus.get()) endFieldSelection(*c);   // a second tap: the caret
             else if (c->inputField()) focus(c);
-            else if (c->dropdown()) toggleDropdown(*c);
+            else if (c->dropdown() && c->dropdown()->interactable) toggleDropdown(*c);
         }
     }
     m_dragging = false;

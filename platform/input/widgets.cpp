@@ -272,4 +272,46 @@ void toggleDropdown(Node& n) {
     d->expanded = true;
 }
 
+void HeldControls::hold(Node& root) {
+    release();
+    m_holding = true;
+    root.visit([this](Node& n) {
+        if (Button* b = n.button(); b && b->interactable) {
+            b->interactable = false;
+            b->pressed = false;
+            m_buttons.push_back(n.ref());
+        }
+        if (Slider* s = n.slider(); s && s->interactable) {
+            s->interactable = false;
+            m_sliders.push_back(n.ref());
+        }
+        if (InputField* f = n.inputField(); f && f->interactable) {
+            f->interactable = false;
+            m_fields.push_back(n.ref());
+        }
+        // An open list goes with the press that would have chosen from it.
+        if (Dropdown* d = n.dropdown(); d && d->interactable) {
+            if (d->list.get()) toggleDropdown(n);
+            d->interactable = false;
+            m_dropdowns.push_back(n.ref());
+        }
+    });
+}
+
+void HeldControls::release() {
+    for (NodeRef& r : m_buttons)
+        if (Node* n = r.get(); n && n->button()) n->button()->interactable = true;
+    for (NodeRef& r : m_sliders)
+        if (Node* n = r.get(); n && n->slider()) n->slider()->interactable = true;
+    for (NodeRef& r : m_fields)
+        if (Node* n = r.get(); n && n->inputField()) n->inputField()->interactable = true;
+    for (NodeRef& r : m_dropdowns)
+        if (Node* n = r.get(); n && n->dropdown()) n->dropdown()->interactable = true;
+    m_buttons.clear();
+    m_sliders.clear();
+    m_fields.clear();
+    m_dropdowns.clear();
+    m_holding = false;
+}
+
 } // namespace pw

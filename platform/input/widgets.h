@@ -3,6 +3,7 @@
 // slider values, text field editing and the drop-down's open list.
 
 #include <string>
+#include <vector>
 
 #include "platform/node/node.h"
 
@@ -37,6 +38,24 @@ void refreshField(Node& fieldNode);
 void selectDropdown(Node& dropdownNode, int index, bool notify);
 /// Opens the entry list under the drop-down, or closes it.
 void toggleDropdown(Node& dropdownNode);
+
+/// Switches off every control under a node for a while (a window that has begun closing takes
+/// no presses): buttons, sliders, fields and drop-downs become not interactable, an open
+/// drop-down list closes. release() gives back exactly what hold() took, so a control that was off
+/// before stays off. Holding again first releases.
+class HeldControls {
+public:
+    HeldControls() = default;
+    HeldControls(const HeldControls&) = delete;
+    HeldControls& operator=(const HeldControls&) = delete;
+    void hold(Node& root);
+    void release();
+    bool holding() const { return m_holding; }
+
+private:
+    std::vector<NodeRef> m_buttons, m_sliders, m_fields, m_dropdowns;
+    bool m_holding = false;
+};
 
 /// Number of UTF-8 characters.
 std::size_t utf8Length(const std::string& s);

@@ -104,6 +104,7 @@ struct Dropdown {
     std::vector<std::string> options;
     int value = 0;
     bool expanded = false;
+    bool interactable = true;
     NodeRef caption;   // label child showing the chosen option
     NodeRef list;      // the open list, built on demand
     Binding binding;

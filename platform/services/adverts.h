@@ -68,6 +68,9 @@ public:
     virtual void show() = 0;
     /// Takes it off the screen (without a closed event) and frees what it holds.
     virtual void destroy() = 0;
+    /// The Back key went down while the advert covers the screen: it closes as the system's Back
+    /// closes a full-screen advert (the closed event follows). False when it was not shown.
+    virtual bool closeByBack() { return false; }
     std::function<void()> onAdFullScreenContentOpened;
     std::function<void()> onAdFullScreenContentClosed;
 };

@@ -111,6 +111,11 @@ public:
         raise(onAdFullScreenContentOpened);
     }
     void destroy() override { destroyNode(m_node); }
+    bool closeByBack() override {
+        if (!m_node) return false;
+        dismiss();
+        return true;
+    }
 
 private:
     void dismiss() {

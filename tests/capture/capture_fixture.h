@@ -29,6 +29,7 @@ class HandRecorder final : public pw::GifRecorder {
 public:
     pw::GifRecordSettings settings;
     std::filesystem::path folder;
+    std::function<void(int, float)> onRecordProgress;
     std::function<void(int)> onDuration;
     pw::GifSaveCallbacks save;
     int starts = 0, stops = 0, clears = 0;
@@ -38,9 +39,10 @@ public:
     const pw::GifRecordSettings& recordSettings() const override { return settings; }
     void setOutputFolder(const std::filesystem::path& f) override { folder = f; }
     const std::filesystem::path& outputFolder() const override { return folder; }
-    int startRecording(std::function<void(int, float)>, std::function<void(int)> duration, bool) override {
+    int startRecording(std::function<void(int, float)> progress, std::function<void(int)> duration, bool) override {
         if (busy) return 0;
         ++starts;
+        onRecordProgress = std::move(progress);
         onDuration = std::move(duration);
         return 7;
     }

@@ -80,12 +80,21 @@ TEST_F(MovieTest, RecordsShowsProgressAndStoresWhereTheMessageSays) {
     EXPECT_EQ(recorder.starts, 1);
     EXPECT_FALSE(fs->bPicture);
 
+    // One figure over the whole wait: the four seconds recorded take it to 80 %, encoding on to
+    // 100 %. A report that would take it back (a late frame, encoding starting at 0) changes nothing.
+    ASSERT_TRUE(recorder.onRecordProgress);
+    for (auto [s, text] : {std::pair{0.1f, "2 %"}, {2.f, "40 %"}, {1.f, "40 %"}, {4.f, "80 %"}}) {
+        recorder.onRecordProgress(7, s);
+        EXPECT_EQ(Progress(), text) << s << " s recorded";
+    }
     recorder.onDuration(7);
     EXPECT_EQ(recorder.stops, 1);
-    for (auto [p, text] : {std::pair{0.f, "0 %"}, {0.001f, "1 %"}, {0.123f, "13 %"}, {1.f, "100 %"}}) {
+    for (auto [p, text] : {std::pair{0.f, "80 %"}, {0.001f, "81 %"}, {0.5f, "90 %"}, {0.3f, "90 %"}, {1.f, "100 %"}}) {
         recorder.save.onSaveProgress(7, p);
         EXPECT_EQ(Progress(), text) << p;
     }
+    recorder.onRecordProgress(7, 4.f);
+    EXPECT_EQ(Progress(), "100 %");
     std::string path = RecorderFile("GIF89a-the-frames");
     recorder.save.onFileSaved(7, path);
     auto stored = pw::readFileBytes(gallery / "Pomwick/Movies/20260601100000.gif");
@@ -264,9 +273,9 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
     EXPECT_EQ(Kit().lastSavedPath(), (gallery / "Pomwick/Shared/20260601100000.png").string());
     EXPECT_TRUE(std::filesystem::exists(Kit().lastSavedPath()));
     EXPECT_NE(Kit().noticeText().find("Pomwick/Shared"), std::string::npos);
-    // Only the cancel button comes back; sharing blocks nothing.
+    // The view comes back whole once the share is done, as after a picture; sharing blocks nothing.
     EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
-    EXPECT_FALSE(Shown(fs->GO_ButtonPicture));
+    for (const pw::NodeRef& b : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(b));
     Back();
     EXPECT_FALSE(scene->bFullScreen);
     // The notice goes by itself.

@@ -60,6 +60,27 @@ TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {
     }
 }
 
+// A message that comes while the last one closes (a finished GIF, a failed save) is shown whole
+// and takes presses, instead of being hidden by the end of the old close.
+TEST_F(SInfoTest, AMessageWhileTheLastClosesIsShownAndTakesPresses) {
+    info->DeleteAllItems(2);
+    info->OnClickDeleteAllItems();
+    Seconds(0.1f);
+    ASSERT_TRUE(info->IsClosing());
+    info->CompleteMovie(GalleryPlace{false, "Pomwick/Movies"});
+    EXPECT_FALSE(info->IsClosing());
+    Seconds(0.6f);
+    EXPECT_TRUE(info->node()->activeSelf());
+    EXPECT_TRUE(Singleton::instance->bShowInfoPopup);
+    EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
+    EXPECT_TRUE(info->GO_ButtonOkay->button()->interactable);
+    EXPECT_FLOAT_EQ(info->GO_Window->localScale().x, 1);
+    info->OnClickClose();
+    Seconds(0.6f);
+    EXPECT_FALSE(info->node()->activeSelf());
+    EXPECT_FALSE(Singleton::instance->bShowInfoPopup);
+}
+
 TEST_F(SInfoTest, BackClosesTheMessage) {
     info->LimitItemMaxcount(150);
     Seconds(0.4f);
