@@ -78,10 +78,11 @@ float ParentalGate::waitFor(int missedOpenings) {
 void ParentalGate::loadState() {
     PrefStore* store = m_store ? m_store() : nullptr;
     if (!store) return;
-    m_missedOpenings = std::max(0, store->getInt(kMissedOpeningsKey, 0));
+    // Values from outside the game are brought within what the gate itself writes: a count no
+    // one reaches by hand, a break no longer than the longest (NaN reads as the longest).
+    m_missedOpenings = std::clamp(store->getInt(kMissedOpeningsKey, 0), 0, kMostMissedOpenings);
     float wait = store->getFloat(kWaitKey, 0);
-    // A value from outside the game (NaN, or longer than any break) is taken as the longest.
-    m_waitLeft = wait > 0 || std::isnan(wait) ? std::min(std::isnan(wait) ? kLongestWaitSeconds : wait, kLongestWaitSeconds) : 0;
+    m_waitLeft = std::isnan(wait) ? kLongestWaitSeconds : std::clamp(wait, 0.f, kLongestWaitSeconds);
     m_waitShown = -1;
 }
 
@@ -282,7 +283,7 @@ void ParentalGate::update(const FrameTime& time) {
         return;
     }
     if (m_wrong++ == 0) {
-        ++m_missedOpenings;
+        m_missedOpenings = std::min(m_missedOpenings + 1, kMostMissedOpenings);
         keep();
     }
     if (m_wrong >= kTries) {

@@ -41,6 +41,7 @@ public:
     /// The first break and the longest, in seconds of real time.
     static constexpr float kFirstWaitSeconds = 30;
     static constexpr float kLongestWaitSeconds = 15 * 60;
+    static constexpr int kMostMissedOpenings = 1'000'000;   // counted no further
     /// The factors a question multiplies: a teen and a digit whose product has three digits.
     static constexpr int kTeenFrom = 12, kTeenTo = 19, kDigitFrom = 6, kDigitTo = 9;
 

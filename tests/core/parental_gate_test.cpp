@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -312,6 +313,31 @@ TEST_F(GateWaitTest, TheBreakOutlastsAQuitAndAKill) {
     ASSERT_TRUE(e->restart({}, true));
     EXPECT_EQ(e->gate().missedOpenings(), 4);
     EXPECT_FLOAT_EQ(e->gate().waitLeft(), 60);
+}
+
+// What the store holds is read back within the gate's own bounds, whoever wrote it.
+TEST_F(GateWaitTest, StoredValuesFromOutsideAreBroughtWithinBounds) {
+    struct Case { int missed; float wait; int wantMissed; float wantWait; } cases[] = {
+        {-5, -3, 0, 0},
+        {std::numeric_limits<int>::max(), std::numeric_limits<float>::quiet_NaN(), pw::ParentalGate::kMostMissedOpenings,
+         pw::ParentalGate::kLongestWaitSeconds},
+        {4, 1e9f, 4, pw::ParentalGate::kLongestWaitSeconds},
+        {3, 12.5f, 3, 12.5f},
+    };
+    for (const Case& c : cases) {
+        e->prefs().setInt(pw::ParentalGate::kMissedOpeningsKey, c.missed);
+        e->prefs().setFloat(pw::ParentalGate::kWaitKey, c.wait);
+        e->gate().loadState();
+        EXPECT_EQ(e->gate().missedOpenings(), c.wantMissed) << c.missed;
+        EXPECT_FLOAT_EQ(e->gate().waitLeft(), c.wantWait) << c.wait;
+    }
+    // The count goes no further, and the break it brings is the longest.
+    Pass(pw::ParentalGate::kLongestWaitSeconds);
+    e->prefs().setInt(pw::ParentalGate::kMissedOpeningsKey, pw::ParentalGate::kMostMissedOpenings);
+    e->gate().loadState();
+    MissAnOpening(0);
+    EXPECT_EQ(e->gate().missedOpenings(), pw::ParentalGate::kMostMissedOpenings);
+    EXPECT_FLOAT_EQ(e->gate().waitLeft(), pw::ParentalGate::kLongestWaitSeconds);
 }
 
 // A child tapping the pad at random for an hour, reopening the gate as soon as it closes: with
