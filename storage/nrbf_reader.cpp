@@ -149,7 +149,7 @@ private:
 
     Status Budget(size_t n, size_t at) {
         if (n > m_limits.maxValues - m_values)
-            return Fail(at, "more than ", std::to_string(m_limits.maxValues), " members and elements");
+            return Fail(at, "more than ", std::to_string(m_limits.maxValues), " values (members, elements and records)");
         m_values += n;
         return {};
     }
