@@ -1,6 +1,8 @@
 // Start-up to the first menu frame, and one headless frame full of tinted sprites.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_run.h"
+
 #include "platform/render/renderer.h"
 #include "platform/screen/resources.h"
 #include "tests/support/game_fixture.h"
@@ -18,7 +20,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
         e->step();   // the menu's first frame drawn
     }
 }
-BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(pwbench::iterations(3));
 
 void BM_FrameWith1000TintedSprites(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -72,6 +74,6 @@ void BM_OpenAvatarEditor(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenAvatarEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenAvatarEditor)->Unit(benchmark::kMillisecond)->Iterations(pwbench::iterations(5));
 
 } // namespace

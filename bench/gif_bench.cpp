@@ -2,6 +2,8 @@
 // save: the time from the end of a 4 s recording, fed at the screen's pace, to the written file.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_run.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -15,8 +17,9 @@
 
 namespace {
 
-const std::vector<pw::Image>& sceneFrames() {
-    static const std::vector<pw::Image> frames = pwbench::recordSceneFrames(720, 1280, 40);
+// The frames, or why there are none.
+const pw::Result<std::vector<pw::Image>>& sceneFrames() {
+    static const pw::Result<std::vector<pw::Image>> frames = pwbench::recordSceneFrames(720, 1280, 40);
     return frames;
 }
 
@@ -36,8 +39,8 @@ double gifPsnr(const std::vector<std::uint8_t>& gif, const std::vector<pw::Image
 }
 
 void BM_GifEncode40Frames720x1280(benchmark::State& state) {
-    const auto& frames = sceneFrames();
-    if (frames.size() != 40) return state.SkipWithError("no scene (build the content first)");
+    if (!sceneFrames()) return state.SkipWithError(sceneFrames().error().c_str());
+    const std::vector<pw::Image>& frames = *sceneFrames();
     pw::GifOptions o;
     o.loopCount = 1;
     o.quality = pw::gifQualityForSetting(15);
@@ -52,13 +55,13 @@ void BM_GifEncode40Frames720x1280(benchmark::State& state) {
     state.counters["psnr_db"] = gifPsnr(last, frames);
 }
 BENCHMARK(BM_GifEncode40Frames720x1280)->Arg(1)->Arg(2)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(2.0);
+    ->UseRealTime()->MinTime(pwbench::minTime(2.0));
 
 // A 4 s recording in real time, frames offered at 60 per second as a window draws them; timed
 // from the duration callback to the file-saved callback.
 void BM_GifRecorderSaveAfterFourSeconds(benchmark::State& state) {
-    const auto& frames = sceneFrames();
-    if (frames.size() != 40) return state.SkipWithError("no scene (build the content first)");
+    if (!sceneFrames()) return state.SkipWithError(sceneFrames().error().c_str());
+    const std::vector<pw::Image>& frames = *sceneFrames();
     pwtest::TempDir dir;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
@@ -100,7 +103,7 @@ void BM_GifRecorderSaveAfterFourSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GifRecorderSaveAfterFourSeconds)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)
-    ->UseManualTime()->Iterations(3);
+    ->UseManualTime()->Iterations(pwbench::iterations(3));
 
 } // namespace
 
@@ -111,8 +114,9 @@ namespace {
 void BM_GifRecorderSaveInWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("needs a display (run under Xvfb)");
     pwtest::TempDir dir;
-    auto engine = pwbench::startScene(dir.path(), 720, 1280, true);
-    if (!engine) return state.SkipWithError("the game did not start in a window");
+    auto started = pwbench::startScene(dir.path(), 720, 1280, true);
+    if (!started) return state.SkipWithError(started.error().c_str());
+    std::unique_ptr<pw::Engine> engine = std::move(*started);
     pw::GifRecorder* recorder = engine->services().gifRecorder;
     pw::GifRecordSettings settings;
     settings.width = engine->renderer().width();
@@ -141,6 +145,6 @@ void BM_GifRecorderSaveInWindow(benchmark::State& state) {
         recorder->clear();
     }
 }
-BENCHMARK(BM_GifRecorderSaveInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_GifRecorderSaveInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(pwbench::iterations(3));
 
 } // namespace

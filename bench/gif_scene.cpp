@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "app/register_all.h"
 #include "platform/engine/engine.h"
 #include "platform/image/png_codec.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/script/script_runner.h"
 #include "tests/support/game_fixture.h"
 
@@ -34,7 +35,8 @@ const std::vector<std::string> kScene = {
 
 } // namespace
 
-std::unique_ptr<pw::Engine> startScene(const std::filesystem::path& dataDir, int width, int height, bool window) {
+pw::Result<std::unique_ptr<pw::Engine>> startScene(const std::filesystem::path& dataDir, int width, int height,
+                                                   bool window) {
     static pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
         RegisterAllControllers(r);
@@ -42,6 +44,14 @@ std::unique_ptr<pw::Engine> startScene(const std::filesystem::path& dataDir, int
     }();
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        // The first visit's tutorial would cover the editor, and the script's taps with it.
+        auto store = pw::PrefStore::open(dataDir / pw::kPrefsFileName);
+        if (!store) return pw::fail("the store for the bench scene: ", store.error());
+        store->setInt("STutorial", 0);
+        store->setInt("ATutorial", 0);
+        if (pw::Status s = store->flush(); !s) return pw::fail("the store for the bench scene: ", s.error());
+    }
     pw::EngineOptions o;
     o.headless = !window;
     o.width = width;
@@ -49,27 +59,27 @@ std::unique_ptr<pw::Engine> startScene(const std::filesystem::path& dataDir, int
     o.dataDir = dataDir;
     o.resourceRoot = pwtest::resourceRoot();
     auto engine = pw::Engine::create(o, registry);
-    if (!engine) {
-        std::cerr << engine.error() << "\n";
-        return nullptr;
-    }
+    if (!engine) return pw::fail("the game did not start", window ? " in a window: " : ": ", engine.error());
     std::ostringstream log;
     pw::ScriptRunner run(**engine, log);
     if (run.runLines(kScene, "bench scene") != 0) {
-        std::cerr << log.str();
-        return nullptr;
+        std::string why = log.str();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        for (char& c : why)
+            if (c == '\n') c = ' ';   // one line in the benchmark's table
+        return pw::fail("the bench scene was not set up: ", why);
     }
     return std::move(*engine);
 }
 
-std::vector<pw::Image> recordSceneFrames(int width, int height, int count) {
+pw::Result<std::vector<pw::Image>> recordSceneFrames(int width, int height, int count) {
     pwtest::TempDir dir;
     auto engine = startScene(dir.path(), width, height, false);
-    if (!engine) return {};
+    if (!engine) return pw::fail(engine.error());
     std::vector<pw::Image> frames;
     for (int i = 0; i < count; ++i) {
-        frames.push_back(engine->renderer().readPixels());
-        for (int f = 0; f < 6; ++f) engine->step();
+        frames.push_back((*engine)->renderer().readPixels());
+        for (int f = 0; f < 6; ++f) (*engine)->step();
     }
     // The side-by-side script runs ffmpeg and gifski on the very same frames.
     if (const char* out = std::getenv("POMWICK_BENCH_FRAMES_OUT")) {
@@ -77,7 +87,8 @@ std::vector<pw::Image> recordSceneFrames(int width, int height, int count) {
         for (int i = 0; i < count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "%03d.png", i + 1);
-            (void)pw::savePngFile(frames[std::size_t(i)], std::filesystem::path(out) / name);
+            if (auto s = pw::savePngFile(frames[std::size_t(i)], std::filesystem::path(out) / name); !s)
+                return pw::fail("writing the frames for the side-by-side run: ", s.error());
         }
     }
     return frames;

@@ -10,10 +10,12 @@
 
 namespace {
 
-const pw::Image& screen() {
-    static const pw::Image image = [] {
+// The screen, or why there is none.
+const pw::Result<pw::Image>& screen() {
+    static const pw::Result<pw::Image> image = []() -> pw::Result<pw::Image> {
         auto frames = pwbench::recordSceneFrames(1080, 1920, 1);
-        return frames.empty() ? pw::Image{} : frames.front();
+        if (!frames) return pw::fail(frames.error());
+        return frames->front();
     }();
     return image;
 }
@@ -53,21 +55,21 @@ std::size_t libpngDefault(const pw::Image& im, bool rgb) {
 }
 
 void BM_PngScreenLibpngDefault(benchmark::State& state) {
-    if (screen().empty()) return state.SkipWithError("no scene (build the content first)");
+    if (!screen()) return state.SkipWithError(screen().error().c_str());
     const bool rgb = state.range(0) == 3;
     std::size_t size = 0;
-    for (auto _ : state) size = libpngDefault(screen(), rgb);
+    for (auto _ : state) size = libpngDefault(*screen(), rgb);
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(BM_PngScreenLibpngDefault)->Arg(4)->Arg(3)->ArgName("channels")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngScreenQuick(benchmark::State& state) {
-    if (screen().empty()) return state.SkipWithError("no scene (build the content first)");
+    if (!screen()) return state.SkipWithError(screen().error().c_str());
     pw::PngWriteOptions o;
     o.threads = int(state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {
-        auto bytes = pw::writePngQuick(screen(), o);
+        auto bytes = pw::writePngQuick(*screen(), o);
         if (!bytes) return state.SkipWithError(bytes.error().c_str());
         size = bytes->size();
     }

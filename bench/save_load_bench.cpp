@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_run.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -183,7 +185,7 @@ void BM_OpenSceneEditorFirstTime(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenSceneEditorFirstTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenSceneEditorFirstTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(pwbench::iterations(5));
 
 // The save/load window's part of opening: every slot's free-or-used state read from the full store.
 void BM_ReadSceneSlotStates(benchmark::State& state) {

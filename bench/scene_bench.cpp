@@ -19,6 +19,8 @@
 // The other differences are mostly the machine's load.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_run.h"
+
 #include <cstdlib>
 
 #include "app/register_all.h"
@@ -170,7 +172,7 @@ void BM_PlaceThe150thObject(benchmark::State& state) {
         s.scene->OnClickItem(1);
     }
 }
-BENCHMARK(BM_PlaceThe150thObject)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_PlaceThe150thObject)->Unit(benchmark::kMicrosecond)->Iterations(pwbench::iterations(20));
 
 void BM_PointQueryUnderTheFinger(benchmark::State& state) {
     FullScene s;

@@ -71,6 +71,8 @@
 //           editor again 25-41 ms
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_run.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +171,6 @@ void BM_FirstStartTour(benchmark::State& state) {
     for (auto& [name, value] : counters) state.counters[name] = value / double(state.iterations());
     for (auto& [name, value] : highest) state.counters[name] = value;
 }
-BENCHMARK(BM_FirstStartTour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstStartTour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(pwbench::iterations(3));
 
 } // namespace

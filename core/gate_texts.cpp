@@ -9,8 +9,13 @@ pw::GateTexts GateTextsFor(const MessageTable& t, int language) {
     g.title = t.Get("GateTitle", language);
     g.why = t.Get("GateWhy", language);
     g.prompt = t.Get("GatePrompt", language);
-    g.separator = t.Get("GateSeparator", language);
+    g.product = t.Get("GateProduct", language);
     g.tryAgain = t.Get("GateTryAgain", language);
-    for (int d = 0; d < 10; ++d) g.digits[std::size_t(d)] = t.Get("GateDigit" + std::to_string(d), language);
+    g.wait = t.Get("GateWait", language);
+    // Only the numbers a question can use have words; the gate asks for no other.
+    for (std::size_t n = 0; n < g.numbers.size(); ++n) {
+        std::string id = "GateNumber" + std::to_string(n);
+        g.numbers[n] = t.Has(id) ? t.Get(id, language) : std::string();
+    }
     return g;
 }

@@ -70,6 +70,9 @@ bool IsDecimalText(const std::string& s) {
     return digits > 0;
 }
 
+// What a node (or a library) takes in memory, in values, with its place in the id map.
+constexpr size_t kNodeCost = (sizeof(NrbfNode) + 64 + sizeof(NrbfValue) - 1) / sizeof(NrbfValue);
+
 // A slot of a class or array: one value, or a run of nulls.
 struct Slot {
     NrbfValue value;
@@ -146,7 +149,7 @@ private:
 
     Status Budget(size_t n, size_t at) {
         if (n > m_limits.maxValues - m_values)
-            return Fail(at, "more than ", std::to_string(m_limits.maxValues), " members and elements");
+            return Fail(at, "more than ", std::to_string(m_limits.maxValues), " values (members, elements and records)");
         m_values += n;
         return {};
     }
@@ -199,6 +202,7 @@ private:
 
     Status ReadLibrary() {
         size_t at = m_pos;
+        NRBF_TRY(Budget(kNodeCost, at));   // kept too: a name and a map entry each
         int32_t id = 0;
         std::string name;
         NRBF_TRY(ReadInt32(id, "BinaryLibrary id"));
@@ -243,6 +247,9 @@ private:
     }
 
     Status NewNode(NrbfNode::Kind kind, int32_t id, size_t at, uint32_t& index) {
+        // Every string, object and array counts as the values its node weighs: a message of many
+        // tiny strings (seven bytes each) would otherwise hold dozens of bytes per byte read.
+        NRBF_TRY(Budget(kNodeCost, at));
         index = static_cast<uint32_t>(m_msg.nodes.size());
         if (!m_nodeById.emplace(id, index).second) return Fail(at, "object id ", std::to_string(id), " defined twice");
         NrbfNode& n = m_msg.nodes.emplace_back();

@@ -10,7 +10,9 @@
 #include "storage/nrbf_message.h"
 
 struct NrbfLimits {
-    size_t maxValues = 1u << 20; // members and array elements of the whole message
+    // Members and array elements of the whole message; each string, object, array and library
+    // counts as the values its node weighs in memory, so the limit bounds what a message takes.
+    size_t maxValues = 1u << 20;
     int maxDepth = 64;           // objects and arrays nested inline in one another
 };
 

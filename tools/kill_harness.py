@@ -4,8 +4,18 @@ reported saved is lost or damaged.
 
 Each run starts the game headless on one data folder with a script that saves a scene (a speech
 bubble with a text of its own, into a slot of its own) and then avatars (each into a slot of its
-own, each with its own hat); the script notes every save the game has shown as done. At a random
-moment the process is killed. Then:
+own, each with its own hat). The script notes the start of every save ("begin KIND SLOT") and
+every save the game has shown as done. The kill is aimed from the run's own timing, not from a
+fixed clock, so it lands inside the saves whatever the machine's speed (a save takes milliseconds):
+  - "operation" runs pick one of the run's saves and a moment within it, uniformly over the time
+    such a save took in the measuring runs (from its begin note to its done note);
+  - "write" runs pick one save and aim at its write: from the first change of the store's log
+    file after the begin note, a random part of the time a write held the store's write lock;
+  - one run in MEASURE_EVERY is not killed: it measures the saves and their writes.
+At the moment the game is stopped (SIGSTOP), the harness reads what it had done (the notes it had
+written, whether it held the store's write lock in /proc/locks), and then kills it (SIGKILL); a
+stopped process runs nothing more, so this is a kill at the moment it stopped. The summary says
+how many kills landed during a save and how many while a write transaction was open. Then:
   - the store opens and SQLite's integrity check passes;
   - every scene and avatar the game reported saved is in its slot, readable, as it was made;
   - every slot seen in an earlier run is byte-identical now (a later save never touches it);
@@ -24,10 +34,12 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HATS = 6            # hat items 1..HATS of list Q
 SAVES_PER_RUN = 6   # more than a kill usually lets through
+MEASURE_EVERY = 10  # one run in so many is not killed: it measures how long saves and writes take
 
 
 def script_for(first_slot, hats, scene_slot, scene_text):
@@ -35,7 +47,7 @@ def script_for(first_slot, hats, scene_slot, scene_text):
     # scene_slot (the first of its page): a free slot is saved at once, without a question.
     lines = ["open-screen 04.Scene", "wait 0.5", "tap OnClickCategory 3", "wait 0.2", "tap-item 1 D",
              "tap-node Image_SpeechBubble0", f"type {scene_text}", "tap-at 0 -620", "tap OnClickMenu",
-             "tap OnClickSaveLoad", "expect shown GO_SaveLoad", "wait 0.5", "tap OnClickSave 0", "wait 0.2",
+             "tap OnClickSaveLoad", "expect shown GO_SaveLoad", "wait 0.5", f"note begin scene {scene_slot}", "tap OnClickSave 0", "wait 0.2",
              "expect hidden GO_WindowInfo", f"note scene {scene_slot} {scene_text}"]
     for i, hat in enumerate(hats):
         slot = first_slot + i
@@ -46,6 +58,7 @@ def script_for(first_slot, hats, scene_slot, scene_text):
             f"tap-item {hat} Q",
             "tap OnClickScene",
             "wait 0.5",
+            f"note begin avatar {slot}",
             "tap OnClickSaveAvatar 1",
             "expect text Txt_Info Avatar Saved.",
             f"note saved {slot} {hat}",
@@ -53,6 +66,112 @@ def script_for(first_slot, hats, scene_slot, scene_text):
             "wait 0.5",
         ]
     return "\n".join(lines) + "\n"
+
+
+WAL_WRITE_LOCK = 120   # SQLite's byte of the -shm file locked while a write transaction is open
+
+
+def write_lock_held(pid, shm_inode):
+    """True while process PID holds the store's WAL write lock (a write transaction is open)."""
+    try:
+        with open("/proc/locks") as f:
+            for line in f:
+                w = line.split()
+                # "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 120 120" (a "->" marks a waiter)
+                if "->" in w or len(w) < 8 or w[4] != str(pid):
+                    continue
+                if w[3] == "WRITE" and w[5].rsplit(":", 1)[-1] == str(shm_inode) and w[6] == str(WAL_WRITE_LOCK):
+                    return True
+    except OSError:
+        pass
+    return False
+
+
+def stopped(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("T", "t")
+    except OSError:
+        return True
+
+
+def shm_inode(store):
+    try:
+        return os.stat(store + "-shm").st_ino
+    except OSError:
+        return None
+
+
+class Lines:
+    """The game's output lines, each with the moment it was read. A save takes milliseconds, so
+    the pipe is read without a thread between it and the kill: pump() takes what has come."""
+
+    def __init__(self, stream):
+        self.fd = stream.fileno()
+        os.set_blocking(self.fd, False)
+        self.lines = []
+        self.rest = b""
+        self.done = False
+
+    def pump(self):
+        try:
+            chunk = os.read(self.fd, 1 << 16)
+        except BlockingIOError:
+            return
+        if not chunk:
+            self.done = True
+            return
+        now = time.monotonic()
+        self.rest += chunk
+        while b"\n" in self.rest:
+            line, _, self.rest = self.rest.partition(b"\n")
+            self.lines.append((now, line.decode(errors="replace")))
+
+    def wait_for(self, text, deadline):
+        """The moment `text` was read, polling busily; None when the output ended or the deadline passed."""
+        seen = 0
+        while True:
+            self.pump()
+            for at, line in self.lines[seen:]:
+                if line == text:
+                    return at
+            seen = len(self.lines)
+            if self.done or time.monotonic() >= deadline:
+                return None
+
+    def finish(self):
+        """Reads what is left once the game has ended."""
+        while not self.done:
+            self.pump()
+            if not self.done:
+                time.sleep(0.001)
+
+
+def operations(scene_slot, first_slot):
+    """(kind, begin note, done-note prefix) of every save of a run, in order."""
+    ops = [("scene", f"begin scene {scene_slot}", f"scene {scene_slot} ")]
+    ops += [("avatar", f"begin avatar {first_slot + i}", f"saved {first_slot + i} ") for i in range(SAVES_PER_RUN)]
+    return ops
+
+
+def watch_writes(pid, store, stop, intervals):
+    """Records (start, end) of every write transaction of PID until `stop` is set (first run)."""
+    inode, since = None, None
+    while not stop.is_set():
+        inode = inode or shm_inode(store)
+        held = inode is not None and write_lock_held(pid, inode)
+        now = time.monotonic()
+        if held and since is None:
+            since = now
+        elif not held and since is not None:
+            intervals.append((since, now))
+            since = None
+        time.sleep(0.0003)
+
+
+def median(values, default):
+    v = sorted(values)
+    return v[len(v) // 2] if v else default
 
 
 def read_slots(store, prefix):
@@ -115,6 +234,11 @@ def main():
         known = {k: {} for k in kinds}      # slot -> text, as first seen after a run
         expected = {k: {} for k in kinds}   # slot -> what the game reported saved
         reported = killed_mid = 0
+        op_times = {"scene": [], "avatar": []}     # seconds from a save's begin note to its done note
+        write_times = []                           # seconds the first run held the write lock, per write
+        kills_in_op = {"scene": 0, "avatar": 0}    # kills between the target save's begin and done notes
+        kills_in_write = {"scene": 0, "avatar": 0}  # kills while the store's write lock was held
+        plans = {"operation": 0, "write": 0}
         for run in range(a.runs):
             first = (run * SAVES_PER_RUN) % (2997 - SAVES_PER_RUN)
             hats = [rng.randint(1, HATS) for _ in range(SAVES_PER_RUN)]
@@ -128,12 +252,74 @@ def main():
             # The game is started outside its own process group so that only it is killed.
             p = subprocess.Popen([a.game, "--headless", "--data-dir", data, "--script", script],
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
-            delay = rng.uniform(0.5, 14.0)
-            time.sleep(delay)
-            if p.poll() is None:
-                p.send_signal(signal.SIGKILL)
-                killed_mid += 1
-            out, _ = p.communicate()
+            lines = Lines(p.stdout)
+            ops = operations(scene_slot, first)
+            plan = "measure" if run % MEASURE_EVERY == 0 else rng.choice(["operation", "write"])
+            target = rng.randrange(len(ops))
+            kind, begin_note, _ = ops[target]
+            killed_at = None
+            in_write = in_op = False
+            if plan == "measure":
+                stop, intervals = threading.Event(), []
+                watcher = threading.Thread(target=watch_writes, args=(p.pid, store, stop, intervals), daemon=True)
+                watcher.start()
+                while p.poll() is None:
+                    lines.pump()
+                    time.sleep(0.0002)
+                stop.set()
+                watcher.join()
+                write_times.extend(e - b for b, e in intervals)
+            else:
+                begun = lines.wait_for(begin_note, time.monotonic() + 60)
+                if begun is not None and p.poll() is None:
+                    if plan == "operation":
+                        # A save takes milliseconds: the moment is waited for busily, not slept to.
+                        moment = begun + rng.uniform(0, 1.1 * median(op_times[kind], 0.05))
+                    else:
+                        # The write starts when the log file is first written after the begin note;
+                        # the moment is a random part of a typical write (held lock) from there.
+                        wal = store + "-wal"
+                        before = os.stat(wal).st_mtime_ns if os.path.exists(wal) else 0
+                        give_up = begun + 2 * median(op_times[kind], 0.05)
+                        while time.monotonic() < give_up:
+                            try:
+                                if os.stat(wal).st_mtime_ns != before:
+                                    break
+                            except OSError:
+                                pass
+                        moment = time.monotonic() + rng.uniform(0, median(write_times, 0.002))
+                    while time.monotonic() < moment:
+                        pass
+                    # Stopped first, so that what it had done at that moment can be read off at
+                    # leisure (the locks it holds, the notes it had written), then killed: a kill
+                    # of a stopped process is a kill at the moment it stopped.
+                    if p.poll() is None:
+                        os.kill(p.pid, signal.SIGSTOP)
+                        while p.poll() is None and not stopped(p.pid):
+                            pass
+                        inode = shm_inode(store)
+                        in_write = bool(inode) and write_lock_held(p.pid, inode)
+                        lines.pump()
+                        said = [line for _, line in lines.lines]
+                        in_op = begin_note in said and not any(line.startswith(ops[target][2]) for line in said)
+                        p.send_signal(signal.SIGKILL)
+                        killed_at = time.monotonic()
+                        killed_mid += 1
+                p.wait()
+            lines.finish()
+            out = "\n".join(line for _, line in lines.lines)
+            # Each save's time from its begin note to its done note, for aiming later kills (from
+            # the runs that read the output as it came).
+            if plan == "measure":
+                for op_kind, begin, done in ops:
+                    b = next((t for t, line in lines.lines if line == begin), None)
+                    d = next((t for t, line in lines.lines if line.startswith(done)), None)
+                    if b is not None and d is not None:
+                        op_times[op_kind].append(d - b)
+            if killed_at is not None:
+                kills_in_op[kind] += in_op
+                kills_in_write[kind] += in_write
+                plans[plan] += 1
             for line in out.splitlines():
                 words = line.split()
                 if len(words) == 3 and words[0] in ("saved", "scene"):
@@ -144,7 +330,7 @@ def main():
                 try:
                     slots = read_slots(store, prefix)
                 except Exception as e:  # noqa: BLE001 - any failure to read is the fault we look for
-                    print(f"run {run} (seed {a.seed}, killed after {delay:.2f} s): store unusable: {e}")
+                    print(f"run {run} (seed {a.seed}, {plan} kill in {kind} save): store unusable: {e}")
                     return 1
                 for slot, text in known[prefix].items():
                     if slots.get(slot) != text:
@@ -167,9 +353,16 @@ def main():
                 if missing:
                     print(f"run {run} (seed {a.seed}): reported saves missing from {prefix} {missing}")
                     return 1
-        print(f"kill harness: {a.runs} runs ({killed_mid} killed mid-run), {reported} reported saves intact "
-              f"({len(expected['SceneData'])} scenes, {len(expected['AvatarData'])} avatars), "
-              f"{sum(len(k) for k in known.values())} slots checked, seed {a.seed}")
+        in_op, in_write = sum(kills_in_op.values()), sum(kills_in_write.values())
+        print(f"kill harness: {a.runs} runs, {killed_mid} killed mid-run ({plans['operation']} aimed within a save, "
+              f"{plans['write']} at a write); {in_op} kills landed during a save "
+              f"({kills_in_op['scene']} scene, {kills_in_op['avatar']} avatar), {in_write} while a write transaction "
+              f"was open ({kills_in_write['scene']} scene, {kills_in_write['avatar']} avatar); "
+              f"{reported} reported saves intact ({len(expected['SceneData'])} scenes, "
+              f"{len(expected['AvatarData'])} avatars), {sum(len(k) for k in known.values())} slots checked; "
+              f"a save took {median(op_times['scene'], 0):.3f} s (scene) and {median(op_times['avatar'], 0):.3f} s "
+              f"(avatar), a write {1000 * median(write_times, 0):.1f} ms ({len(write_times)} writes seen); "
+              f"seed {a.seed}")
     return 0
 
 

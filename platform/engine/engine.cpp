@@ -105,7 +105,8 @@ void Engine::wireServices() {
     m_physics = std::make_unique<PhysicsWorld>();
     std::uint64_t seed = m_options.seed ? m_options.seed : m_backend->defaultSeed();
     m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
-    m_gate = std::make_unique<ParentalGate>(m_input, m_clock, m_tweens, *m_resources, m_random);
+    m_gate = std::make_unique<ParentalGate>(m_input, m_clock, m_tweens, *m_resources, m_random,
+                                            [this] { return m_prefs.get(); });
     m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
     m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown());
     m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
@@ -140,6 +141,7 @@ bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(
 
 void Engine::background() {
     m_screens->background();
+    m_gate->saveState();
 }
 
 Status Engine::restart(const std::string& locale, bool killed) {
@@ -156,6 +158,7 @@ Status Engine::restart(const std::string& locale, bool killed) {
     m_prefs.reset();
     m_prefs = std::make_unique<PrefStore>(openStoreForGame(m_options.dataDir / kPrefsFileName).store);
     m_services.prefs = m_prefs.get();
+    m_gate->loadState();   // what the gate kept, as a new launch reads it
     m_clock.setTimeScale(1);
     if (!locale.empty()) m_device->setLocale(locale);
     m_device->clearQuit();
@@ -253,7 +256,7 @@ void Engine::step() {
     m_backend->pollEvents(m_input, *this);
     FrameTime t = m_clock.advance(m_backend->frameDelta());
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
-    m_gate->update();
+    m_gate->update(t);
     m_device->reapOpeners();
     m_screens->update(t);
     m_routines.tick(t, RoutineRunner::Phase::Update);

@@ -9,12 +9,16 @@ namespace pw {
 
 struct GateTexts {
     std::string title = "For grown-ups";
-    std::string why = "This opens a page outside the game.\nA grown-up can enter the numbers to go on.";
-    std::string prompt = "Enter the numbers:";
-    std::string separator = ", ";      // between the number words
+    std::string why = "This opens a page outside the game.\nA grown-up can answer the question to go on.";
+    std::string prompt = "Multiply and enter the answer:";
+    std::string product = "{a} times {b}";   // {a} and {b} become number words
     std::string tryAgain = "Try again";
-    std::array<std::string, 10> digits{"zero", "one", "two", "three", "four",
-                                       "five", "six", "seven", "eight", "nine"};
+    // Shown instead of the question while the gate waits; {time} becomes minutes:seconds.
+    std::string wait = "Time for a little break!\nThe question comes back in {time}.";
+    // The words of the numbers a question uses (see ParentalGate::kFactors); others stay empty.
+    std::array<std::string, 20> numbers{"", "", "", "", "", "", "six", "seven", "eight", "nine",
+                                        "", "", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                        "seventeen", "eighteen", "nineteen"};
 };
 
 } // namespace pw

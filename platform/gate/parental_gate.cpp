@@ -1,8 +1,15 @@
 #include "platform/gate/parental_gate.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/input/widgets.h"
 #include "platform/node/tween.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/screen/resources.h"
 #include "platform/time/frame_time.h"
 
@@ -30,12 +37,68 @@ Label& label(Node& n, float size, Color color, bool bold, bool wrap) {
     return l;
 }
 
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// Every pair of factors whose product has three digits.
+std::vector<std::pair<int, int>> factorPairs() {
+    std::vector<std::pair<int, int>> pairs;
+    for (int teen = ParentalGate::kTeenFrom; teen <= ParentalGate::kTeenTo; ++teen)
+        for (int digit = ParentalGate::kDigitFrom; digit <= ParentalGate::kDigitTo; ++digit)
+            if (teen * digit >= 100) pairs.emplace_back(teen, digit);
+    return pairs;
+}
+
+std::string minutesAndSeconds(float seconds) {
+    int whole = int(std::ceil(seconds));
+    std::string s = std::to_string(whole % 60);
+    return std::to_string(whole / 60) + ":" + (s.size() < 2 ? "0" : "") + s;
+}
+
 } // namespace
 
-ParentalGate::ParentalGate(Input& input, FrameClock& clock, Tweens& tweens, Resources& resources, RandomSource& random)
-    : m_input(input), m_clock(clock), m_tweens(tweens), m_resources(resources), m_random(random), m_root(std::make_unique<Node>("ParentalGate")) {
+ParentalGate::ParentalGate(Input& input, FrameClock& clock, Tweens& tweens, Resources& resources, RandomSource& random,
+                           std::function<PrefStore*()> store)
+    : m_input(input), m_clock(clock), m_tweens(tweens), m_resources(resources), m_random(random), m_store(std::move(store)),
+      m_root(std::make_unique<Node>("ParentalGate")) {
     build();
     m_root->setActive(false);
+    loadState();
+}
+
+float ParentalGate::waitFor(int missedOpenings) {
+    if (missedOpenings < kMissedOpeningsBeforeWait) return 0;
+    float wait = kFirstWaitSeconds;
+    for (int i = kMissedOpeningsBeforeWait; i < missedOpenings && wait < kLongestWaitSeconds; ++i) wait *= 2;
+    return std::min(wait, kLongestWaitSeconds);
+}
+
+void ParentalGate::loadState() {
+    PrefStore* store = m_store ? m_store() : nullptr;
+    if (!store) return;
+    // Values from outside the game are brought within what the gate itself writes: a count no
+    // one reaches by hand, a break no longer than the longest (NaN reads as the longest).
+    m_missedOpenings = std::clamp(store->getInt(kMissedOpeningsKey, 0), 0, kMostMissedOpenings);
+    float wait = store->getFloat(kWaitKey, 0);
+    m_waitLeft = std::isnan(wait) ? kLongestWaitSeconds : std::clamp(wait, 0.f, kLongestWaitSeconds);
+    m_waitShown = -1;
+}
+
+void ParentalGate::saveState() { keep(); }
+
+void ParentalGate::keep() {
+    PrefStore* store = m_store ? m_store() : nullptr;
+    if (!store) return;
+    // An opening with a miss that has not ended yet keeps the break it will bring, so that
+    // quitting or killing the game mid-opening does not escape it.
+    float wait = m_waitLeft;
+    if (shown() && m_wrong > 0) wait = std::max(wait, waitFor(m_missedOpenings));
+    if (store->getInt(kMissedOpeningsKey, 0) == m_missedOpenings && store->getFloat(kWaitKey, 0) == wait) return;
+    store->setInt(kMissedOpeningsKey, m_missedOpenings);
+    store->setFloat(kWaitKey, wait);
+    if (Status s = store->flush(); !s) logWarning("parental gate: the break could not be kept: " + s.error());
 }
 
 ParentalGate::~ParentalGate() = default;
@@ -86,6 +149,7 @@ void ParentalGate::build() {
         Node* b = add(*m_window, "ButtonGateDigit" + std::to_string(digit), at, {160, 76});
         picture(*b, res, colours[row % 3]);
         b->addButton().onClick = [this, digit] { pressDigit(digit); };
+        m_keys.push_back(b->ref());
         Node* t = add(*b, "Txt_Digit", {0, 2}, {150, 70});
         label(*t, 44, Color::white(), true, false).setText(std::to_string(digit));
     }
@@ -94,6 +158,7 @@ void ParentalGate::build() {
     erase->addButton().onClick = [this] {
         if (m_field) backspaceField(*m_field);
     };
+    m_keys.push_back(erase->ref());
     Node* arrow = add(*erase, "Icon", {}, {64, 64});
     picture(*arrow, res, "Atlas/UI:Arrow_Left");
 }
@@ -105,7 +170,8 @@ bool ParentalGate::ask(std::function<void()> pass) {
     m_current = m_texts ? m_texts() : GateTexts{};
     applyTexts();
     m_tryAgain->label()->setText("");
-    newQuestion();
+    if (waiting()) showWait();
+    else newQuestion();
     m_focusBefore = m_input.focusedField() ? m_input.focusedField()->ref() : NodeRef();
     m_root->setActive(true);
     // It grows in like the game's windows do.
@@ -124,21 +190,41 @@ void ParentalGate::applyTexts() {
 }
 
 void ParentalGate::newQuestion() {
-    // Three different digits, so the words never repeat and each is clear.
-    std::string digits = "0123456789", answer;
-    for (int i = 0; i < kDigits; ++i) {
-        int k = m_random.below(int(digits.size()));
-        answer += digits[k];
-        digits.erase(std::size_t(k), 1);
-    }
-    m_answer = answer;
-    std::string words;
-    for (std::size_t i = 0; i < m_answer.size(); ++i) {
-        if (i) words += m_current.separator;
-        words += m_current.digits[std::size_t(m_answer[i] - '0')];
-    }
-    m_question->label()->setText(m_current.prompt + "\n" + words);
+    static const std::vector<std::pair<int, int>> pairs = factorPairs();
+    auto [teen, digit] = pairs[std::size_t(m_random.below(int(pairs.size())))];
+    bool teenFirst = m_random.below(2) == 0;
+    m_answer = std::to_string(teen * digit);
+    auto word = [&](int n) {
+        const std::string& w = m_current.numbers[std::size_t(n)];
+        return w.empty() ? GateTexts{}.numbers[std::size_t(n)] : w;
+    };
+    std::string product = m_current.product;
+    replaceAll(product, "{a}", word(teenFirst ? teen : digit));
+    replaceAll(product, "{b}", word(teenFirst ? digit : teen));
+    m_question->label()->setText(m_current.prompt + "\n" + product);
+    m_waitShown = -1;
+    dimPad(false);
     setFieldText(*m_field, "");
+    showEntered();
+}
+
+void ParentalGate::dimPad(bool dim) {
+    // The keys fade while a break lasts, so it is plain that tapping them does nothing.
+    for (NodeRef& key : m_keys)
+        if (Node* k = key.get(); k && k->picture()) k->picture()->tint.a = dim ? 0.45f : 1.f;
+}
+
+void ParentalGate::showWait() {
+    m_answer.clear();
+    dimPad(true);
+    int seconds = int(std::ceil(m_waitLeft));
+    if (seconds != m_waitShown) {
+        std::string text = m_current.wait;
+        replaceAll(text, "{time}", minutesAndSeconds(m_waitLeft));
+        m_question->label()->setText(text);
+        m_waitShown = seconds;
+    }
+    if (!m_field->inputField()->text.empty()) setFieldText(*m_field, "");
     showEntered();
 }
 
@@ -153,11 +239,22 @@ void ParentalGate::showEntered() {
 }
 
 void ParentalGate::pressDigit(int digit) {
-    if (!shown() || digit < 0 || digit > 9) return;
+    if (!shown() || waiting() || digit < 0 || digit > 9) return;
     typeIntoField(*m_field, std::to_string(digit));
 }
 
-void ParentalGate::update() {
+void ParentalGate::update(const FrameTime& time) {
+    // The break counts down on real time whether the gate is shown or not.
+    if (m_waitLeft > 0) {
+        m_waitLeft = std::max(0.f, m_waitLeft - time.realDelta);
+        if (m_waitLeft == 0) {
+            keep();
+            if (shown()) {
+                m_tryAgain->label()->setText("");
+                newQuestion();
+            }
+        }
+    }
     if (!shown()) return;
     // Back belongs to the gate while it is shown: it cancels, and the screen below never sees it.
     if (m_input.backPressed()) {
@@ -167,16 +264,29 @@ void ParentalGate::update() {
     }
     // Enter or a click elsewhere may have taken the focus away; typing keeps going to the gate.
     if (m_input.focusedField() != m_field) m_input.focus(m_field.get());
+    if (waiting()) {
+        showWait();   // typing is dropped until the break ends
+        return;
+    }
     const std::string& t = m_field->inputField()->text;
     showEntered();
     if (int(t.size()) < kDigits) return;
     if (t == m_answer) {
+        // A grown-up got through: the run of misses ends.
+        m_wrong = 0;
+        m_missedOpenings = 0;
+        m_waitLeft = 0;
+        keep();
         auto pass = std::move(m_pass);
         close();
         pass();
         return;
     }
-    if (++m_wrong >= kTries) {
+    if (m_wrong++ == 0) {
+        m_missedOpenings = std::min(m_missedOpenings + 1, kMostMissedOpenings);
+        keep();
+    }
+    if (m_wrong >= kTries) {
         close();
         return;
     }
@@ -189,7 +299,14 @@ void ParentalGate::cancel() {
 }
 
 void ParentalGate::close() {
+    // An opening that ends with a miss and no right answer may bring a break.
+    if (m_wrong > 0 && waitFor(m_missedOpenings) > m_waitLeft) {
+        m_waitLeft = waitFor(m_missedOpenings);
+        m_waitShown = -1;
+    }
+    m_wrong = 0;
     m_pass = nullptr;
+    keep();
     m_answer.clear();
     setFieldText(*m_field, "");
     m_input.unfocus();

@@ -79,12 +79,20 @@ TEST_F(NrbfCommandTest, ReadsASavedAvatarFromItsSlotText) {
     EXPECT_EQ(j["members"].size(), 49u);
 }
 
+// A message of a root string and then `count - 1` strings of one letter each (7 bytes a string).
+Bytes ManyTinyStrings(int32_t count) {
+    Bytes b = Bytes().Header(1);
+    for (int32_t i = 1; i <= count; ++i) b.String(i, "a");
+    return b.End();
+}
+
 TEST_F(NrbfCommandTest, RefusesWithOneLineAndExitOne) {
     struct Case { const char* name; std::string bytes; bool base64; const char* reason; } cases[] = {
         {"not base64", "@@@@", true, "not Base64"},
         {"empty", "", false, "truncated"},
         {"a method call", Str(Bytes().Header().U8(21)), false, "MethodCall"},
         {"cut short", Str(Bytes().Header().String(1, "x")), false, "truncated"},
+        {"300,000 tiny strings", Str(ManyTinyStrings(300'000)), false, "more than"},
     };
     for (const Case& c : cases) {
         Outcome o = Dump(c.bytes, c.base64);

@@ -3,7 +3,11 @@
 // nothing, and the screen below is as it was afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <random>
+#include <utility>
 
 #include "core/build_settings.h"
 #include "core/menu_controller.h"
@@ -64,7 +68,7 @@ const Place kPlaces[] = {
 
 enum class Answer { Right, ThreeWrong, Back, CloseButton, TapOutside };
 
-class GateTest : public MenuWindowTest, public testing::WithParamInterface<std::tuple<int, Answer>> {
+class GateFixture : public MenuWindowTest {
 protected:
     /// Lets the card finish growing in, then taps where a node is drawn.
     void TapPixel(pw::Vec2 px) {
@@ -80,6 +84,8 @@ protected:
         return e->renderer().mainCamera().toScreen({r.x + r.w / 2, r.y + r.h / 2});
     }
 };
+
+class GateTest : public GateFixture, public testing::WithParamInterface<std::tuple<int, Answer>> {};
 
 TEST_P(GateTest, OnlyARightAnswerOpens) {
     auto [index, answer] = GetParam();
@@ -136,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAddress, GateTest,
                                                           Answer::CloseButton, Answer::TapOutside)),
                          CaseName);
 
-class GateScreenTest : public GateTest {};
+class GateScreenTest : public GateFixture {};
 
 TEST_F(GateScreenTest, ATapOnAButtonBelowPressesNothing) {
     menu->OnClickPrivacy();
@@ -171,18 +177,205 @@ TEST_F(GateScreenTest, TheDigitPadAnswersAndWrongAnswersAskANewQuestion) {
     EXPECT_EQ(e->gate().root().find("IF_GateAnswer")->inputField()->text, "");
 }
 
-TEST_F(GateScreenTest, QuestionWordsInEveryLanguage) {
+// The factors whose product answers a question, if both their words are in the question text.
+bool AskedAsProductOfWords(const MessageTable& t, int lang, const std::string& question, const std::string& answer) {
+    std::string product = t.Get("GateProduct", lang);
+    for (int teen = pw::ParentalGate::kTeenFrom; teen <= pw::ParentalGate::kTeenTo; ++teen)
+        for (int digit = pw::ParentalGate::kDigitFrom; digit <= pw::ParentalGate::kDigitTo; ++digit) {
+            if (std::to_string(teen * digit) != answer) continue;
+            for (auto [a, b] : {std::pair{teen, digit}, std::pair{digit, teen}}) {
+                std::string want = product;
+                want.replace(want.find("{a}"), 3, t.Get("GateNumber" + std::to_string(a), lang));
+                want.replace(want.find("{b}"), 3, t.Get("GateNumber" + std::to_string(b), lang));
+                if (question == t.Get("GatePrompt", lang) + "\n" + want) return true;
+            }
+        }
+    return false;
+}
+
+TEST_F(GateScreenTest, EveryQuestionIsAProductOfNumberWordsWithAThreeDigitAnswerInEveryLanguage) {
     const MessageTable& t = MessageTable::Shared(e->resources());
     for (int lang = 0; lang < MessageTable::kLanguageCount; ++lang) {
         Singleton::instance->SetLanguage(lang);
-        menu->OnClickPrivacy();
-        std::string q = e->gate().root().find("Txt_GateQuestion")->label()->text;
-        EXPECT_EQ(q.rfind(t.Get("GatePrompt", lang), 0), 0u) << lang;
-        for (char d : e->gate().answer())
-            EXPECT_NE(q.find(t.Get("GateDigit" + std::string(1, d), lang)), std::string::npos) << lang << " " << d;
-        EXPECT_EQ(e->gate().root().find("Txt_GateTitle")->label()->text, t.Get("GateTitle", lang));
-        e->gate().cancel();
+        for (int i = 0; i < 40; ++i) {
+            menu->OnClickPrivacy();
+            std::string q = e->gate().root().find("Txt_GateQuestion")->label()->text;
+            std::string answer = e->gate().answer();
+            ASSERT_EQ(answer.size(), 3u) << q;
+            EXPECT_TRUE(AskedAsProductOfWords(t, lang, q, answer)) << lang << ": \"" << q << "\" answered by " << answer;
+            EXPECT_EQ(e->gate().root().find("Txt_GateTitle")->label()->text, t.Get("GateTitle", lang));
+            e->gate().cancel();
+        }
     }
+}
+
+// A break is shown in place of the question: the gate is open, takes no digits, and Back, the
+// close button and a tap outside still close it with nothing opened.
+class GateWaitTest : public GateFixture {
+protected:
+    /// An opening that ends with a miss, in one of the ways a child ends one.
+    void MissAnOpening(int how) {
+        menu->OnClickPrivacy();
+        ASSERT_TRUE(e->gate().shown());
+        ASSERT_FALSE(e->gate().waiting());
+        switch (how % 4) {
+        case 0: for (int i = 0; i < pw::ParentalGate::kTries; ++i) pwtest::answerGateWrongly(*e); break;
+        case 1: pwtest::answerGateWrongly(*e); Back(); break;
+        case 2: pwtest::answerGateWrongly(*e); pwtest::answerGateWrongly(*e); TapPixel(CentreOf("ButtonGateClose")); break;
+        case 3: pwtest::answerGateWrongly(*e); TapPixel({4, 4}); break;
+        }
+        ASSERT_FALSE(e->gate().shown());
+    }
+    /// Real time passing (the break counts it whether the gate is shown or not).
+    void Pass(float seconds) {
+        for (; seconds > 0; seconds -= 1) e->gate().update({.realDelta = std::min(seconds, 1.f)});
+    }
+    std::string Question() { return e->gate().root().find("Txt_GateQuestion")->label()->text; }
+    /// Opens the gate during a break and checks that nothing gets through; closes it again.
+    void ExpectBreakShown(const std::string& left, bool tapThePad) {
+        std::size_t openedBefore = Opened();
+        menu->OnClickPrivacy();
+        ASSERT_TRUE(e->gate().shown());
+        EXPECT_TRUE(e->gate().waiting());
+        EXPECT_EQ(Question(), "Time for a little break!\nThe question comes back in " + left + ".");
+        EXPECT_EQ(e->gate().answer(), "");
+        if (tapThePad)
+            for (int d : {1, 2, 3}) TapPixel(CentreOf(("ButtonGateDigit" + std::to_string(d)).c_str()));
+        pwtest::typeIntoGate(*e, "123");
+        EXPECT_TRUE(e->gate().shown());
+        EXPECT_EQ(e->gate().root().find("IF_GateAnswer")->inputField()->text, "");
+        Back();
+        EXPECT_FALSE(e->gate().shown());
+        EXPECT_EQ(Opened(), openedBefore);
+    }
+};
+
+TEST_F(GateWaitTest, MissedOpeningsInARowBringGrowingBreaksAndARightAnswerEndsThem) {
+    const float kBreaks[] = {0, 0, 30, 60, 120, 240, 480, 900, 900};
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < int(std::size(kBreaks)); ++n) {
+            MissAnOpening(n);
+            EXPECT_EQ(e->gate().missedOpenings(), n + 1);
+            EXPECT_NEAR(e->gate().waitLeft(), kBreaks[n], 0.05f) << "after " << n + 1 << " missed openings";
+            if (kBreaks[n] == 0) continue;
+            ExpectBreakShown(n == 2 ? "0:30" : std::to_string(int(kBreaks[n]) / 60) + ":00", n == 2 && round == 0);
+            Pass(kBreaks[n] - 2);   // (the taps above took a second of frames)
+            EXPECT_TRUE(e->gate().waiting());
+            Pass(2);
+            EXPECT_FALSE(e->gate().waiting());
+        }
+        EXPECT_EQ(Opened(), std::size_t(round));
+        // A grown-up answers: the address opens and the next misses start again from the first.
+        menu->OnClickPrivacy();
+        pwtest::answerGateWrongly(*e);
+        pwtest::answerGate(*e);
+        EXPECT_EQ(e->device().openedAddresses().size(), std::size_t(round + 1));
+        EXPECT_EQ(e->gate().missedOpenings(), 0);
+        EXPECT_FALSE(e->gate().waiting());
+    }
+}
+
+TEST_F(GateWaitTest, TheBreakEndsWhileShownAndAQuestionTakesItsPlace) {
+    for (int n = 0; n < 3; ++n) MissAnOpening(n);
+    Pass(20);
+    menu->OnClickPrivacy();
+    EXPECT_EQ(Question(), "Time for a little break!\nThe question comes back in 0:10.");
+    pwtest::runSeconds(*e, 1.1f);   // the frames' own real time counts it down
+    EXPECT_EQ(Question(), "Time for a little break!\nThe question comes back in 0:09.");
+    Pass(8.5f);
+    pwtest::runSeconds(*e, 0.5f);
+    EXPECT_FALSE(e->gate().waiting());
+    EXPECT_EQ(e->gate().answer().size(), 3u);
+    EXPECT_EQ(Question().rfind("Multiply and enter the answer:\n", 0), 0u) << Question();
+    pwtest::answerGate(*e);
+    EXPECT_EQ(e->device().openedAddresses(), std::vector<std::string>{BuildSettings::PrivacyPolicy()});
+}
+
+TEST_F(GateWaitTest, TheBreakOutlastsAQuitAndAKill) {
+    for (int n = 0; n < 3; ++n) MissAnOpening(n);
+    Pass(10);
+    // A quit keeps what is left of it.
+    ASSERT_TRUE(e->restart());
+    EXPECT_NEAR(e->gate().waitLeft(), 20, 0.5f);
+    EXPECT_EQ(e->gate().missedOpenings(), 3);
+    // A kill loses at most what passed since it was last kept, never the break itself.
+    Pass(5);
+    ASSERT_TRUE(e->restart({}, true));
+    EXPECT_NEAR(e->gate().waitLeft(), 20, 0.5f);
+    // So does a kill in the middle of an opening that will bring a break.
+    Pass(20);
+    ASSERT_TRUE(pwtest::runUntilScreen(*e, "02.Main", 10));
+    pwtest::runSeconds(*e, 0.5f);
+    menu = e->screens().root()->behaviour<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    menu->OnClickPrivacy();
+    pwtest::answerGateWrongly(*e);
+    ASSERT_TRUE(e->restart({}, true));
+    EXPECT_EQ(e->gate().missedOpenings(), 4);
+    EXPECT_FLOAT_EQ(e->gate().waitLeft(), 60);
+}
+
+// What the store holds is read back within the gate's own bounds, whoever wrote it.
+TEST_F(GateWaitTest, StoredValuesFromOutsideAreBroughtWithinBounds) {
+    struct Case { int missed; float wait; int wantMissed; float wantWait; } cases[] = {
+        {-5, -3, 0, 0},
+        {std::numeric_limits<int>::max(), std::numeric_limits<float>::quiet_NaN(), pw::ParentalGate::kMostMissedOpenings,
+         pw::ParentalGate::kLongestWaitSeconds},
+        {4, 1e9f, 4, pw::ParentalGate::kLongestWaitSeconds},
+        {3, 12.5f, 3, 12.5f},
+    };
+    for (const Case& c : cases) {
+        e->prefs().setInt(pw::ParentalGate::kMissedOpeningsKey, c.missed);
+        e->prefs().setFloat(pw::ParentalGate::kWaitKey, c.wait);
+        e->gate().loadState();
+        EXPECT_EQ(e->gate().missedOpenings(), c.wantMissed) << c.missed;
+        EXPECT_FLOAT_EQ(e->gate().waitLeft(), c.wantWait) << c.wait;
+    }
+    // The count goes no further, and the break it brings is the longest.
+    Pass(pw::ParentalGate::kLongestWaitSeconds);
+    e->prefs().setInt(pw::ParentalGate::kMissedOpeningsKey, pw::ParentalGate::kMostMissedOpenings);
+    e->gate().loadState();
+    MissAnOpening(0);
+    EXPECT_EQ(e->gate().missedOpenings(), pw::ParentalGate::kMostMissedOpenings);
+    EXPECT_FLOAT_EQ(e->gate().waitLeft(), pw::ParentalGate::kLongestWaitSeconds);
+}
+
+// A child tapping the pad at random for an hour, reopening the gate as soon as it closes: with
+// three tries an opening and no breaks about 1400 tries an hour would get through three hours in
+// four; with the breaks an hour holds about 30 tries, and a three-digit answer takes 1 in 1000.
+TEST_F(GateWaitTest, RandomEntryRarelyGetsThroughInAnHour) {
+    constexpr int kHours = 100;
+    std::mt19937 child(20270103);
+    int passed = 0, hoursPassed = 0, tries = 0;
+    for (int hour = 0; hour < kHours; ++hour) {
+        // Each hour is a fresh start, as if no one had tried before.
+        e->prefs().setInt(pw::ParentalGate::kMissedOpeningsKey, 0);
+        e->prefs().setFloat(pw::ParentalGate::kWaitKey, 0);
+        e->gate().loadState();
+        int passedBefore = passed;
+        for (float t = 0; t < 3600;) {
+            if (!e->gate().shown()) {
+                ASSERT_TRUE(e->gate().ask([&] { ++passed; }));
+                t += 1;   // a tap on a link
+                continue;
+            }
+            if (e->gate().waiting()) {
+                e->gate().update({.realDelta = 5});
+                t += 5;
+                continue;
+            }
+            for (int i = 0; i < pw::ParentalGate::kDigits; ++i) e->gate().pressDigit(int(child() % 10));
+            ++tries;
+            e->gate().update({.realDelta = 1.5f});   // three taps
+            t += 1.5f;
+        }
+        e->gate().cancel();
+        if (passed > passedBefore) ++hoursPassed;
+    }
+    EXPECT_LE(hoursPassed, kHours / 10) << passed << " passes in " << tries << " tries";
+    EXPECT_LE(tries, kHours * 40) << "the breaks let more tries through than they should";
+    RecordProperty("hours_passed", hoursPassed);
+    RecordProperty("tries", tries);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,40 @@ TEST(NrbfReaderTest, HonoursTheValueLimit) {
     Bytes b = Bytes().Header().U8(17).I32(1).I32(1000).U8(14).I32(1000).End();
     EXPECT_TRUE(ReadNrbf(b.v));
     EXPECT_FALSE(ReadNrbf(b.v, {.maxValues = 999}));
+}
+
+// Records that hold no members still take memory: a run of them, each a few bytes long, is held
+// to the same limit as members and elements are.
+TEST(NrbfReaderTest, CountsStringsObjectsArraysAndLibrariesWithinTheValueLimit) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&, int32_t id)> record;   // one record of that kind with object id `id`
+    };
+    const Case cases[] = {
+        {"string", [](Bytes& b, int32_t id) { b.String(id, "a"); }},
+        {"library", [](Bytes& b, int32_t id) { b.Library(id, "L"); }},
+        {"empty array", [](Bytes& b, int32_t id) { b.U8(17).I32(id).I32(0); }},
+        {"object of no members", [](Bytes& b, int32_t id) { b.U8(4).I32(id).Str("E").I32(0); }},
+    };
+    constexpr int32_t kRecords = 300;
+    for (const Case& c : cases) {
+        Bytes b = Bytes().Header(1).String(1, "root");
+        for (int32_t i = 0; i < kRecords; ++i) c.record(b, i + 2);
+        b.End();
+        ASSERT_TRUE(ReadNrbf(b.v)) << c.name;
+        auto m = ReadNrbf(b.v, {.maxValues = kRecords});
+        ASSERT_FALSE(m) << c.name << ": " << kRecords << " records read within a limit of as many values";
+        EXPECT_NE(m.error().find("more than 300"), std::string::npos) << c.name << ": " << m.error();
+    }
+}
+
+TEST(NrbfReaderTest, RefusesAMessageOfManyTinyStringsAtTheDefaultLimit) {
+    Bytes b = Bytes().Header(1);
+    for (int32_t i = 1; i <= 300'000; ++i) b.String(i, "a");
+    b.End();
+    auto m = ReadNrbf(b.v);
+    ASSERT_FALSE(m) << "300,000 strings of one letter were read";
+    EXPECT_NE(m.error().find("more than"), std::string::npos) << m.error();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // Answering the parental gate as a grown-up (or a guessing child) would: typing digits.
 
-#include <algorithm>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -15,10 +14,11 @@ inline void typeIntoGate(pw::Engine& e, const std::string& digits) {
 }
 /// The right digits for the question shown.
 inline void answerGate(pw::Engine& e) { typeIntoGate(e, e.gate().answer()); }
-/// Three digits that are not the answer (its digits differ, so reversed they are wrong).
+/// Three digits that are not the answer (its last digit changed).
 inline void answerGateWrongly(pw::Engine& e) {
     std::string w = e.gate().answer();
-    std::reverse(w.begin(), w.end());
+    if (w.empty()) w = "000";   // during a break: the digits are dropped anyway
+    w.back() = char('0' + (w.back() - '0' + 1) % 10);
     typeIntoGate(e, w);
 }
 

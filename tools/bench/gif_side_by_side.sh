@@ -80,7 +80,12 @@ run_bench() {
     if [[ -n "${DISPLAY:-}" ]]; then "${two[@]}" "$bench" "$@"
     else xvfb-run -a -s "-screen 0 1280x1400x24" "${two[@]}" "$bench" "$@"; fi
 }
-run_bench --benchmark_filter='Png|GifRecorder' --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>&1 |
-    grep -E "median|Benchmark" || true
+# A benchmark that cannot set up its work makes pomwick_bench exit 1 and name it: say so and stop.
+if ! out=$(run_bench --benchmark_filter='Png|GifRecorder' --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true 2>&1); then
+    echo "$out" | grep -E "ERROR OCCURRED|could not set up|^  BM_" >&2
+    exit 1
+fi
+echo "$out" | grep -E "median|Benchmark"
 echo
 echo "frames and GIFs: $work"
