@@ -141,7 +141,7 @@ Result<std::unique_ptr<EngineBackend>> createWindowBackend(const BackendOptions&
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Only an open editor holds the screen saver off (Device::keepScreenOn).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    auto win = DesktopWindow::open({o.dataDir, o.iconFile, o.width, o.height, o.sizeGiven});
+    auto win = DesktopWindow::open({o.dataDir, o.iconFile, o.width, o.height, o.sizeGiven, o.dpi});
     if (!win) {
         SDL_Quit();
         return fail(win.error());
