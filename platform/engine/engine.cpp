@@ -174,6 +174,14 @@ void Engine::closed() {
 
 void Engine::toBackground() { background(); }
 
+void Engine::setHidden(bool on) {
+    if (on == m_hidden) return;
+    m_hidden = on;
+    if (on) background();
+    m_audio->suspend(on);
+    m_clock.setSuspended(on);
+}
+
 void Engine::resized(int width, int height) {
     m_renderer->resize(width, height);
     m_device->setScreenSize(m_renderer->width(), m_renderer->height());

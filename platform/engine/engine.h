@@ -60,6 +60,10 @@ public:
     bool quitRequested() const;
     /// The application goes to the background: controllers save.
     void background();
+    /// The window is hidden or minimised (true) or seen again (false): hiding saves as going to
+    /// the background does and holds the sound and game time until the window is seen.
+    void setHidden(bool on);
+    bool hidden() const { return m_hidden; }
     /// A second launch in the same process, for scripts and tests: every screen and surviving
     /// node is torn down and the first screen loaded again; the saved data stays. A non-empty
     /// locale replaces the system language. The store is closed and opened again: after a quit
@@ -95,6 +99,7 @@ private:
     void wireServices();
     void closed() override;
     void toBackground() override;
+    void hidden(bool on) override { setHidden(on); }
     void resized(int width, int height) override;
     void advanceAnimations(const FrameTime& t);
     void syncPhysics();
@@ -123,6 +128,7 @@ private:
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     bool m_closed = false;
+    bool m_hidden = false;
     ScreenLog m_screenLog;
 };
 

@@ -15,6 +15,7 @@ namespace pw {
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr std::uint64_t kFrameMs = 16;
+constexpr std::uint64_t kHiddenFrameMs = 100;
 constexpr float kFallbackDpi = 160;
 
 class WindowBackend final : public EngineBackend {
@@ -48,20 +49,50 @@ public:
     void present(Renderer& renderer) override { renderer.present(); }
     void pace() override {
         // Vsync paces most windows; otherwise hold the 60 frames per second target.
+        // Hidden, nothing is seen or heard: a few frames a second keep events and saving going
+        // without spending a laptop's battery on pictures nobody sees.
+        std::uint64_t budget = m_hidden ? kHiddenFrameMs : kFrameMs;
         std::uint64_t spent = SDL_GetTicks64() - m_frameStart;
-        if (spent < kFrameMs) SDL_Delay(Uint32(kFrameMs - spent));
+        if (spent < budget) SDL_Delay(Uint32(budget - spent));
     }
     void keepScreenOn(bool on) override { DesktopWindow::holdScreenSaver(on); }
 
 private:
     void pointerEvent(const SDL_Event& ev, Input& input);
+    void windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine);
+    void setHidden(bool on, BackendEvents& engine) {
+        if (on == m_hidden) return;
+        m_hidden = on;
+        engine.hidden(on);
+    }
 
     BackendOptions m_options;
     std::unique_ptr<DesktopWindow> m_window;
     std::uint64_t m_lastTicks = 0;
     std::uint64_t m_frameStart = 0;
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
+    bool m_hidden = false;             // minimised or hidden: the game is in the background
 };
+
+void WindowBackend::windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: engine.resized(data1, data2); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: setHidden(true, engine); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!(SDL_GetWindowFlags(m_window->sdl()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) setHidden(false, engine);
+        break;
+    // Focus lost alone, the window is still in sight: a child with a parent's window beside the
+    // game still hears and sees it go on, as with any film or game on a desktop. Nothing stops;
+    // the store is flushed all the same, in case the desktop is then shut down.
+    case SDL_WINDOWEVENT_FOCUS_LOST: engine.toBackground(); break;
+    default: break;
+    }
+}
 
 std::unique_ptr<AudioSystem> WindowBackend::openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -106,11 +137,10 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
         if (m_window->handle(ev)) continue;
         switch (ev.type) {
         case SDL_QUIT: engine.closed(); break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine.resized(ev.window.data1, ev.window.data2);
-            else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.toBackground();
-            break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.toBackground(); break;
+        case SDL_WINDOWEVENT: windowEvent(ev.window.event, ev.window.data1, ev.window.data2, engine); break;
+        // Phones and tablets: the system sends the whole application away and back.
+        case SDL_APP_WILLENTERBACKGROUND: setHidden(true, engine); break;
+        case SDL_APP_DIDENTERFOREGROUND: setHidden(false, engine); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:

@@ -371,6 +371,13 @@ std::string ScriptRunner::execute(const std::string& line) {
         frames(1);
         return {};
     }
+    if (cmd == "window") {
+        // As the window system tells a hidden or minimised window, and one seen again.
+        if (a.size() < 2 || (a[1] != "hidden" && a[1] != "shown")) return "window wants hidden or shown";
+        m_engine.setHidden(a[1] == "hidden");
+        frames(1);
+        return {};
+    }
     if (cmd == "type") {
         if (!m_engine.input().focusedField()) return "no text field has the focus";
         m_engine.input().textInput(rest(line, 1));
