@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/audio/device_audio.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/base/log.h"
@@ -167,7 +170,22 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
 } // namespace
 
 Result<std::unique_ptr<EngineBackend>> createWindowBackend(const BackendOptions& o) {
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) return fail("cannot start SDL: ", SDL_GetError());
+    // A Wayland session gets a Wayland window where SDL has the driver (sharper on scaled
+    // screens, no X server needed), else X11 as before. A driver asked for by name wins.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (wayland && *wayland && !(asked && *asked)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0)
+        return fail("cannot open a window: no display could be reached (", SDL_GetError(),
+                    "); add --headless to run without one");
+    // SDL falls back to drivers that show nothing; a player would see no game, only a process
+    // that never ends. Tests that ask for them by name still get them.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        return fail("cannot open a window: no display could be reached (SDL offers only \"", driver,
+                    "\"); add --headless to run without one");
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Only an open editor holds the screen saver off (Device::keepScreenOn).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
