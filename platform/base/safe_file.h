@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files beside the game's data that anyone with the folder may have planted: read only regular
 // files of a bounded size, never block on a FIFO or a device, and write by a temporary made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing files that someone with the data folder may have planted or replaced.
 #include <gtest/gtest.h>
 #include <fcntl.h>
