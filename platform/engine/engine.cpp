@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <glib.h>
+
 #include <cmath>
 #include <unistd.h>
 
@@ -37,7 +39,9 @@ Engine::~Engine() {
 
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
-    if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
+    // The desktop's cache folder ($XDG_CACHE_HOME, else ~/.cache), as GLib reads it: a cache
+    // is not saved data, and backups of the data folder need not carry it.
+    if (o.cacheDir.empty()) o.cacheDir = std::filesystem::path(g_get_user_cache_dir()) / "pomwick";
     limitAllocatorHeaps();
     std::unique_ptr<Engine> e(new Engine(o));
     e->m_registry = &registry;
@@ -88,7 +92,8 @@ Status Engine::openOutputs() {
 Status Engine::openText() {
     TextConfig tc;
     tc.cacheDir = m_options.cacheDir;
-    // The font index is only a cache: without a writable data folder it goes to the temp folder,
+    tc.systemFonts = !m_options.headless;
+    // The font index is only a cache: without a writable cache folder it goes to the temp folder,
     // so the game still starts and can say that nothing will be kept.
     std::error_code ec;
     std::filesystem::create_directories(tc.cacheDir, ec);

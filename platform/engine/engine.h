@@ -37,7 +37,7 @@ struct EngineOptions {
     bool sizeGiven = false;             // asked for on the command line: wins over the remembered size
     std::filesystem::path dataDir;      // where the preference store lives
     std::filesystem::path resourceRoot; // the baked resource tree
-    std::filesystem::path cacheDir;     // font index; default dataDir/cache
+    std::filesystem::path cacheDir;     // font index; default $XDG_CACHE_HOME/pomwick (~/.cache/pomwick)
     std::string firstScreen = "01.Intro";
     std::string locale;                 // system language override (headless runs default to en_US)
     float dpi = 0;                      // 0: the display's (headless: 320)
