@@ -155,6 +155,17 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
             else if (ev.key.keysym.sym == SDLK_BACKSPACE) input.backspace();
             else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input.enter();
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float k = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            // Where the pointer is now: the wheel event's own place came only with SDL 2.26.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float scale = m_window->pixelScale();
+            input.wheel({x * scale, y * scale}, {ev.wheel.preciseX * k, ev.wheel.preciseY * k},
+                        (SDL_GetModState() & KMOD_SHIFT) != 0);
+            break;
+        }
         case SDL_TEXTINPUT: input.textInput(ev.text.text); break;
         case SDL_TEXTEDITING: input.textEditing(ev.edit.text); break;
         default: break;

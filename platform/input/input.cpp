@@ -186,6 +186,31 @@ void Input::coast(const FrameTime& t) {
     }
 }
 
+void Input::wheelAt(const std::vector<HitItem>& hits, const Event& e) {
+    // One notch moves about a grid cell: a third of a row of three on the portrait screen.
+    constexpr float kNotch = 120;
+    if (m_held) return;   // a drag in progress owns its scroll view
+    for (Node* n = hitTest(hits, e.px); n; n = n->parent()) {
+        ScrollView* sv = n->scrollView();
+        if (!sv || !sv->content.get()) continue;
+        float across = e.notches.x, down = e.notches.y;
+        // Content moves against the view: turning towards oneself (y < 0) brings up what lies
+        // below (content up, +y) or, on a row, what lies to the right (content left, -x).
+        Vec2 world{0, 0};
+        if (e.sideways || !sv->vertical) world.x = (down - across) * kNotch;
+        else world = {-across * kNotch, -down * kNotch};
+        if (!sv->horizontal) world.x = 0;
+        if (!sv->vertical) world.y = 0;
+        if (world.x == 0 && world.y == 0) continue;   // this view cannot go that way: the next one may
+        WorldTransform w = n->world();
+        Vec2 local{world.x / (w.scale.x == 0 ? 1 : w.scale.x), world.y / (w.scale.y == 0 ? 1 : w.scale.y)};
+        sv->velocity = {};
+        std::erase(m_coasting, n->ref());
+        scrollBy(*n, local);
+        return;
+    }
+}
+
 void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t) {
     m_camera = cam;
     m_back = false;
@@ -204,6 +229,7 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;
+        case Event::Wheel: wheelAt(hits, e); break;
         }
     }
     coast(t);

@@ -25,6 +25,13 @@ public:
     void textEditing(std::string composition) { m_events.push_back({Event::Compose, {}, std::move(composition)}); }
     void backspace() { m_events.push_back({Event::Backspace, {}, {}}); }
     void enter() { m_events.push_back({Event::Enter, {}, {}}); }
+    /// A mouse wheel turned with the pointer at `px`: `notches` right (x) and away from the user
+    /// (y), fractions for smooth wheels and touchpads. The nearest scroll view under the pointer
+    /// scrolls; a vertical turn scrolls a row that only goes sideways, and `sideways` (Shift
+    /// held) turns a vertical turn into a sideways one.
+    void wheel(Vec2 px, Vec2 notches, bool sideways) {
+        m_events.push_back({Event::Wheel, px, {}, notches, sideways});
+    }
 
     /// Routes the queued events; `hits` is what the renderer drew last, topmost last.
     void process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t);
@@ -61,10 +68,13 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter } kind;
+        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter, Wheel } kind;
         Vec2 px;
         std::string text;
+        Vec2 notches;
+        bool sideways = false;
     };
+    void wheelAt(const std::vector<HitItem>& hits, const Event& e);
     void down(const std::vector<HitItem>& hits, Vec2 px);
     void move(Vec2 px);
     void up(const std::vector<HitItem>& hits, Vec2 px);

@@ -115,6 +115,44 @@ TEST(InputRoutingTest, ScrollViewsCoastOnlyWithInertiaAndStopAtTheirEnds) {
     }
 }
 
+// The wheel scrolls the nearest scroll view under the pointer: a list up and down, a row of
+// categories sideways (by the plain wheel too, since it has no other way), Shift for sideways,
+// and nothing where the pointer is over no scroll view.
+TEST(InputRoutingTest, TheWheelScrollsWhatIsUnderThePointer) {
+    struct Case {
+        bool horizontal, vertical;
+        pw::Vec2 at, notches;
+        bool sideways;
+        float dx, dy;   // expected movement of the content
+    } cases[] = {
+        {false, true, {0, 0}, {0, -1}, false, 0, 120},    // towards oneself: what lies below comes up
+        {false, true, {0, 0}, {0, 1}, false, 0, -120},
+        {false, true, {0, 0}, {0, -1}, true, 0, 0},       // Shift over a list that cannot go sideways
+        {true, false, {0, 0}, {0, -1}, false, -120, 0},   // a row: the plain wheel goes right
+        {true, false, {0, 0}, {0, -1}, true, -120, 0},
+        {true, false, {0, 0}, {1, 0}, false, -120, 0},    // a sideways wheel
+        {true, true, {0, 0}, {0, -1}, true, -120, 0},     // Shift on a view that goes both ways
+        {true, true, {0, 0}, {0, -0.5f}, false, 0, 60},   // a touchpad's fraction
+        {false, true, {0, 500}, {0, -1}, false, 0, 0},    // not over the view
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        pw::Node* view = s.add(s.root, "Scroll", {0, 0}, {400, 400});
+        pw::Node* content = s.add(*view, "Content", {0, 0}, {800, 800});
+        pw::Node* cell = s.add(*content, "Cell", {0, 0}, {100, 100});   // the pointer lands on a cell
+        cell->addButton();
+        pw::ScrollView& sv = view->addScrollView();
+        sv.content = content->ref();
+        sv.horizontal = c.horizontal;
+        sv.vertical = c.vertical;
+        s.input.wheel(s.px(c.at.x, c.at.y), c.notches, c.sideways);
+        s.frame();
+        pw::Vec3 p = content->localPosition();
+        EXPECT_FLOAT_EQ(p.x, c.dx) << c.horizontal << c.vertical << " " << c.notches.x << "," << c.notches.y << c.sideways;
+        EXPECT_FLOAT_EQ(p.y, c.dy) << c.horizontal << c.vertical << " " << c.notches.x << "," << c.notches.y << c.sideways;
+    }
+}
+
 TEST(InputRoutingTest, BackIsTrueOnlyInTheFrameItWentDown) {
     Scene s;
     s.input.backKey();
