@@ -16,6 +16,7 @@ namespace pw {
 namespace {
 constexpr int kMinSide = 200;   // smaller remembered sizes are treated as damage
 constexpr int kMaxSide = 16384;
+constexpr std::uint64_t kSettleMs = 700;   // after a full-screen change, the window's moves are the manager's
 
 bool sane(int w, int h) { return w >= kMinSide && h >= kMinSide && w <= kMaxSide && h <= kMaxSide; }
 
@@ -185,12 +186,14 @@ void DesktopWindow::holdScreenSaver(bool on) {
 
 void DesktopWindow::toggleFullscreen() {
     bool to = !fullscreen();
+    m_stateChangedAt = SDL_GetTicks64();
     // First tell SDL the state the window is really in (the manager may have changed it), so
     // the change below is not taken for one already made.
     SDL_SetWindowFullscreen(sdl(), to ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!to) {
         SDL_SetWindowFullscreen(sdl(), 0);
         SDL_SetWindowSize(sdl(), m_placement.width, m_placement.height);
+        if (m_placement.x && m_placement.y) SDL_SetWindowPosition(sdl(), *m_placement.x, *m_placement.y);
     } else {
         noteWindowedSize();
         SDL_SetWindowFullscreen(sdl(), SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -217,7 +220,7 @@ void DesktopWindow::noteWindowedSize() {
 }
 
 void DesktopWindow::remember() {
-    noteWindowedSize();
+    if (SDL_GetTicks64() - m_stateChangedAt > kSettleMs) noteWindowedSize();
     m_placement.fullscreen = fullscreen();
     m_placement.maximized = maximized();
     std::error_code ec;
@@ -235,8 +238,14 @@ bool DesktopWindow::handle(const SDL_Event& ev) {
         // The window manager may have changed the size or full-screen state itself.
         bool fs = fullscreen();
         Uint8 e = ev.window.event;
-        if ((e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_MOVED) && !fs) noteWindowedSize();
-        if (fs != m_placement.fullscreen || maximized() != m_placement.maximized) remember();
+        // Leaving full screen, the window passes through the display's corner before the
+        // manager puts it back: moves that soon after a change are not the player's.
+        bool settled = SDL_GetTicks64() - m_stateChangedAt > kSettleMs;
+        if ((e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_MOVED) && !fs && settled) noteWindowedSize();
+        if (fs != m_placement.fullscreen || maximized() != m_placement.maximized) {
+            m_stateChangedAt = SDL_GetTicks64();
+            remember();
+        }
     }
     return false;
 }

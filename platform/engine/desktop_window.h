@@ -3,6 +3,7 @@
 // the data folder between starts, F11 and the window manager's full-screen toggle, the pointer
 // in drawing pixels on high-DPI displays, and the screen saver held off only when asked.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -87,6 +88,7 @@ private:
     DesktopWindowOptions m_options;
     SdlWindow m_window;
     WindowPlacement m_placement;
+    std::uint64_t m_stateChangedAt = 0;   // SDL ticks of the last full-screen or maximised change
 };
 
 } // namespace pw
