@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/screen/binder_impl.h"
+#include "platform/services/gallery.h"
 #include "scene/scene_info_host.h"
 
 bool* SInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
@@ -94,23 +95,26 @@ void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay
 void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
 std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
-                                            int iMarket, int iAndroidSDK, bool bMovie) {
+                                            int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace) {
     if (iMarket == 2) return sSentenceAlbum + "\n\nPomwick";
     if (iAndroidSDK >= 29) return sSentenceFolder + "\n\nPictures";
+    if (!sPlace.empty()) return sSentenceFolder + "\n\n" + sPlace;
     return sSentenceFolder + (bMovie ? "\n\nPomwick/Movies" : "\n\nPomwick/Pictures");
 }
 
 void SInfoController::CompletePicture() {
     Singleton& s = *Singleton::instance;
+    pw::Gallery* g = services().gallery;
     Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), false),
+                        s.GetAndroidSDK(), false, g ? g->placeShown("Pomwick/Pictures") : std::string()),
          {GO_ButtonOkay}, Sound::Click, false);
 }
 
 void SInfoController::CompleteMovie() {
     Singleton& s = *Singleton::instance;
+    pw::Gallery* g = services().gallery;
     Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), true),
+                        s.GetAndroidSDK(), true, g ? g->placeShown("Pomwick/Movies") : std::string()),
          {GO_ButtonOkay}, Sound::Click, false);
 }
 

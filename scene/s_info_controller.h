@@ -81,8 +81,10 @@ public:
     void CallbackShowOff() override;
 
     /// The completion notice for the store flavour and Android SDK level (sentence + location).
+    /// `sPlace`, when given, is where the device's gallery says a person finds the folder (on a
+    /// desktop, "Pictures/Pomwick/Pictures" below the home folder), named instead of the folder.
     static std::string CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
-                                      int iMarket, int iAndroidSDK, bool bMovie);
+                                      int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace = {});
 
     static void Bind(pw::Binder<SInfoController>& b);
 

@@ -98,6 +98,23 @@ std::filesystem::path desktopPicturesFolder() {
 
 GalleryPermission DesktopGallery::checkPermission(bool) { return GalleryPermission::Granted; }
 
+std::filesystem::path DesktopGallery::homeFolder() {
+    const char* h = std::getenv("HOME");
+    return h && *h == '/' ? std::filesystem::path(h) : std::filesystem::path();
+}
+
+std::string DesktopGallery::placeShown(const std::string& folder) const {
+    // What the file manager shows: the path from the home folder it opens in, else the pictures
+    // folder's own name as its side bar lists it.
+    std::filesystem::path root = m_root.lexically_normal();
+    if (!m_home.empty()) {
+        std::filesystem::path rel = root.lexically_relative(m_home.lexically_normal());
+        if (!rel.empty() && *rel.begin() != ".." && rel != ".") return (rel / folder).string();
+    }
+    std::filesystem::path name = root.filename().empty() ? root.parent_path().filename() : root.filename();
+    return (name / folder).string();
+}
+
 void DesktopGallery::requestPermission(bool) {}
 
 Result<std::string> DesktopGallery::saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,

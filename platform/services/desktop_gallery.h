@@ -29,11 +29,17 @@ std::optional<std::filesystem::path> picturesEntry(std::string_view userDirs, co
 class DesktopGallery final : public Gallery {
 public:
     /// `clock` dates the pictures (a PNG's creation time); none: undated.
-    explicit DesktopGallery(std::filesystem::path root, std::function<LocalTime()> clock = {})
-        : m_root(std::move(root)), m_clock(std::move(clock)) {}
+    explicit DesktopGallery(std::filesystem::path root, std::function<LocalTime()> clock = {},
+                            std::filesystem::path home = homeFolder())
+        : m_root(std::move(root)), m_clock(std::move(clock)), m_home(std::move(home)) {}
+    static std::filesystem::path homeFolder();
     const std::filesystem::path& root() const { return m_root; }
 
     GalleryPermission checkPermission(bool addOnly) override;
+    /// The folder as a parent finds it in the file manager: from the home folder
+    /// ("Pictures/Pomwick/Pictures", "Bilder/Pomwick/Pictures"), else from the pictures folder's
+    /// own name.
+    std::string placeShown(const std::string& folder) const override;
     void requestPermission(bool addOnly) override;
     /// `folder` is relative to the pictures folder ("Pomwick/Pictures"), created when missing.
     /// A file of that name already there is kept: the new one gets "-2", "-3", ... before the
@@ -46,6 +52,7 @@ public:
 private:
     std::filesystem::path m_root;
     std::function<LocalTime()> m_clock;
+    std::filesystem::path m_home;
 };
 
 } // namespace pw

@@ -14,7 +14,7 @@
 namespace capturetest {
 namespace {
 
-const char* kMovieDone = "The video file is saved in the following folder.\n\nPomwick/Movies";
+const char* kMovieDone = "The video file is saved in the following folder.\n\nGallery/Pomwick/Movies";
 const char* kMovieFailed = "Failed to make a video file.\n\nPlease try again later.";
 
 class MovieTest : public CaptureTest {

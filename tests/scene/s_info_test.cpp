@@ -17,6 +17,12 @@ TEST(SInfoCompletion, LocationLineFollowsTheStoreAndTheAndroidLevel) {
         std::string t = SInfoController::CompletionText("album.", "folder.", c.market, c.sdk, c.movie);
         EXPECT_EQ(t, c.ending) << c.market << " " << c.sdk << " " << c.movie;
     }
+    // A desktop's gallery names the folder as its file manager shows it; Android's and the
+    // album's own lines stay.
+    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 0, false, "Pictures/Pomwick/Pictures"),
+              "folder.\n\nPictures/Pomwick/Pictures");
+    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 2, 0, false, "Pictures/Pomwick/Pictures"), "album.\n\nPomwick");
+    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 30, true, "Pictures/Pomwick/Movies"), "folder.\n\nPictures");
 }
 
 TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {

@@ -154,4 +154,14 @@ TEST(DesktopGalleryTest, PicturesCarrySrgbAndCreationTime) {
     EXPECT_EQ(pw::withGalleryChunks(gif, "2026-06-01T10:00:05"), gif);
 }
 
+// The message after a picture names the folder where a parent finds it in the file manager.
+TEST(DesktopGalleryTest, PlaceShownIsWhatTheFileManagerShows) {
+    EXPECT_EQ(pw::DesktopGallery("/home/kid/Pictures", {}, "/home/kid").placeShown("Pomwick/Pictures"), "Pictures/Pomwick/Pictures");
+    EXPECT_EQ(pw::DesktopGallery("/home/kid/Bilder/", {}, "/home/kid").placeShown("Pomwick/Movies"), "Bilder/Pomwick/Movies");
+    EXPECT_EQ(pw::DesktopGallery("/home/kid/Media/Photos", {}, "/home/kid").placeShown("Pomwick/Pictures"),
+              "Media/Photos/Pomwick/Pictures");
+    EXPECT_EQ(pw::DesktopGallery("/srv/photos", {}, "/home/kid").placeShown("Pomwick/Pictures"), "photos/Pomwick/Pictures");
+    EXPECT_EQ(pw::DesktopGallery("/srv/photos", {}, "").placeShown("Pomwick/Pictures"), "photos/Pomwick/Pictures");
+}
+
 } // namespace
