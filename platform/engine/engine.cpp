@@ -1,4 +1,5 @@
 #include "platform/engine/engine.h"
+#include "platform/engine/focus_ring.h"
 
 #include <glib.h>
 
@@ -29,6 +30,7 @@ Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
 Engine::~Engine() {
     // Controllers go before the systems they use.
     m_screens.reset();
+    m_focusRing.reset();
     m_gate.reset();
     m_gifRecorder.reset();
     m_renderer.reset();
@@ -111,6 +113,7 @@ void Engine::wireServices() {
     std::uint64_t seed = m_options.seed ? m_options.seed : m_backend->defaultSeed();
     m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
     m_gate = std::make_unique<ParentalGate>(m_input, m_clock, m_tweens, *m_resources, m_random);
+    m_focusRing = std::make_unique<FocusRing>(*m_resources);
     m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
     m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown());
     m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
@@ -282,6 +285,8 @@ void Engine::step() {
     // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
     m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
+    m_focusRing->update(m_input, t);
+    m_renderer->drawOver(m_focusRing->root());   // and the keyboard's focus, on the gate's digits too
     m_backend->present(*m_renderer);
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);

@@ -30,6 +30,7 @@
 namespace pw {
 
 struct DesktopCapture;
+class FocusRing;
 
 struct EngineOptions {
     bool headless = false;
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     RandomSource m_random{1};
     std::unique_ptr<ParentalGate> m_gate;
+    std::unique_ptr<FocusRing> m_focusRing;
     std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;

@@ -63,6 +63,7 @@ public:
 private:
     void pointerEvent(const SDL_Event& ev, Input& input);
     void windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine);
+    void keyDown(const SDL_Keysym& key, Input& input);
     void setHidden(bool on, BackendEvents& engine) {
         if (on == m_hidden) return;
         m_hidden = on;
@@ -76,6 +77,32 @@ private:
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     bool m_hidden = false;             // minimised or hidden: the game is in the background
 };
+
+void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
+    const bool typing = input.focusedField() != nullptr;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    using Move = Input::FocusMove;
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: input.backKey(); break;
+    case SDLK_BACKSPACE: input.backspace(); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // In a field Enter ends the typing; elsewhere it presses the focused button.
+        if (typing) input.enter();
+        else input.pressFocus();
+        break;
+    case SDLK_SPACE:
+        if (!typing) input.pressFocus();   // in a field the space is typed (a text event)
+        break;
+    case SDLK_TAB: input.moveFocus(shift ? Move::Previous : Move::Next); break;
+    case SDLK_LEFT: if (!typing) input.moveFocus(Move::Left); break;
+    case SDLK_RIGHT: if (!typing) input.moveFocus(Move::Right); break;
+    case SDLK_UP: if (!typing) input.moveFocus(Move::Up); break;
+    case SDLK_DOWN: if (!typing) input.moveFocus(Move::Down); break;
+    default: break;
+    }
+}
 
 void WindowBackend::windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine) {
     switch (event) {
@@ -150,11 +177,7 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: pointerEvent(ev, input); break;
-        case SDL_KEYDOWN:
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backKey();
-            else if (ev.key.keysym.sym == SDLK_BACKSPACE) input.backspace();
-            else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input.enter();
-            break;
+        case SDL_KEYDOWN: keyDown(ev.key.keysym, input); break;
         case SDL_MOUSEWHEEL: {
             if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
             float k = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;

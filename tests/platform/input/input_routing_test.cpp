@@ -153,6 +153,62 @@ TEST(InputRoutingTest, TheWheelScrollsWhatIsUnderThePointer) {
     }
 }
 
+// Tab goes through the buttons that can be pressed in reading order, the arrows to the nearest
+// one that way, Enter presses the focused one; a button under a window is skipped, and the
+// pointer hides the focus until the keyboard is used again.
+TEST(InputRoutingTest, KeyboardFocusMovesOverPressableButtonsAndPresses) {
+    Scene s;
+    std::string pressed;
+    auto button = [&](const char* name, pw::Vec2 at) {
+        pw::Node* b = s.add(s.root, name, at, {100, 80});
+        b->addButton().onClick = [&pressed, name] { pressed += name; };
+        return b;
+    };
+    // Two rows: A B C on top, D below A; E is hidden, F lies under a window.
+    button("A", {-200, 300});
+    button("B", {0, 310});   // a little off the row: still the same row
+    button("C", {200, 300});
+    button("D", {-200, 0});
+    button("E", {0, 0})->setActive(false);
+    button("F", {200, -300});
+    s.add(s.root, "Window", {200, -300}, {300, 300});   // later in the tree: on top of F
+    using M = pw::Input::FocusMove;
+    auto focus = [&] {
+        s.frame();
+        pw::Node* f = s.input.keyboardFocus();
+        return f ? f->name() : std::string("none");
+    };
+    EXPECT_EQ(focus(), "none");
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        s.input.moveFocus(M::Next);
+        order.push_back(focus());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D", "A"}));
+    s.input.moveFocus(M::Previous);
+    EXPECT_EQ(focus(), "D");
+    s.input.moveFocus(M::Up);
+    EXPECT_EQ(focus(), "A");
+    s.input.moveFocus(M::Right);
+    EXPECT_EQ(focus(), "B");
+    s.input.moveFocus(M::Right);
+    EXPECT_EQ(focus(), "C");
+    s.input.moveFocus(M::Right);   // nothing further: stays
+    EXPECT_EQ(focus(), "C");
+    s.input.moveFocus(M::Down);    // F is covered: D is the one below
+    EXPECT_EQ(focus(), "D");
+    s.input.pressFocus();
+    s.frame();
+    EXPECT_EQ(pressed, "D");
+    // The pointer hides it; a press then presses nothing.
+    s.input.pointerDown(s.px(300, 600)); s.frame();
+    s.input.pointerUp(s.px(300, 600)); s.frame();
+    EXPECT_EQ(focus(), "none");
+    s.input.pressFocus();
+    s.frame();
+    EXPECT_EQ(pressed, "D");
+}
+
 TEST(InputRoutingTest, BackIsTrueOnlyInTheFrameItWentDown) {
     Scene s;
     s.input.backKey();
