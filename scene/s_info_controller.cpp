@@ -98,7 +98,8 @@ std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, c
                                             int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace) {
     if (iMarket == 2) return sSentenceAlbum + "\n\nPomwick";
     if (iAndroidSDK >= 29) return sSentenceFolder + "\n\nPictures";
-    if (!sPlace.empty()) return sSentenceFolder + "\n\n" + sPlace;
+    // No Android level: a desktop, whose gallery says where its file manager shows the folder.
+    if (!sPlace.empty() && iAndroidSDK == 0) return sSentenceFolder + "\n\n" + sPlace;
     return sSentenceFolder + (bMovie ? "\n\nPomwick/Movies" : "\n\nPomwick/Pictures");
 }
 

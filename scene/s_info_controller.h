@@ -82,7 +82,8 @@ public:
 
     /// The completion notice for the store flavour and Android SDK level (sentence + location).
     /// `sPlace`, when given, is where the device's gallery says a person finds the folder (on a
-    /// desktop, "Pictures/Pomwick/Pictures" below the home folder), named instead of the folder.
+    /// desktop, "Pictures/Pomwick/Pictures" below the home folder), named instead of the folder
+    /// where there is no Android level (a desktop).
     static std::string CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
                                       int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace = {});
 

@@ -23,6 +23,8 @@ TEST(SInfoCompletion, LocationLineFollowsTheStoreAndTheAndroidLevel) {
               "folder.\n\nPictures/Pomwick/Pictures");
     EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 2, 0, false, "Pictures/Pomwick/Pictures"), "album.\n\nPomwick");
     EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 30, true, "Pictures/Pomwick/Movies"), "folder.\n\nPictures");
+    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 28, true, "Pictures/Pomwick/Movies"),
+              "folder.\n\nPomwick/Movies");   // Android 9 writes below its own external root
 }
 
 TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {
