@@ -15,10 +15,15 @@
 #include "avatar/saved_avatars.h"
 #include "catalogue/content_check.h"
 #include "core/build_settings.h"
+#include "core/language.h"
+#include "core/message_table.h"
 #include "platform/base/parse_number.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/message_box.h"
 #include "platform/image/png_codec.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/prefs/data_dir_lock.h"
+#include "platform/screen/resources.h"
 #include "platform/script/script_runner.h"
 
 namespace {
@@ -45,6 +50,9 @@ Play:
                           system's, until a language is chosen in the settings)
   --data-dir DIR          where the saved avatars, scenes and settings live
                           (default: $XDG_DATA_HOME/pomwick or ~/.local/share/pomwick)
+                          One game at a time plays on a data folder: a second start says the
+                          game is already open and ends with exit status 3; `prefs set` and
+                          `prefs delete` wait until no game is open there.
 
 Test and tools:
   --headless              no window and no sound; frames and the clock advance exactly; without
@@ -64,6 +72,9 @@ Resources are read from $POMWICK_RES, else ../share/pomwick beside the program's
 Pictures go to the desktop's Pictures folder ($XDG_PICTURES_DIR), under Pomwick/.
 
 )";
+
+// A second start on a data folder a game already uses.
+constexpr int kExitAlreadyOpen = 3;
 
 struct Options {
     bool headless = false;
@@ -189,6 +200,26 @@ int runContentCommand(const std::vector<std::string>& args) {
     return report.ok() ? 0 : 1;
 }
 
+// A second game on the same data folder starts nothing: it says so and ends.
+int tellAlreadyOpen(const pw::EngineOptions& eo, const pw::DataDirLock& lock, const std::string& locale) {
+    std::cerr << "pomwick: the game is already open on " << eo.dataDir.string();
+    if (lock.holder()) std::cerr << " (process " << lock.holder() << ")";
+    std::cerr << "; only one game at a time can use the same saved data, so this one does not start\n";
+    if (eo.headless || !hasDisplay()) return kExitAlreadyOpen;
+    // In the player's language: the one she chose, read without writing, else the system's.
+    pw::DeviceOptions device;
+    device.locale = locale;
+    int language = LanguageIndexFor(pw::Device(device).systemLanguage());
+    pw::PrefStoreOptions readOnly;
+    readOnly.readOnly = true;
+    if (auto store = pw::PrefStore::open(eo.dataDir / pw::kPrefsFileName, readOnly))
+        language = store->getInt("Language", language);
+    pw::Resources res(eo.resourceRoot);
+    pw::showErrorBox("Pomwick", MessageTable::Text(res, "InfoGameAlreadyOpen", language),
+                     MessageTable::Text(res, "InfoGameAlreadyOpen", English));
+    return kExitAlreadyOpen;
+}
+
 } // namespace
 
 int pomwickMain(int argc, char** argv) {
@@ -236,6 +267,11 @@ int pomwickMain(int argc, char** argv) {
     eo.resourceRoot = pw::defaultResourceRoot(POMWICK_RES_DIR);
     eo.locale = o.locale;
     eo.allowedAddresses = BuildSettings::AllAddresses();
+    // One game per data folder, before anything there is touched (--fresh deletes).
+    pw::DataDirLock lock = pw::DataDirLock::acquire(eo.dataDir);
+    if (lock.state() == pw::DataDirLock::State::Taken) return tellAlreadyOpen(eo, lock, o.locale);
+    if (lock.state() == pw::DataDirLock::State::NotLocked)
+        std::cerr << "pomwick: no lock on the data folder (" << lock.reason() << "); a second game there would not be stopped\n";
     if (o.fresh) {
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})

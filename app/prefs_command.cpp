@@ -1,6 +1,7 @@
 #include "app/prefs_command.h"
 
 #include "platform/prefs/data_dir.h"
+#include "platform/prefs/data_dir_lock.h"
 #include "platform/prefs/pref_store.h"
 
 #include <charconv>
@@ -141,7 +142,21 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kOk;
     }
 
-    auto store = pw::PrefStore::open(file);
+    // Changes wait until no game plays on the folder: it would show a slot as it was while the
+    // file holds another, and save over it. Looking needs no lock, and never writes the file.
+    std::optional<pw::DataDirLock> lock;
+    if (!readOnly) {
+        lock.emplace(pw::DataDirLock::acquire(dataDir));
+        if (lock->state() == pw::DataDirLock::State::Taken) {
+            err << "pomwick prefs: the game is open on " << dataDir.string();
+            if (lock->holder()) err << " (process " << lock->holder() << ")";
+            err << "; close it first, then change its saved data\n";
+            return kFailed;
+        }
+    }
+    pw::PrefStoreOptions storeOptions;
+    storeOptions.readOnly = readOnly;
+    auto store = pw::PrefStore::open(file, storeOptions);
     if (!store) {
         err << "pomwick prefs: " << store.error() << "\n";
         return kFailed;

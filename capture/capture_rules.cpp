@@ -26,23 +26,28 @@ SavePlan Plan(const CaptureEnv& env, const char* sFolder, bool bMovie) {
     case DevicePlatform::Android:
         if (env.iAndroidSDK >= 29) {
             p.bNativeBridge = true;   // the plug-in puts it into the shared "Pictures"
+            p.place = {false, "Pictures"};
         } else if (bMovie) {
             p.bGallery = true;
             p.sGalleryFolder = ExternalStorageRoot(env.sPersistentDataPath) + "/" + sFolder;
+            p.place = {false, sFolder};
         } else {
             p.sFileFolder = ExternalStorageRoot(env.sPersistentDataPath) + "/" + sFolder;
             p.bMediaScan = true;
+            p.place = {false, sFolder};
         }
         break;
     case DevicePlatform::IOS:
         if (!bMovie) p.sFileFolder = env.sPersistentDataPath;
         p.bGallery = true;
         p.sGalleryFolder = "Pomwick";   // the album
+        p.place = {true, "Pomwick"};
         break;
     case DevicePlatform::Desktop:
-        // Into the pictures folder, where the completion message says.
+        // Into the pictures folder, whatever the store flavour: an album exists only on iOS.
         p.bGallery = true;
         p.sGalleryFolder = sFolder;
+        p.place = {false, sFolder};
         break;
     }
     return p;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/gallery_place.h"
 #include "platform/services/gallery.h"
 
 class MessageTable;
@@ -38,6 +39,7 @@ struct SavePlan {
     bool bNativeBridge = false;      // handed to the native plug-in as <name><ext> and the bytes
     bool bGallery = false;           // saved by the gallery plug-in ...
     std::string sGalleryFolder;      // ... into this folder (desktop) or album (iOS)
+    GalleryPlace place;              // where the player finds it, as the completion message says
 };
 SavePlan PictureSavePlan(const CaptureEnv& env);
 SavePlan MovieSavePlan(const CaptureEnv& env);

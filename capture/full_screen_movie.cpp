@@ -56,13 +56,14 @@ void FullScreenController::CallbackFileSaved(int, const std::string& sPath) {
     if (pw::GifRecorder* rec = services().gifRecorder) rec->clear();
     auto bytes = pw::readFileBytes(sPath);
     if (!bytes) return MovieFailed(bytes.error());
-    std::string sError = Store(MovieSavePlan(Env()), sMovieName, ".gif", *bytes);
+    const SavePlan plan = MovieSavePlan(Env());
+    std::string sError = Store(plan, sMovieName, ".gif", *bytes);
     // The recorder's own file was only the way here; kept, every GIF would fill the data folder.
     std::error_code ignored;
     std::filesystem::remove(sPath, ignored);
     if (!sError.empty()) return MovieFailed(sError);
     EndMovie();
-    SI_Controller->CompleteMovie();
+    SI_Controller->CompleteMovie(PlaceShown(plan));
 }
 
 void FullScreenController::MovieFailed(const std::string& sWhy) {

@@ -12,15 +12,27 @@ namespace {
 
 class Checker {
 public:
-    explicit Checker(pw::Resources& res) : m_res(res) {}
+    Checker(pw::Resources& res, PictureVerdicts* verdicts) : m_res(res), m_verdicts(verdicts) {}
 
     void Fault(std::string s) { report.faults.push_back(std::move(s)); }
 
     // A picture (or atlas sprite) that must exist and show something.
     void Picture(const std::string& where, const std::string& path) {
+        std::string verdict;
+        if (auto known = m_verdicts ? m_verdicts->find(path) : PictureVerdicts::iterator{}; m_verdicts && known != m_verdicts->end()) {
+            verdict = known->second;
+        } else {
+            verdict = PictureVerdict(path);
+            if (m_verdicts) m_verdicts->emplace(path, verdict);
+        }
+        if (!verdict.empty()) Fault(where + ": " + verdict);
+    }
+
+    std::string PictureVerdict(const std::string& path) {
         pw::SpriteRef s = m_res.picture(path);
-        if (!s) { Fault(where + ": no picture " + path); return; }
-        if (auto st = CheckPictureHasInk(*s); !st) Fault(where + ": " + path + ": " + st.error());
+        if (!s) return "no picture " + path;
+        if (auto st = CheckPictureHasInk(*s); !st) return path + ": " + st.error();
+        return {};
     }
 
     void OptionalPicture(const std::string& where, const std::string& path) {
@@ -44,6 +56,7 @@ public:
     }
 
     pw::Resources& m_res;
+    PictureVerdicts* m_verdicts;
     ContentReport report;
 };
 
@@ -146,8 +159,8 @@ pw::Status CheckPictureHasInk(const pw::Sprite& s) {
     return pw::fail("the picture is fully transparent");
 }
 
-ContentReport CheckContent(pw::Resources& res) {
-    Checker k(res);
+ContentReport CheckContent(pw::Resources& res, PictureVerdicts* verdicts) {
+    Checker k(res, verdicts);
     auto avatarCounts = LoadCategoryItemCount(res, kAvatarItemCountPath);
     auto sceneCounts = LoadCategoryItemCount(res, kSceneItemCountPath);
     if (!avatarCounts) k.Fault(avatarCounts.error());

@@ -3,6 +3,7 @@
 // the code grammar, the list lengths, that every resource path the editors build from the data
 // resolves to a picture with something visible in it, and that palette entries are colours.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,14 @@ struct ContentReport {
     bool ok() const { return faults.empty(); }
 };
 
-ContentReport CheckContent(pw::Resources& resources);
+/// What the check found of each picture path it looked at: empty when the picture is there and
+/// shows something, else the fault. Checking pictures is nearly all of a check's time (each one
+/// decoded); several checks of the same pictures (the tests, over many damaged catalogues) may share
+/// one, as long as the pictures themselves do not change between them.
+using PictureVerdicts = std::map<std::string, std::string, std::less<>>;
+
+/// The whole check; `verdicts`, when given, holds pictures already looked at and gains the rest.
+ContentReport CheckContent(pw::Resources& resources, PictureVerdicts* verdicts = nullptr);
 
 /// Fails when the sprite's region is empty or has no pixel with any opacity.
 pw::Status CheckPictureHasInk(const pw::Sprite& sprite);

@@ -8,5 +8,9 @@ enum LanguageIndex {
     Portuguese, Russian, Thai, Vietnamese, LanguageCount
 };
 
+/// A stored or chosen index as the game uses it: English for anything outside 0..11, so every
+/// text, the menu's title and the settings' list agree (a damaged or foreign store holds anything).
+inline int KnownLanguage(int i) { return i >= 0 && i < LanguageCount ? i : English; }
+
 /// The language index for a system language; Chinese without a script, and anything else, is English.
 int LanguageIndexFor(const pw::SystemLanguage& system);

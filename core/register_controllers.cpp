@@ -10,6 +10,22 @@
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "core/store_notice_controller.h"
+#include "core/build_settings.h"
+#include "platform/base/parse_number.h"
+#include "platform/script/script_extensions.h"
+
+namespace {
+
+// Script command `store-flavour N`: plays the rest of the run as a build of store flavour N
+// would (0 Google Play, 1 ONE store, 2 App Store); screens shown after it follow its rules.
+std::string StoreFlavourCommand(pw::ScriptRunner&, const std::vector<std::string>& a) {
+    std::optional<int> n = a.size() == 2 ? pw::parseInt(a[1]) : std::nullopt;
+    if (!n || *n < 0 || *n > 2) return "store-flavour needs 0, 1 or 2";
+    BuildSettings::iMarket = *n;
+    return {};
+}
+
+} // namespace
 
 void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<Singleton>("Singleton");
@@ -22,4 +38,5 @@ void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<MoreAppsController>("MoreAppsController");
     r.add<SettingController>("SettingController");
     r.add<StoreNoticeController>("StoreNoticeController");
+    r.scripts().addCommand("store-flavour", StoreFlavourCommand);
 }

@@ -66,6 +66,7 @@ void Singleton::teardown() {
     interstitial.reset();
     m_retiredAds.clear();
     m_ads.reset();
+    device().onOpenFailed(nullptr);
     instance = nullptr;
 }
 
@@ -76,7 +77,7 @@ void Singleton::fInit() {
     fMusicVolume = p.getFloat(kMusicVolume, 1.0f);
     fSoundVolume = p.getFloat(kSoundVolume, 1.0f);
     // The system language is only the default of the read; it is not written back.
-    iLanguage = p.getInt(kLanguage, LanguageIndexFor(device().systemLanguage()));
+    iLanguage = KnownLanguage(p.getInt(kLanguage, LanguageIndexFor(device().systemLanguage())));
     iCurrentData = p.getInt(kCurrentData, 0);
     iCurrentSceneData = p.getInt(kCurrentSceneData, 0);
     sAgeCheckYear = p.getString(kAgeCheckYear, "0000");
@@ -84,6 +85,14 @@ void Singleton::fInit() {
     bSTutorial = p.getInt(kSTutorial, 1) != 0;
     bATutorial = p.getInt(kATutorial, 1) != 0;
     bEyeColorBugFix = p.getInt(kEyeColorBugFix, 0) != 0;
+    if (!bEyeColorBugFix && !p.has(kEyeColorBugFix) && p.keys().empty()) {
+        // A store this game has just made: it holds the flag from its creation, so no later
+        // start (another window of the game opened at the same first start among them) ever
+        // takes it for a store of an older release whose scenes are to be cleared.
+        bEyeColorBugFix = true;
+        SetBool(kEyeColorBugFix, true);
+        (void)Save();
+    }
     if (services().renderer) services().renderer->setTextLanguage(iLanguage);
 
     bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
@@ -95,6 +104,11 @@ void Singleton::fInit() {
     }
     audio().setMasterVolume(fSoundVolume);
     if (AS_Music) AS_Music->setVolume(fMusicVolume);
+
+    // An address that could not be opened after a grown-up's answer is told, not passed over.
+    device().onOpenFailed([](const std::string&) {
+        if (instance) instance->bOpenFailedDue = true;
+    });
 
     // The parental gate speaks the player's current language.
     if (pw::ParentalGate* gate = services().parentalGate)
@@ -112,32 +126,37 @@ pw::Status Singleton::Save() {
     pw::Status s = prefs().flush();
     if (!s) {
         pw::logError("settings not saved yet: " + s.error());
-        // A store that cannot be made at all was told about at the start: nothing more to say.
-        if (!bSettingsNotSavedTold && prefs().howOpened() != pw::StoreStart::Unavailable) bSettingsNotSavedDue = true;
+        // A store that keeps nothing (read only, or none at all) was told about at the start.
+        if (!bSettingsNotSavedTold && prefs().writable()) bSettingsNotSavedDue = true;
     }
     return s;
 }
 
 void Singleton::onFrame(const pw::FrameTime&) {
-    if (instance == this && bSettingsNotSavedDue) TellSettingsNotSaved();
+    if (instance != this) return;
+    if (bSettingsNotSavedDue && TellNotice("InfoSettingsNotSaved")) {
+        bSettingsNotSavedDue = false;
+        bSettingsNotSavedTold = true;
+    }
+    if (bOpenFailedDue && TellNotice("InfoOpenFailed")) bOpenFailedDue = false;
 }
 
-void Singleton::TellSettingsNotSaved() {
+bool Singleton::TellNotice(const char* sMessage) {
     // Windows share their flags with the message window: wait until none is open, the screen
     // stays, and the parental gate is not asking.
-    if (bShowSettingPopup || bShowInfoPopup || bShowTutorialPopup || bShowMoreAppsPopup || bShowReviewPopup) return;
+    if (bShowSettingPopup || bShowInfoPopup || bShowTutorialPopup || bShowMoreAppsPopup || bShowReviewPopup) return false;
     const std::string& screen = screens().activeName();
-    if ((screen != "02.Main" && screen != "04.Scene" && screen != "05.Avatar") || screens().switchPending()) return;
-    if (services().parentalGate && services().parentalGate->shown()) return;
-    bSettingsNotSavedDue = false;
-    bSettingsNotSavedTold = true;
+    if ((screen != "02.Main" && screen != "04.Scene" && screen != "05.Avatar") || screens().switchPending()) return false;
+    if (services().parentalGate && services().parentalGate->shown()) return false;
     pw::Node* window = screens().instantiate("Prefab/StoreNotice", *screens().root());
-    if (auto* notice = window ? window->behaviour<StoreNoticeController>() : nullptr) notice->Show("InfoSettingsNotSaved");
+    if (auto* notice = window ? window->behaviour<StoreNoticeController>() : nullptr) notice->Show(sMessage);
+    return true;
 }
 
 void Singleton::SetBool(const char* key, bool value) { prefs().setInt(key, value ? 1 : 0); }
 
 void Singleton::SetLanguage(int i) {
+    i = KnownLanguage(i);
     iLanguage = i;
     if (services().renderer) services().renderer->setTextLanguage(i);
     prefs().setInt(kLanguage, i);

@@ -46,6 +46,7 @@ public:
     bool bStoreNoticeShown = false;   // the main menu told about the saved data once in this run
     bool bSettingsNotSavedDue = false;    // a settings write failed; the player is told at the next quiet moment
     bool bSettingsNotSavedTold = false;   // ... once in a run
+    bool bOpenFailedDue = false;          // an address could not be opened; told at the next quiet moment
     bool bInfoPopup = false;
 
     // Advert state.
@@ -153,7 +154,9 @@ private:
     pw::Routine DispatchAdEvents();
     void SetBool(const char* key, bool value);
     /// Shows the settings-not-saved message once no window is open on a screen the player plays on.
-    void TellSettingsNotSaved();
+    /// Shows a notice with this message once no window is open, the screen stays and the gate is
+    /// not asking; false when it has to wait.
+    bool TellNotice(const char* sMessage);
     std::unique_ptr<pw::AdvertService> MakeHouseAdverts();
     void OnConsentInfoUpdated(pw::Status status);
     void OnConsentFormDismissed(pw::Status status);

@@ -4,10 +4,13 @@
 #include "core/singleton.h"
 #include "platform/screen/binder_impl.h"
 
+#include <string_view>
+
 const char* StoreNoticeController::MessageFor(pw::StoreStart start) {
     switch (start) {
     case pw::StoreStart::Opened: return nullptr;
     case pw::StoreStart::Recovered: return "InfoStoreRecovered";
+    case pw::StoreStart::ReadOnly: return "InfoStoreReadOnly";
     case pw::StoreStart::Unavailable: return "InfoStoreUnavailable";
     }
     return nullptr;
@@ -17,8 +20,16 @@ bool* StoreNoticeController::WindowFlag() { return &S_Singleton->bShowInfoPopup;
 
 void StoreNoticeController::Show(const char* sMessage) {
     S_Singleton = Singleton::instance;
+    bTellsRebuild = std::string_view(sMessage) == "InfoStoreRecovered";
     PopupWindow::Open(*this, *node(), SC_Sounds, WindowFlag(), false);
     Txt_Info->label()->setText(MessageTable::Text(resources(), sMessage, S_Singleton->GetLanguage()));
+}
+
+void StoreNoticeController::CallbackShowOff() {
+    // She has seen what the rebuild could not read: no later start tells it again.
+    if (bTellsRebuild) prefs().forgetStartNotice();
+    bTellsRebuild = false;
+    PopupWindow::CallbackShowOff();
 }
 
 void StoreNoticeController::Bind(pw::Binder<StoreNoticeController>& b) {

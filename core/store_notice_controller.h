@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's notice about the saved data, shown once in a run when the store had to be
-// rebuilt from a damaged file, or when nothing can be stored at all.
+// rebuilt from a damaged file (and at every start until the player has closed it once), when
+// the saved data can only be read, or when nothing can be stored at all.
 
 #include "core/popup_window.h"
 #include "platform/prefs/pref_store.h"
@@ -13,9 +14,14 @@ public:
     static const char* MessageFor(pw::StoreStart start);
     /// Shows `sMessage` in the current language.
     void Show(const char* sMessage);
+    /// Closing the notice of a rebuild marks it seen, so no later start shows it again.
+    void CallbackShowOff() override;
 
     static void Bind(pw::Binder<StoreNoticeController>& b);
 
 protected:
     bool* WindowFlag() override;
+
+private:
+    bool bTellsRebuild = false;
 };

@@ -4,7 +4,10 @@
 
 #include "core/singleton.h"
 
-const char* STutorialController::StorageText(int iMarket, int iAndroidSDK) {
+const char* STutorialController::StorageText(int iMarket, int iAndroidSDK, bool bDesktop) {
+    // The desktop and the browser keep pictures and GIFs in folders below the pictures folder
+    // whatever the store flavour (an album exists only on a phone's gallery): say so.
+    if (bDesktop) return "STutorial8Text2Folders";
     if (iMarket == 2) return "STutorial8Text2Album";
     if (iAndroidSDK > 28) return "STutorial8Text2Pictures";
     return "STutorial8Text2Folders";
@@ -20,7 +23,8 @@ TutorialPage STutorialController::Page(int n) const {
     if (n == 6) text2.clear();   // the mirror page has one text
     if (n == 8) {
         const Singleton* s = Singleton::instance;
-        text2 = StorageText(s ? s->GetMarket() : 0, s ? s->GetAndroidSDK() : 0);
+        // This game runs on the desktop and in the browser, where the capture stores into folders.
+        text2 = StorageText(s ? s->GetMarket() : 0, s ? s->GetAndroidSDK() : 0, true);
     }
     return TutorialPage{
         .sCapture = "Tutorial/S" + std::to_string(n),

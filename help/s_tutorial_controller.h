@@ -12,7 +12,7 @@ public:
     TutorialPage Page(int iNumber) const override;
 
     /// Message id of page 8's second text for a store flavour and Android SDK level (0: not read).
-    static const char* StorageText(int iMarket, int iAndroidSDK);
+    static const char* StorageText(int iMarket, int iAndroidSDK, bool bDesktop);
 
     static void Bind(pw::Binder<STutorialController>& b) { BindTutorial(b); }
 };

@@ -2,6 +2,7 @@
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
+#include "scene/scene_script.h"
 #include "scene/scene_storage_link.h"
 #include "scene/speech_bubble_disable.h"
 #include "scene/trash.h"
@@ -13,4 +14,5 @@ void RegisterSceneControllers(pw::ControllerRegistry& r) {
     r.add<Trash>("Trash");
     r.add<SpeechBubbleDisable>("SpeechBubbleDisable");
     r.add<SceneStorageLink>("SceneStorageLink");
+    RegisterSceneScriptCommands(r.scripts());
 }

@@ -5,7 +5,6 @@
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/screen/binder_impl.h"
-#include "platform/services/gallery.h"
 #include "scene/scene_info_host.h"
 
 bool* SInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
@@ -94,29 +93,14 @@ void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay},
 void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
-std::string SInfoController::CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
-                                            int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace) {
-    if (iMarket == 2) return sSentenceAlbum + "\n\nPomwick";
-    if (iAndroidSDK >= 29) return sSentenceFolder + "\n\nPictures";
-    // No Android level: a desktop, whose gallery says where its file manager shows the folder.
-    if (!sPlace.empty() && iAndroidSDK == 0) return sSentenceFolder + "\n\n" + sPlace;
-    return sSentenceFolder + (bMovie ? "\n\nPomwick/Movies" : "\n\nPomwick/Pictures");
+void SInfoController::CompletePicture(const GalleryPlace& place) {
+    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), place), {GO_ButtonOkay},
+         Sound::Click, false);
 }
 
-void SInfoController::CompletePicture() {
-    Singleton& s = *Singleton::instance;
-    pw::Gallery* g = services().gallery;
-    Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), false, g ? g->placeShown("Pomwick/Pictures") : std::string()),
-         {GO_ButtonOkay}, Sound::Click, false);
-}
-
-void SInfoController::CompleteMovie() {
-    Singleton& s = *Singleton::instance;
-    pw::Gallery* g = services().gallery;
-    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), s.GetMarket(),
-                        s.GetAndroidSDK(), true, g ? g->placeShown("Pomwick/Movies") : std::string()),
-         {GO_ButtonOkay}, Sound::Click, false);
+void SInfoController::CompleteMovie(const GalleryPlace& place) {
+    Show(CompletionText(Text("InfoCompleteMovieAlbum"), Text("InfoCompleteMovieFolder"), place), {GO_ButtonOkay},
+         Sound::Click, false);
 }
 
 void SInfoController::MovieFail() { Show(Text("InfoMovieFail"), {GO_ButtonOkay}, Sound::Warning, false); }

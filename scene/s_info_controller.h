@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/gallery_place.h"
 #include "core/popup_window.h"
 
 class SceneInfoHost;
@@ -60,8 +61,9 @@ public:
     void LoadFailed();
     /// The store could not be written: the slot keeps what it had.
     void SaveFailed();
-    void CompletePicture();
-    void CompleteMovie();
+    /// The file was stored at `place` (where the capture's route put it).
+    void CompletePicture(const GalleryPlace& place);
+    void CompleteMovie(const GalleryPlace& place);
     void MovieFail();
     void FailedPermission();
     /// A picture that could not be stored (disk full, folder not writable).
@@ -79,13 +81,6 @@ public:
     void OnClickAvatarAdd();
     void OnClickAvatarEdit();
     void CallbackShowOff() override;
-
-    /// The completion notice for the store flavour and Android SDK level (sentence + location).
-    /// `sPlace`, when given, is where the device's gallery says a person finds the folder (on a
-    /// desktop, "Pictures/Pomwick/Pictures" below the home folder), named instead of the folder
-    /// where there is no Android level (a desktop).
-    static std::string CompletionText(const std::string& sSentenceAlbum, const std::string& sSentenceFolder,
-                                      int iMarket, int iAndroidSDK, bool bMovie, const std::string& sPlace = {});
 
     static void Bind(pw::Binder<SInfoController>& b);
 

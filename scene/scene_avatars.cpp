@@ -56,7 +56,14 @@ void SceneController::OnClickBeforeAvatar() {
 
 void SceneController::CallbackSearchPage() {
     pw::InputField* field = GO_InputField ? GO_InputField->inputField() : nullptr;
-    std::optional<int> a = field ? AvatarStrip::ParsePageNumber(field->text) : std::nullopt;
+    if (!field) return;
+    if (field->text.empty()) {
+        // The field empties itself when tapped: tapped and left without a number, the page
+        // stays and there is nothing to tell.
+        pw::setFieldText(*GO_InputField, std::to_string(iCurrentPage + 1));
+        return;
+    }
+    std::optional<int> a = AvatarStrip::ParsePageNumber(field->text);
     if (!a) {
         if (GO_InputField) pw::setFieldText(*GO_InputField, std::to_string(iCurrentPage + 1));
         SI_Controller->FailedSearch();
@@ -189,6 +196,9 @@ void SceneController::OnClickAvatarDelete(int k) {
 }
 
 void SceneController::AvatarAddEdit() {
+    // Back from dress-up, the strip opens on the page of the girl just made or edited, where the
+    // player was; an edit from page 2 would otherwise come back to the page last tapped.
+    S_Singleton->SetCurrentData(S_Singleton->GetAvatarEdit());
     S_Singleton->SetLoadState(2);
     screens().load("03.Loading");
 }

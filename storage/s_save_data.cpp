@@ -1,5 +1,6 @@
 #include "storage/s_save_data.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "storage/base64.h"
@@ -18,6 +19,11 @@ struct ArrayMember {
     Array array;
     Counts count; // the count that indexes this array
 };
+
+/// The length every array of a count's kind has in a record the editor works on.
+size_t FullLength(Counts count) {
+    return count == &SSaveData::iCountAvatar ? size_t(kSSaveDataAvatarLength) : size_t(kSSaveDataObjectLength);
+}
 
 constexpr std::array<std::pair<std::string_view, Counts>, 6> kScalars = {{
     {"iCountAvatar", &SSaveData::iCountAvatar},
@@ -153,9 +159,14 @@ pw::Result<SSaveData> DeserializeSSaveData(std::span<const uint8_t> bytes) {
         }, a.array);
         if (!error.empty()) return pw::Error{error};
         int32_t count = data.*a.count;
-        if (count < 0 || static_cast<size_t>(count) > LengthOf(data, a.array))
+        const size_t length = LengthOf(data, a.array), full = FullLength(a.count);
+        if (count < 0 || static_cast<size_t>(count) > std::min(length, full))
             return pw::fail("SSaveData: count ", std::to_string(count), " does not fit member ", a.name, " of length ",
-                            std::to_string(LengthOf(data, a.array)));
+                            std::to_string(length), " (a scene holds ", std::to_string(full), ")");
+        // Another writer may store arrays cut after their count (or longer than a scene holds);
+        // the editor fills and saves a record up to its own limits, so every array gets exactly
+        // its full length here, the one place a record is read, and nothing later meets a short one.
+        std::visit([&](auto member) { (data.*member).resize(full); }, a.array);
     }
     return data;
 }

@@ -16,6 +16,11 @@
 #include "storage/nrbf_types.h"
 #include "storage/record_layout.h"
 
+/// Length of every per-avatar array (the scene editor's limit of avatars) and of every per-object
+/// array (its limit of objects of each kind).
+inline constexpr int kSSaveDataAvatarLength = 5;
+inline constexpr int kSSaveDataObjectLength = 150;
+
 struct SSaveData {
     using Strings = std::vector<NullableString>;
     using Ints = std::vector<int32_t>;
@@ -86,7 +91,9 @@ inline constexpr std::array<SSaveData::Ints SSaveData::*, kAvatarLayerSwitchCoun
 /// The message in a buffer grown as the stored form requires (zeros after MessageEnd).
 GrowingBuffer SerializeSSaveData(const SSaveData& data);
 /// Reads a message whose root is an SSaveData. Besides the members' types it checks that every
-/// count lies between 0 and the length of each array of its kind, so a loader may index by it.
+/// count lies between 0 and the length of each array of its kind, and within the editor's limits
+/// (5 avatars, 150 objects of a kind), so a loader may index by it; every array of the result has
+/// its full length (5 or 150), so a saver may write up to the limits.
 pw::Result<SSaveData> DeserializeSSaveData(std::span<const uint8_t> bytes);
 
 /// The slot text: Base64 of the whole serialisation buffer.

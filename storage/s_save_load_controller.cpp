@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kMaxAvatars = 5;
-constexpr int kMaxItems = 150;
+constexpr int kMaxAvatars = kSSaveDataAvatarLength;
+constexpr int kMaxItems = kSSaveDataObjectLength;
 /// The tint of the plain picture shown for a thumbnail that cannot be decoded.
 constexpr pw::Color kPlaceholderTint{0.85f, 0.82f, 0.88f, 1};
 
@@ -99,17 +99,9 @@ void SSaveLoadController::start() {
     sSaveScene.assign(std::size_t(iSaveDataMax), std::string(SceneSlots::kEmpty));
     SaveLoadHost* host = Host();
     pw::PrefStore& store = prefs();
-    if (host && !host->GetEyeColorBugFix()) {
-        // Once per installation every slot is freed, with its title and picture.
-        for (int n = 0; n < iSaveDataMax; ++n) {
-            store.setString(SceneDataKey(n), SceneSlots::kEmpty);
-            store.setString(SceneTitleKey(n), "");
-            store.setString(SceneImageKey(n), "");
-        }
-        host->SetEyeColorBugFix(true);
-    }
     // Free or used from each value's length; only five-byte values are read ("empty" is five).
     const std::size_t emptyLength = SceneSlots::kEmpty.size();
+    int used = 0;
     for (int n = 0; n < iSaveDataMax; ++n) {
         std::string key = SceneDataKey(n);
         std::optional<std::size_t> length = store.stringSize(key);
@@ -117,6 +109,17 @@ void SSaveLoadController::start() {
         if (!length) entry = SceneSlots::kEmpty;   // absent (or not text): the default
         else if (*length == emptyLength) entry = store.getString(key, SceneSlots::kEmpty);
         else entry.clear();   // used; read when loaded
+        used += entry != SceneSlots::kEmpty;
+    }
+    if (host && !host->GetEyeColorBugFix()) {
+        // The one-time reset of stored scenes was made for scenes of an older release, and this
+        // game has none: every scene, title and picture in its store is the player's own. A store
+        // without the flag (a salvaged one, one whose flag was deleted or rewritten, a second
+        // window at first start) keeps them all; only the flag is set.
+        if (used > 0)
+            pw::logWarning("scene slots: the one-time reset flag was not set; " + std::to_string(used) +
+                           " saved scenes kept as they are");
+        host->SetEyeColorBugFix(true);
     }
     SSD_Data.InitAvatars(kMaxAvatars);
     SSD_Data.InitItems(kMaxItems);
@@ -147,8 +150,6 @@ void SSaveLoadController::SaveAvatar(int i, const SavedAvatarColumns& a) {
 void SSaveLoadController::FillRecord() {
     SaveLoadHost& host = *Host();
     SSaveData& d = SSD_Data;
-    if (int(d.iAvatarX.size()) < kMaxAvatars) d.InitAvatars(kMaxAvatars);
-    if (int(d.sEtc.size()) < kMaxItems) d.InitItems(kMaxItems);
     // The entries the last save used go back to null, 0 and false.
     for (const ObjectColumns& o : kObjects) {
         int count = d.*o.count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <spawn.h>
@@ -14,6 +15,9 @@ extern char** environ;
 
 namespace pw {
 namespace {
+// The program an address is handed to on this desktop (found on PATH).
+constexpr const char* kDesktopOpener = "xdg-open";
+
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -83,16 +87,46 @@ bool Device::openAddress(const std::string& address) {
 
 void Device::launch(const std::string& address) {
     m_opened.push_back(address);
-    if (m_options.headless) return;
-    const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+    if (m_options.headless && m_opener.empty()) return;
+    const std::string program = m_opener.empty() ? std::string(kDesktopOpener) : m_opener;
+    const char* argv[] = {program.c_str(), address.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        logWarning("xdg-open is not available to open " + address);
+    if (int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ); err != 0) {
+        openFailed(address, program + " could not be started: " + std::strerror(err));
         return;
     }
-    // The opener hands over to the browser and exits; reap it without blocking the frame loop for long.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener hands over to the browser and exits; the frame loop collects it (reapOpeners).
+    m_openers.push_back({int(pid), address});
+    reapOpeners();
+}
+
+void Device::reapOpeners() {
+    for (std::size_t i = 0; i < m_openers.size();) {
+        int status = 0;
+        pid_t done = waitpid(pid_t(m_openers[i].pid), &status, WNOHANG);
+        if (done == 0) { ++i; continue; }   // still running
+        Opener o = std::move(m_openers[i]);
+        m_openers.erase(m_openers.begin() + std::ptrdiff_t(i));
+        if (done < 0) continue;   // not ours any more: nothing left to collect
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        // A C library that finds the program missing only in the child reports it as status 127.
+        openFailed(o.address, WIFEXITED(status) ? "the opener ended with status " + std::to_string(WEXITSTATUS(status))
+                                                : "the opener was stopped by signal " + std::to_string(WTERMSIG(status)));
+    }
+}
+
+void Device::openFailed(const std::string& address, const std::string& why) {
+    logWarning("could not open " + address + ": " + why);
+    if (m_openFailed) m_openFailed(address);
+}
+
+Device::~Device() {
+    // The finished ones are collected here; one still running is left to finish (waiting would
+    // hold the game's exit on a browser), and the system collects it once the game has ended.
+    for (const Opener& o : m_openers) {
+        int status = 0;
+        waitpid(pid_t(o.pid), &status, WNOHANG);
+    }
 }
 
 } // namespace pw

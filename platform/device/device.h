@@ -33,9 +33,13 @@ struct DeviceOptions {
     std::vector<std::string> allowedAddresses;   // exact http(s) addresses the game may open
 };
 
+
 class Device {
 public:
     explicit Device(DeviceOptions options);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     const std::filesystem::path& dataDir() const { return m_options.dataDir; }
     int screenWidth() const { return m_options.width; }
@@ -66,6 +70,17 @@ public:
     /// opener (run directly, never through a shell; headless runs only record it). False when
     /// refused: not listed, no gate, or the gate is already asking.
     bool openAddress(const std::string& address);
+    /// Collects openers that have finished, without waiting (the frame loop calls it): none is
+    /// left behind as a zombie, and one that ended in failure is told like one that never started.
+    void reapOpeners();
+    /// Openers started and not yet collected.
+    std::size_t openersRunning() const { return m_openers.size(); }
+    /// Told, on the main thread, when an address could not be opened: the opener is missing,
+    /// could not be started, or ended in failure (e.g. no browser). Without a hook it is only logged.
+    void onOpenFailed(std::function<void(const std::string& address)> hook) { m_openFailed = std::move(hook); }
+    /// Another opener program (tests: one that is missing, fails or succeeds). Once set, headless
+    /// runs start it too instead of only recording the address.
+    void setOpener(std::string program) { m_opener = std::move(program); }
     /// Who asks before anything opens: shows the question and runs `pass` on a right answer
     /// only; false when it cannot ask now. Without one, nothing opens.
     using AddressGate = std::function<bool(std::function<void()> pass)>;
@@ -80,8 +95,16 @@ private:
     std::function<void(bool)> m_keepOnHook;
     std::vector<std::string> m_opened;
     AddressGate m_gate;
+    std::string m_opener;   // empty: the desktop's own, and headless runs start nothing
+    struct Opener {
+        int pid;
+        std::string address;
+    };
+    std::vector<Opener> m_openers;
+    std::function<void(const std::string&)> m_openFailed;
 
     void launch(const std::string& address);
+    void openFailed(const std::string& address, const std::string& why);
 };
 
 } // namespace pw

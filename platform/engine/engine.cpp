@@ -270,6 +270,7 @@ void Engine::step() {
     FrameTime t = m_clock.advance(m_backend->frameDelta());
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
     m_gate->update();
+    m_device->reapOpeners();
     m_screens->update(t);
     m_routines.tick(t, RoutineRunner::Phase::Update);
     m_tweens.tick(t);

@@ -1,9 +1,11 @@
 #include "platform/image/gif_quantiser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "platform/image/oklab.h"
 
@@ -44,6 +46,7 @@ public:
         return s;
     }
     std::size_t slots() const { return m_keys.size(); }
+    std::size_t used() const { return m_used; }
     std::uint32_t key(std::size_t s) const { return m_keys[s]; }
     std::uint32_t count(std::size_t s) const { return m_counts[s]; }
 
@@ -110,6 +113,41 @@ Box makeBox(const std::vector<Colour>& cs, std::size_t begin, std::size_t end) {
     return box;
 }
 
+// The colours of [begin, end) rearranged so that those up to the weighted median along `axis` come
+// first (in the total order of value, then key: deterministic); returns the index just past it.
+// Quickselect with nth_element: linear on average, where sorting every box at every split was the
+// largest cost of a frame with a quarter of a million colours.
+std::size_t splitAtWeightedMedian(std::vector<Colour>& cs, std::size_t begin, std::size_t end, int axis) {
+    auto less = [axis](const Colour& a, const Colour& b) {
+        float x = channel(a.lab, axis), y = channel(b.lab, axis);
+        return x != y ? x < y : a.key < b.key;
+    };
+    auto at = [&](std::size_t i) { return cs.begin() + std::ptrdiff_t(i); };
+    std::uint64_t total = 0;
+    for (std::size_t i = begin; i < end; ++i) total += cs[i].count;
+    // The median is the first colour (in order) by which the weight seen reaches half the total;
+    // at least one colour stays on each side.
+    const std::uint64_t half = (total + 1) / 2;
+    std::size_t lo = begin, hi = end - 1;   // the median's index lies in [lo, hi)
+    std::size_t top = end;                   // [lo, top) holds the colours of those places, unordered
+    std::uint64_t before = 0;                // weight of the colours before lo
+    while (hi - lo > 1) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        std::nth_element(at(lo), at(mid), at(top), less);
+        std::uint64_t left = 0;
+        for (std::size_t i = lo; i < mid; ++i) left += cs[i].count;
+        if (before + left >= half) {
+            hi = top = mid;   // reached before mid: the median is in [lo, mid)
+        } else {
+            before += left;
+            lo = mid;
+        }
+    }
+    // [lo, hi) holds one place; put the colour of that place there.
+    std::nth_element(at(lo), at(lo), at(top), less);
+    return lo + 1;
+}
+
 // Median cut in Oklab: always split the box holding the most error, at its weighted median.
 std::vector<Box> medianCut(std::vector<Colour>& cs, int maxColors) {
     std::vector<Box> boxes{makeBox(cs, 0, cs.size())};
@@ -118,20 +156,7 @@ std::vector<Box> medianCut(std::vector<Colour>& cs, int maxColors) {
                                       [](const Box& a, const Box& b) { return a.sse < b.sse; });
         if (worst->sse <= 0) break;
         Box box = *worst;
-        int axis = box.axis;
-        std::sort(cs.begin() + std::ptrdiff_t(box.begin), cs.begin() + std::ptrdiff_t(box.end),
-                  [axis](const Colour& a, const Colour& b) {
-                      float x = channel(a.lab, axis), y = channel(b.lab, axis);
-                      return x != y ? x < y : a.key < b.key;   // total order: deterministic
-                  });
-        std::uint64_t total = 0, seen = 0;
-        for (std::size_t i = box.begin; i < box.end; ++i) total += cs[i].count;
-        std::size_t cut = box.begin + 1;
-        for (std::size_t i = box.begin; i + 1 < box.end; ++i) {
-            seen += cs[i].count;
-            cut = i + 1;
-            if (seen * 2 >= total) break;
-        }
+        std::size_t cut = splitAtWeightedMedian(cs, box.begin, box.end, box.axis);
         *worst = makeBox(cs, box.begin, cut);
         boxes.push_back(makeBox(cs, cut, box.end));
     }
@@ -187,57 +212,71 @@ private:
     std::vector<Lab> m_sorted;
 };
 
-// Nearest palette colour in RGB for colours that are not in the frame (dithered ones): sorted by
-// r+g+b, whose gap bounds the distance from below (|d.(1,1,1)|^2 / 3 <= |d|^2).
+// Nearest palette colour in RGB, for any colour (dithered ones are not in the frame): the colour
+// cube is cut into 32 x 32 x 32 cells, and a cell's candidates, the entries that can be nearest to
+// some colour inside it, are found the first time a colour of it is asked for. Exact (the lowest
+// index wins a tie), and a query looks at a handful of entries rather than a sorted run of them.
 class RgbSearch {
 public:
-    explicit RgbSearch(const std::vector<Rgb>& palette, int count) {
-        for (int i = 0; i < count; ++i) m_order.push_back(i);
-        auto sum = [&](int i) { return palette[std::size_t(i)][0] + palette[std::size_t(i)][1] + palette[std::size_t(i)][2]; };
-        std::sort(m_order.begin(), m_order.end(), [&](int a, int b) { return sum(a) != sum(b) ? sum(a) < sum(b) : a < b; });
-        for (int i : m_order) {
-            m_rgb.push_back(palette[std::size_t(i)]);
-            m_sum.push_back(sum(i));
+    RgbSearch(const std::vector<Rgb>& palette, int count)
+        : m_palette(palette.begin(), palette.begin() + std::clamp(count, 0, int(palette.size()))), m_first(kCells, -1) {}
+
+    int nearest(int r, int g, int b) {
+        const int cell = (r >> kShift) << (2 * kBits) | (g >> kShift) << kBits | (b >> kShift);
+        if (m_first[std::size_t(cell)] < 0) fill(cell);
+        const std::size_t from = std::size_t(m_first[std::size_t(cell)]), to = from + m_count[std::size_t(cell)];
+        int best = std::numeric_limits<int>::max(), bestAt = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const int i = m_candidates[k];
+            const Rgb& c = m_palette[std::size_t(i)];
+            int dr = r - c[0], dg = g - c[1], db = b - c[2];
+            int d = dr * dr + dg * dg + db * db;
+            if (d < best) best = d, bestAt = i;   // candidates are in index order: ties keep the lowest
         }
-    }
-    int nearest(int r, int g, int b) const {
-        int s = r + g + b;
-        std::size_t n = m_sum.size();
-        std::size_t hi = std::size_t(std::lower_bound(m_sum.begin(), m_sum.end(), s) - m_sum.begin()), lo = hi;
-        int best = std::numeric_limits<int>::max();
-        std::size_t bestAt = 0;
-        bool up = hi < n, down = lo > 0;
-        auto dist = [&](std::size_t i) {
-            int dr = r - m_rgb[i][0], dg = g - m_rgb[i][1], db = b - m_rgb[i][2];
-            return dr * dr + dg * dg + db * db;
-        };
-        while (up || down) {
-            if (up) {
-                int gap = m_sum[hi] - s;
-                if (std::int64_t(gap) * gap >= 3 * std::int64_t(best)) up = false;
-                else {
-                    int d = dist(hi);
-                    if (d < best) { best = d; bestAt = hi; }
-                    up = ++hi < n;
-                }
-            }
-            if (down) {
-                int gap = s - m_sum[lo - 1];
-                if (std::int64_t(gap) * gap >= 3 * std::int64_t(best)) down = false;
-                else {
-                    int d = dist(lo - 1);
-                    if (d < best) { best = d; bestAt = lo - 1; }
-                    down = --lo > 0;
-                }
-            }
-        }
-        return m_order[bestAt];
+        return bestAt;
     }
 
 private:
-    std::vector<int> m_order;
-    std::vector<Rgb> m_rgb;
-    std::vector<int> m_sum;
+    static constexpr int kBits = 5, kShift = 8 - kBits, kSide = 1 << kShift, kCells = 1 << (3 * kBits);
+
+    // Squared distance from an entry to the nearest and to the farthest colour of a cell, per axis.
+    static void axisRange(int c, int lo, int& near, int& far) {
+        const int hi = lo + kSide - 1;
+        const int dn = c < lo ? lo - c : c > hi ? c - hi : 0;
+        const int df = std::max(std::abs(c - lo), std::abs(c - hi));
+        near = dn * dn;
+        far = df * df;
+    }
+
+    void fill(int cell) {
+        constexpr int mask = (1 << kBits) - 1;
+        const int lo[3] = {(cell >> (2 * kBits)) << kShift, ((cell >> kBits) & mask) << kShift, (cell & mask) << kShift};
+        m_near.resize(m_palette.size());
+        // An entry can be nearest somewhere in the cell only if its nearest point is no farther
+        // than the farthest point of the entry that is closest at its farthest.
+        int bound = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < m_palette.size(); ++i) {
+            int nearSum = 0, farSum = 0;
+            for (int axis = 0; axis < 3; ++axis) {
+                int n, f;
+                axisRange(m_palette[i][std::size_t(axis)], lo[axis], n, f);
+                nearSum += n;
+                farSum += f;
+            }
+            m_near[i] = nearSum;
+            bound = std::min(bound, farSum);
+        }
+        m_first[std::size_t(cell)] = int(m_candidates.size());
+        for (std::size_t i = 0; i < m_palette.size(); ++i)
+            if (m_near[i] <= bound) m_candidates.push_back(std::uint8_t(i));
+        m_count[std::size_t(cell)] = std::uint16_t(m_candidates.size() - std::size_t(m_first[std::size_t(cell)]));
+    }
+
+    std::vector<Rgb> m_palette;
+    std::vector<int> m_first;                        // per cell: where its candidates start, -1 not yet found
+    std::vector<std::uint16_t> m_count = std::vector<std::uint16_t>(kCells);   // per cell: how many
+    std::vector<std::uint8_t> m_candidates;
+    std::vector<int> m_near;                         // scratch of fill()
 };
 
 struct PixelRegion {
@@ -262,8 +301,114 @@ PixelRegion changedRegion(const Image& frame, const Image* previous) {
     return r;
 }
 
-// A palette of the frame's own colours: exact when they are few, else median cut and k-means in
-// Oklab. Fills slotIndex (ColourCounts slot -> palette index) and returns the mean squared error.
+// Above this many colours a frame's palette is chosen from buckets of them (ColourBuckets).
+constexpr std::size_t kBucketAbove = 8192;
+
+// A frame's colours in buckets of 5 bits a channel, with the sums that give each bucket's mean
+// and spread. Counting into them is a plain array visit, where exact counting of a photograph's
+// quarter of a million colours was a hash table growing and missing the cache.
+class ColourBuckets {
+public:
+    ColourBuckets() : m_sums(1u << 15) {}
+
+    void add(std::uint32_t key, std::uint32_t n) {
+        std::uint64_t r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
+        Sum& s = m_sums[(r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)];
+        s.r += r * n, s.g += g * n, s.b += b * n;
+        s.squares += (r * r + g * g + b * b) * n;
+        s.n += n;
+    }
+
+    /// Each bucket at the weighted mean of its colours (its key is that mean), in bucket order.
+    std::vector<Colour> colours() const {
+        std::vector<Colour> out;
+        for (const Sum& s : m_sums) {
+            if (s.n == 0) continue;
+            std::uint8_t r = mean(s.r, s.n), g = mean(s.g, s.n), b = mean(s.b, s.n);
+            out.push_back({rgbToOklab(r, g, b), std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b,
+                           std::uint32_t(std::min<std::uint64_t>(s.n, 0xFFFFFFFFu)), 0});
+        }
+        return out;
+    }
+
+    /// Mean squared RGB error of showing every colour by `nearest(mean of its bucket)`: the spread
+    /// within each bucket plus the bucket mean's own distance (exact when a bucket takes one entry).
+    template <typename Nearest>
+    double meanError(const std::vector<Rgb>& palette, Nearest&& nearest) const {
+        double err = 0, total = 0;
+        for (const Sum& s : m_sums) {
+            if (s.n == 0) continue;
+            const double n = double(s.n);
+            const double mr = double(s.r) / n, mg = double(s.g) / n, mb = double(s.b) / n;
+            const double spread = double(s.squares) / n - (mr * mr + mg * mg + mb * mb);
+            const Rgb& c = palette[std::size_t(nearest(mean(s.r, s.n), mean(s.g, s.n), mean(s.b, s.n)))];
+            const double dr = mr - c[0], dg = mg - c[1], db = mb - c[2];
+            err += n * (std::max(spread, 0.0) + dr * dr + dg * dg + db * db);
+            total += n;
+        }
+        return total > 0 ? err / total : 0;
+    }
+
+private:
+    struct Sum {
+        std::uint64_t r = 0, g = 0, b = 0, squares = 0, n = 0;
+    };
+    static std::uint8_t mean(std::uint64_t v, std::uint64_t n) { return std::uint8_t((v + n / 2) / n); }
+    std::vector<Sum> m_sums;
+};
+
+// Median cut then k-means passes in Oklab over `work` (weighted colours); appends one entry per
+// cluster to the palette, the RGB mean of its members: the clusters are perceptual, and the final
+// error is then the least a screen can show.
+void clusterPalette(std::vector<Colour>& work, const GifQuality& q, int maxColors, std::vector<Rgb>& palette) {
+    std::vector<Box> boxes = medianCut(work, maxColors);
+    std::vector<Lab> centres(boxes.size());
+    std::vector<int> member(work.size());
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        for (std::size_t i = boxes[b].begin; i < boxes[b].end; ++i) member[i] = int(b);
+    auto updateCentres = [&] {
+        std::vector<double> w(centres.size()), L(centres.size()), A(centres.size()), B(centres.size());
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            double n = work[i].count;
+            std::size_t m = std::size_t(member[i]);
+            w[m] += n;
+            L[m] += n * work[i].lab.L;
+            A[m] += n * work[i].lab.a;
+            B[m] += n * work[i].lab.b;
+        }
+        for (std::size_t m = 0; m < centres.size(); ++m)
+            if (w[m] > 0) centres[m] = {float(L[m] / w[m]), float(A[m] / w[m]), float(B[m] / w[m])};
+    };
+    updateCentres();
+    for (int pass = 0; pass < q.refinePasses; ++pass) {
+        LabSearch search(centres);
+        bool moved = false;
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            int m = search.nearest(work[i].lab);
+            moved |= m != member[i];
+            member[i] = m;
+        }
+        if (!moved) break;
+        updateCentres();
+    }
+    std::vector<std::uint64_t> w(centres.size()), r(centres.size()), g(centres.size()), b(centres.size());
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        std::size_t m = std::size_t(member[i]);
+        std::uint64_t n = work[i].count;
+        w[m] += n;
+        r[m] += n * (work[i].key >> 16);
+        g[m] += n * ((work[i].key >> 8) & 0xFF);
+        b[m] += n * (work[i].key & 0xFF);
+    }
+    for (std::size_t m = 0; m < centres.size(); ++m) {
+        if (w[m] == 0) continue;
+        palette.push_back({std::uint8_t((r[m] + w[m] / 2) / w[m]), std::uint8_t((g[m] + w[m] / 2) / w[m]),
+                           std::uint8_t((b[m] + w[m] / 2) / w[m])});
+    }
+}
+
+// A palette of a set of exact colours: the colours themselves when they are few, else clustered.
+// Fills slotIndex (ColourCounts slot -> palette index) and returns the mean squared error.
 double choosePalette(ColourCounts& counts, const GifQuality& q, int maxColors, std::vector<Rgb>& palette,
                      std::vector<std::uint8_t>& slotIndex) {
     std::vector<Colour> cs;
@@ -283,54 +428,8 @@ double choosePalette(ColourCounts& counts, const GifQuality& q, int maxColors, s
         }
         return 0;
     }
-
-    std::vector<Box> boxes = medianCut(cs, maxColors);
-    std::vector<Lab> centres(boxes.size());
-    std::vector<int> member(cs.size());
-    for (std::size_t b = 0; b < boxes.size(); ++b)
-        for (std::size_t i = boxes[b].begin; i < boxes[b].end; ++i) member[i] = int(b);
-    auto updateCentres = [&] {
-        std::vector<double> w(centres.size()), L(centres.size()), A(centres.size()), B(centres.size());
-        for (std::size_t i = 0; i < cs.size(); ++i) {
-            double n = cs[i].count;
-            std::size_t m = std::size_t(member[i]);
-            w[m] += n;
-            L[m] += n * cs[i].lab.L;
-            A[m] += n * cs[i].lab.a;
-            B[m] += n * cs[i].lab.b;
-        }
-        for (std::size_t m = 0; m < centres.size(); ++m)
-            if (w[m] > 0) centres[m] = {float(L[m] / w[m]), float(A[m] / w[m]), float(B[m] / w[m])};
-    };
-    updateCentres();
-    for (int pass = 0; pass < q.refinePasses; ++pass) {
-        LabSearch search(centres);
-        bool moved = false;
-        for (std::size_t i = 0; i < cs.size(); ++i) {
-            int m = search.nearest(cs[i].lab);
-            moved |= m != member[i];
-            member[i] = m;
-        }
-        if (!moved) break;
-        updateCentres();
-    }
-    // Entries are the RGB means of their members, and each colour then takes the entry nearest in
-    // RGB: the clusters are perceptual, the final error is the least a screen can show.
-    std::vector<std::uint64_t> w(centres.size()), r(centres.size()), g(centres.size()), b(centres.size());
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-        std::size_t m = std::size_t(member[i]);
-        std::uint64_t n = cs[i].count;
-        w[m] += n;
-        r[m] += n * (cs[i].key >> 16);
-        g[m] += n * ((cs[i].key >> 8) & 0xFF);
-        b[m] += n * (cs[i].key & 0xFF);
-    }
-    for (std::size_t m = 0; m < centres.size(); ++m) {
-        if (w[m] == 0) continue;
-        Rgb c{std::uint8_t((r[m] + w[m] / 2) / w[m]), std::uint8_t((g[m] + w[m] / 2) / w[m]),
-              std::uint8_t((b[m] + w[m] / 2) / w[m])};
-        palette.push_back(c);
-    }
+    std::vector<Colour> work = cs;
+    clusterPalette(work, q, maxColors, palette);
     RgbSearch search(palette, int(palette.size()));
     double err = 0, total = 0;
     for (const Colour& c : cs) {
@@ -356,8 +455,17 @@ GifQuality gifQualityForSetting(int setting) {
     setting = std::clamp(setting, 1, 100);
     GifQuality q;
     q.refinePasses = setting <= 20 ? 4 : setting <= 50 ? 2 : setting <= 80 ? 1 : 0;
-    q.runTolerance = setting <= 20 ? 3 : 3 * setting / 10;
-    q.refineAboveError = setting <= 20 ? 3 : 3 * setting / 5;
+    if (setting <= 20) {
+        // Full effort, and still a trade: from 1 (every unchanged pixel and every mend exact) to
+        // 20 (about one level per channel either way).
+        q.runTolerance = (3 * setting + 10) / 20;
+        q.refineAboveError = (3 * setting + 10) / 20;
+    } else {
+        // Coarser: fewer passes, looser runs and mends, and fewer colours (255 down to 96 at 100).
+        q.runTolerance = 3 * setting / 10;
+        q.refineAboveError = 3 * setting / 5;
+        q.maxColors = 255 - (setting - 20) * 2;
+    }
     return q;
 }
 
@@ -376,26 +484,52 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
         return !previous || !samePixel(p, previous->pixel(x, y));
     };
 
-    // Count the changed pixels' colours; a run of one colour costs one table visit.
+    // Count the changed pixels' colours; a run of one colour costs one visit. Exactly while they
+    // are few enough to keep each one (then each keeps its own entry or its nearest), in buckets
+    // as well, which take over when there are more.
     ColourCounts counts;
+    ColourBuckets buckets;
+    bool manyColours = false;
     bool anyUnchanged = false;
+    std::size_t changedPixels = 0;
+    auto count = [&](std::uint32_t key, std::uint32_t n) {
+        buckets.add(key, n);
+        if (manyColours) return;
+        counts.add(key, n);
+        manyColours = counts.used() > kBucketAbove;
+    };
     for (int y = region.y0; y < region.y1; ++y) {
         std::uint32_t runKey = 0, run = 0;
         for (int x = region.x0; x < region.x1; ++x) {
             const std::uint8_t* p = frame.pixel(x, y);
             if (!changed(p, x, y)) { anyUnchanged = true; continue; }
+            ++changedPixels;
             std::uint32_t k = rgbKey(p);
             if (run && k == runKey) { ++run; continue; }
-            if (run) counts.add(runKey, run);
+            if (run) count(runKey, run);
             runKey = k;
             run = 1;
         }
-        if (run) counts.add(runKey, run);
+        if (run) count(runKey, run);
     }
     std::vector<std::uint8_t> slotIndex;
-    // After the first frame some colours stay free for mending what earlier frames left.
-    const int colours = std::clamp(quality.maxColors - (previous ? quality.refineReserve : 0), 2, 255);
-    double meanError = choosePalette(counts, quality, colours, out.palette, slotIndex);
+    // After the first frame some colours stay free for mending what earlier frames left, as many
+    // as the still part of the picture has a claim to: a frame that changes nearly everywhere
+    // (grain, a pan) needs its whole palette for what changed.
+    const double still = 1.0 - double(changedPixels) / (double(frame.width) * frame.height);
+    // (The reserve is a share of the palette: a smaller palette keeps a smaller one.)
+    const int reserve = previous ? int(std::lround(quality.refineReserve * still * quality.maxColors / 255.0)) : 0;
+    const int colours = std::clamp(quality.maxColors - reserve, 2, 255);
+    double meanError = 0;
+    std::optional<RgbSearch> bucketSearch;
+    if (manyColours) {
+        std::vector<Colour> work = buckets.colours();
+        clusterPalette(work, quality, colours, out.palette);
+        bucketSearch.emplace(out.palette, int(out.palette.size()));
+        meanError = buckets.meanError(out.palette, [&](int r, int g, int b) { return bucketSearch->nearest(r, g, b); });
+    } else {
+        meanError = choosePalette(counts, quality, colours, out.palette, slotIndex);
+    }
     const int opaque = int(out.palette.size());
     if (anyUnchanged) out.transparent = kUnchanged;
 
@@ -405,7 +539,8 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
     if (meanError == 0) dither = GifDither::None;   // every colour is exact
 
     out.indices.assign(std::size_t(w) * h, kUnchanged);
-    RgbSearch search(out.palette, opaque);
+    // The buckets' search has found cells already; it is the same palette.
+    RgbSearch search = bucketSearch ? std::move(*bucketSearch) : RgbSearch(out.palette, opaque);
     // Diffusion errors of this row and the next, with a guard cell at each end; in 1/16 steps.
     std::vector<int> errCur, errNext;
     if (dither == GifDither::Diffusion) {
@@ -416,6 +551,9 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
         const int fy = region.y0 + y;
         std::uint8_t* row = out.indices.data() + std::size_t(y) * w;
         const bool reverse = dither == GifDither::Diffusion && (y & 1);
+        // Cartoon rows are long runs of one colour: the last colour's entry is kept at hand.
+        std::uint32_t lastKey = 0xFFFFFFFFu;
+        int lastIndex = 0;
         for (int i = 0; i < w; ++i) {
             const int x = reverse ? w - 1 - i : i;
             const int fx = region.x0 + x;
@@ -423,7 +561,10 @@ GifFrameIndices reduceGifFrame(const Image& frame, const Image* previous, const 
             if (!changed(p, fx, fy)) continue;
             int index;
             if (dither == GifDither::None) {
-                index = slotIndex[counts.find(rgbKey(p))];
+                const std::uint32_t key = rgbKey(p);
+                if (key != lastKey)
+                    lastIndex = manyColours ? search.nearest(p[0], p[1], p[2]) : slotIndex[counts.find(key)], lastKey = key;
+                index = lastIndex;
             } else if (dither == GifDither::Ordered) {
                 int d = (kBayer8[fy & 7][fx & 7] - 32) / 8;   // -4..3 levels
                 index = search.nearest(std::clamp(p[0] + d, 0, 255), std::clamp(p[1] + d, 0, 255),

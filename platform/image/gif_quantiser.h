@@ -46,8 +46,9 @@ struct GifQuality {
 };
 
 /// The recorder's quality setting, 1..100 (clamped). As with the sampling factor of common GIF
-/// recorders, lower is finer: up to 20 full effort (four k-means passes, unchanged pixels kept
-/// within about one level per channel); above it fewer passes and looser runs, for speed and size.
+/// recorders, lower is finer: up to 20 full effort (four k-means passes), from exact runs and mends
+/// at 1 to about one level per channel at 20; above it fewer passes and looser runs, for speed and
+/// size. Every step of the range trades size for fidelity.
 GifQuality gifQualityForSetting(int setting);
 
 /// One frame: a rectangle of palette indices. After reduceGifFrame the pixels that did not change

@@ -8,6 +8,7 @@
 
 #include "platform/image/file_bytes.h"
 #include "platform/image/image_limits.h"
+#include "platform/image/png_reader.h"
 #include "platform/image/png_writer.h"
 
 // libpng reports errors by longjmp. We use its simplified API, whose setjmp lives inside libpng
@@ -36,6 +37,11 @@ bool validImage(const Image& image) {
 } // namespace
 
 Result<Image> decodePng(std::span<const std::uint8_t> bytes) {
+    if (std::optional<Image> quick = readPngQuick(bytes)) return std::move(*quick);
+    return decodePngWithLibpng(bytes);
+}
+
+Result<Image> decodePngWithLibpng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("decodePng: not a PNG");
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.img, bytes.data(), bytes.size()))

@@ -14,7 +14,11 @@
 namespace pw {
 
 /// Decodes a whole PNG held in memory; damaged or truncated data is an error, never a crash.
+/// The game's own pictures take the quick reader (png_reader.h), everything else libpng.
 Result<Image> decodePng(std::span<const std::uint8_t> bytes);
+
+/// Any PNG through libpng alone: what decodePng gives for what the quick reader leaves.
+Result<Image> decodePngWithLibpng(std::span<const std::uint8_t> bytes);
 
 /// Small: libpng with zlib's usual effort. Fast: our own writer (png_writer.h), libpng's filter
 /// choice with libdeflate, rows filtered in parallel: under half the time and no larger; what the

@@ -28,12 +28,18 @@ struct PrefStoreOptions {
     /// Values up to this many bytes stay in memory once read; larger ones (saved scenes, thumbnails)
     /// are read from the file each time, so a full store never sits in memory.
     std::size_t cacheValueLimit = 1024;
+    /// Never writes the file (nor creates it, nor its write-ahead log); every flush with pending
+    /// writes fails. When the file cannot be read in the usual way (its folder cannot hold the
+    /// log's index, another process holds it locked), its pages are read as they are on disk.
+    bool readOnly = false;
 };
 
 /// How the game's store came to be at start (see store_recovery.h).
 enum class StoreStart {
     Opened,      // the file was sound
     Recovered,   // the file was damaged: kept aside, readable rows copied into a fresh store
+    ReadOnly,    // the file opened for reading only (a full disk, a read-only medium, a folder not
+                 // the player's, a lock held elsewhere): what it holds is there, nothing new is kept
     Unavailable, // no store could be opened or created: values live in memory for this run only
 };
 
@@ -46,6 +52,10 @@ public:
     /// A store for this run only, for when no file can be had: reads and writes work in memory
     /// and every flush with pending writes fails with `reason`, so nothing is shown as saved.
     static PrefStore unavailable(std::string reason);
+    /// Makes every later flush with pending writes fail with `reason` (a store opened read-only,
+    /// or one filled in memory from a damaged file that could not be replaced).
+    void refuseWrites(std::string reason) { m_unavailable = std::move(reason); }
+    bool writable() const { return m_unavailable.empty(); }
 
     /// A moved-from store may only be destroyed or assigned to.
     PrefStore(PrefStore&&) noexcept;
@@ -96,9 +106,19 @@ public:
     StoreStart howOpened() const { return m_start; }
     void setHowOpened(StoreStart start) { m_start = start; }
 
+    /// The player is still to be told about an earlier rebuild (see store_recovery.h); forgetting
+    /// it removes that note, once she has seen it.
+    void forgetStartNotice();
+
+    /// Keys whose row failed its checksum when read in this run (the value is handed out as read).
+    const std::vector<std::string>& damagedKeys() const { return m_damagedKeys; }
+    /// True once damage was found while running: the next start rebuilds the store from the rows.
+    bool salvageDue() const { return m_salvageDue; }
+
     /// A check of the file running on another thread (its result: "ok" or the first problem).
-    /// When it reports a damaged index the next read or flush rebuilds the index from the rows,
-    /// so no key reads as absent because of it; other damage is left to the next start.
+    /// When it reports a damaged index the next read or flush rebuilds the index from the rows
+    /// (a key garbled in its row is taken back from the index when the row's checksum says so),
+    /// so no key reads as absent because of it; other damage makes the next start rebuild.
     void watchCheck(std::future<std::string> check) { m_check = std::move(check); }
     /// Waits for the check and applies it; the result ("" when none was running).
     std::string finishCheck();
@@ -122,6 +142,13 @@ private:
     void beginReading();
     void applyCheck(bool wait);
     void endReading();
+    Status migrate();
+    /// Damage seen while running: logged, and the next start rebuilds the store.
+    void noteDamage(const std::string& what);
+    bool repairKeys();
+    /// The value of `key` as a `want`, when its row holds another type only because its type
+    /// code is damaged (the row's checksum says which); nothing otherwise.
+    std::optional<PrefValue> valueWithDamagedType(std::string_view key, PrefType want);
 
     std::filesystem::path m_file;
     PrefStoreOptions m_options;
@@ -131,6 +158,9 @@ private:
     std::future<std::string> m_check;
     std::string m_checkResult;
     bool m_reading = false; // a read transaction is open
+    bool m_hasSums = true;  // rows carry checksums (an older file opened read-only may not)
+    bool m_salvageDue = false;
+    std::vector<std::string> m_damagedKeys;
     // nullopt marks a pending remove.
     std::map<std::string, std::optional<PrefValue>, std::less<>> m_pending;
     // What the file holds, as far as it was read; nullopt marks a key known to be absent.

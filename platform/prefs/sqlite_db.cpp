@@ -1,5 +1,7 @@
 #include "platform/prefs/sqlite_db.h"
 
+#include <cstdio>
+
 namespace pw {
 
 std::string SqliteStatement::Run::columnText(int i) const {
@@ -9,18 +11,48 @@ std::string SqliteStatement::Run::columnText(int i) const {
     return p ? std::string(p, std::size_t(n)) : std::string();
 }
 
-Result<SqliteDb> SqliteDb::open(const std::filesystem::path& file) {
+Result<SqliteDb> SqliteDb::open(const std::filesystem::path& file, Mode mode) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = file.string();
+    switch (mode) {
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::Snapshot: {
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        // A URI path: '%', '?' and '#' would end or change it.
+        std::string escaped;
+        for (char c : name) {
+            if (c == '%' || c == '?' || c == '#') {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                escaped += buf;
+            } else escaped += c;
+        }
+        name = "file:" + escaped + "?immutable=1";
+        break;
+    }
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     SqliteDb db;
     db.m_db.reset(raw); // the handle needs closing even when opening failed
     if (rc != SQLITE_OK) {
         return fail(file.string(), ": ", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     }
     sqlite3_extended_result_codes(raw, 1);
+    harden(raw);
     return db;
 }
+
+void SqliteDb::harden(sqlite3* raw) {
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
+
+bool SqliteDb::readOnly() const { return m_db && sqlite3_db_readonly(m_db.get(), "main") == 1; }
 
 Status SqliteDb::exec(const char* sql) {
     char* msg = nullptr;

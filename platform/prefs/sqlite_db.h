@@ -57,12 +57,14 @@ public:
         double columnDouble(int i) const { return sqlite3_column_double(m_s, i); }
         std::string columnText(int i) const;
         int columnType(int i) const { return sqlite3_column_type(m_s, i); }
+        sqlite3_stmt* raw() const { return m_s; }
 
     private:
         sqlite3_stmt* m_s;
     };
 
     Run run() { return Run(m_stmt.get()); }
+    bool valid() const { return m_stmt != nullptr; }
 
 private:
     SqliteStatementHandle m_stmt;
@@ -71,14 +73,27 @@ private:
 /// One connection to a database file.
 class SqliteDb {
 public:
-    /// Opens (creating if absent) the file read-write. Does not read the file yet.
-    static Result<SqliteDb> open(const std::filesystem::path& file);
+    enum class Mode {
+        ReadWrite,   // created when absent
+        ReadOnly,    // never written, never created
+        Snapshot,    // read-only and taken as unchanging: no locks, no write-ahead log (a file
+                     // on a medium that cannot hold the log's index, or one another process holds)
+    };
+    /// Opens the file; does not read it yet. Every connection runs defensively: no triggers, no
+    /// views, no functions called from a file's schema, so a file planted in the data folder can
+    /// only ever be data.
+    static Result<SqliteDb> open(const std::filesystem::path& file, Mode mode = Mode::ReadWrite);
 
     /// Runs SQL without parameters (schema, pragmas, BEGIN/COMMIT).
     Status exec(const char* sql);
     Result<SqliteStatement> prepare(std::string_view sql);
     /// Runs a statement that yields one integer (e.g. a pragma) and returns it.
     Result<std::int64_t> queryInt(std::string_view sql);
+
+    /// The defensive settings of open(), for connections made elsewhere.
+    static void harden(sqlite3* raw);
+    /// True when the connection cannot write (opened read-only, or the file or medium is).
+    bool readOnly() const;
 
     /// The connection's last error, for messages.
     std::string lastError() const;

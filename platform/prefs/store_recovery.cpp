@@ -4,13 +4,19 @@
 #include <ctime>
 #include <future>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include "platform/base/log.h"
 #include "platform/prefs/sqlite_db.h"
+#include "platform/prefs/store_files.h"
+#include "platform/prefs/store_schema.h"
 
 namespace pw {
 namespace {
+
+namespace schema = store_schema;
+namespace files = store_files;
 
 std::string runCheck(const std::filesystem::path& file, const char* pragma);
 
@@ -25,10 +31,24 @@ SqliteHandle openReadOnly(const std::filesystem::path& file) {
     SqliteHandle db(raw);
     if (raw) {
         sqlite3_extended_result_codes(raw, 1);
+        SqliteDb::harden(raw);
+        sqlite3_busy_timeout(raw, 300);
         // The same guards as the game's own connection: no memory map, cell sizes checked.
         sqlite3_exec(raw, "PRAGMA mmap_size = 0; PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     }
     return db;
+}
+
+std::int64_t pragmaInt(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* raw = nullptr;
+    ok = false;
+    std::int64_t v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW) {
+        v = sqlite3_column_int64(raw, 0);
+        ok = true;
+    }
+    sqlite3_finalize(raw);
+    return v;
 }
 
 struct Probe {
@@ -38,10 +58,18 @@ struct Probe {
 
 Probe probe(const std::filesystem::path& file) {
     std::string result = quickCheck(file);
-    if (result == "ok") return {};
     // "cannot open ..." is not damage: the file may be fine and only the folder unreadable.
     if (result.rfind("cannot open", 0) == 0) return {false, result};
-    return {true, result};
+    if (result != "ok") return {true, result};
+    // A file marked as ours whose schema is not the game's own (a trigger, a view, another table
+    // or index) is refused as damaged: its rows are data, everything else is thrown away.
+    SqliteHandle db = openReadOnly(file);
+    bool ok = false;
+    std::int64_t appId = db ? pragmaInt(db.get(), "PRAGMA application_id", ok) : 0;
+    if (!ok || appId != schema::kApplicationId) return {};
+    std::string why;
+    if (schema::readLayout(db.get(), why) == schema::Layout::Foreign) return {true, why};
+    return {};
 }
 
 std::filesystem::path damagedName(const std::filesystem::path& file) {
@@ -56,64 +84,135 @@ std::filesystem::path damagedName(const std::filesystem::path& file) {
     return name;
 }
 
-/// Moves the file and its write-ahead log together, so the copy still reads as it was.
+/// Moves the file and its write-ahead log together, so the copy still reads as it was. Each
+/// part already moved by an earlier, killed try is left where it is.
 Status moveAside(const std::filesystem::path& file, const std::filesystem::path& to) {
     std::error_code ec;
-    std::filesystem::rename(file, to, ec);
-    if (ec) return fail("cannot move ", file.string(), " aside: ", ec.message());
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, to.string() + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path from = file.string() + suffix, dest = to.string() + suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
+        if (std::filesystem::exists(std::filesystem::symlink_status(dest, ec))) {
+            if (*suffix == '\0') return fail("cannot move ", file.string(), " aside: ", dest.string(), " exists");
+            continue;
+        }
+        std::filesystem::rename(from, dest, ec);
+        if (ec) return fail("cannot move ", from.string(), " aside: ", ec.message());
     }
-    return {};
+    return files::syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
-/// One row as read from the damaged copy, if it is a row the store could have written.
-bool readRow(sqlite3_stmt* st, std::string& key, PrefValue& value) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (!k) return false;
-    key.assign(k, std::size_t(sqlite3_column_bytes(st, 0)));
-    switch (sqlite3_column_int(st, 1)) {
+/// A value of a row as read from the damaged copy, if it is one the store could have written.
+std::optional<PrefValue> valueFrom(std::int64_t type, const store_schema::StoredValue& v) {
+    using K = store_schema::StoredValue;
+    switch (type) {
     case 0:
-        if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) return false;
-        value = int(sqlite3_column_int64(st, 2));
-        return true;
+        if (v.kind != K::Integer) return std::nullopt;
+        return PrefValue(int(v.integer));
     case 1:
-        value = sqlite3_column_type(st, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                           : float(sqlite3_column_double(st, 2));
-        return true;
-    case 2: {
-        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        value = std::string(v ? v : "", std::size_t(sqlite3_column_bytes(st, 2)));
-        return true;
-    }
-    default: return false;
+        if (v.kind == K::Null) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+        if (v.kind == K::Real) return PrefValue(float(v.real));
+        if (v.kind == K::Integer) return PrefValue(float(v.integer));
+        return std::nullopt;
+    case 2:
+        if (v.kind == K::Text) return PrefValue(std::string(v.text));
+        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
 struct Salvage {
-    std::size_t copied = 0, lost = 0;
+    std::size_t copied = 0, lost = 0, damaged = 0, keysMended = 0;
 };
 
-/// Copies every readable row of `from` into `to`. A plain scan stops at the first damaged page;
-/// then each row is looked up by its number, which reaches rows behind the damage too.
+/// Row number -> key as the key index holds it, as far as the index can be read.
+std::map<std::int64_t, std::string> indexKeys(sqlite3* db) {
+    std::map<std::int64_t, std::string> out;
+    sqlite3_stmt* raw = nullptr;
+    std::string sql = std::string("SELECT key, rowid FROM prefs INDEXED BY ") + schema::kKeyIndex;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return out;
+    SqliteStatementHandle st(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (k) out.emplace(sqlite3_column_int64(raw, 1), std::string(k, std::size_t(sqlite3_column_bytes(raw, 0))));
+    }
+    return out;
+}
+
+/// Copies every readable row of `from` into `to`: only the data, under the game's own schema.
+/// A plain scan stops at the first damaged page; then each row is looked up by its number,
+/// which reaches rows behind the damage too. A row failing its checksum is copied as it reads
+/// (it is what is left of it) and counted as damaged, unless the key index holds the key the
+/// checksum was made with: then it goes under that key.
 Salvage salvageRows(const std::filesystem::path& from, PrefStore& to) {
     Salvage out;
     SqliteHandle db = openReadOnly(from);
     if (!db) return out;
+    // Only from a table named prefs: anything else of that name is not the game's.
+    {
+        sqlite3_stmt* raw = nullptr;
+        bool table = false;
+        if (sqlite3_prepare_v2(db.get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &raw,
+                               nullptr) == SQLITE_OK)
+            table = sqlite3_step(raw) == SQLITE_ROW;
+        sqlite3_finalize(raw);
+        if (!table) return out;
+    }
+    bool sums = false;
+    {
+        sqlite3_stmt* raw = nullptr;
+        sums = sqlite3_prepare_v2(db.get(), "SELECT sum FROM prefs LIMIT 0", -1, &raw, nullptr) == SQLITE_OK;
+        sqlite3_finalize(raw);
+    }
+    std::map<std::int64_t, std::string> fromIndex = sums ? indexKeys(db.get()) : std::map<std::int64_t, std::string>{};
+    std::string key;
+    auto take = [&](sqlite3_stmt* st, std::int64_t rowid) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!k) {
+            ++out.lost;
+            return;
+        }
+        key.assign(k, std::size_t(sqlite3_column_bytes(st, 0)));
+        std::int64_t type = sqlite3_column_int64(st, 1);
+        schema::StoredValue stored = schema::storedColumn(st, 2);
+        if (sums && sqlite3_column_type(st, 3) == SQLITE_INTEGER) {
+            std::int64_t sum = sqlite3_column_int64(st, 3);
+            // The checksum names the key and type the row was written with: a garbled key is
+            // taken from the index, a garbled type code from the three there are.
+            bool found = false;
+            auto it = fromIndex.find(rowid);
+            std::string keys[2] = {key, it != fromIndex.end() ? it->second : key};
+            for (const std::string& candidate : keys) {
+                for (std::int64_t t : {type, std::int64_t(0), std::int64_t(1), std::int64_t(2)}) {
+                    if (!found && schema::recordSum(candidate, t, stored) == sum) {
+                        if (candidate != key || t != type) ++out.keysMended;
+                        key = candidate;
+                        type = t;
+                        found = true;
+                    }
+                }
+            }
+            if (!found) ++out.damaged;
+        }
+        std::optional<PrefValue> v = valueFrom(type, stored);
+        if (!v) {
+            ++out.lost;
+            return;
+        }
+        to.set(key, std::move(*v));
+        ++out.copied;
+    };
+
     sqlite3_stmt* raw = nullptr;
     std::int64_t last = 0;
     bool complete = false;
-    std::string key;
-    PrefValue value;
-    if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value, rowid FROM prefs NOT INDEXED ORDER BY rowid", -1, &raw,
-                           nullptr) == SQLITE_OK) {
+    std::string cols = sums ? "key, type, value, sum" : "key, type, value, NULL";
+    std::string scanSql = "SELECT " + cols + ", rowid FROM prefs NOT INDEXED ORDER BY rowid";
+    if (sqlite3_prepare_v2(db.get(), scanSql.c_str(), -1, &raw, nullptr) == SQLITE_OK) {
         SqliteStatementHandle scan(raw);
         int rc;
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(raw, 3);
-            if (readRow(raw, key, value)) to.set(key, std::move(value)), ++out.copied;
-            else ++out.lost;
+            last = sqlite3_column_int64(raw, 4);
+            take(raw, last);
         }
         complete = rc == SQLITE_DONE;
     }
@@ -128,28 +227,96 @@ Salvage salvageRows(const std::filesystem::path& from, PrefStore& to) {
     // Rows are numbered in the order keys were first written; a game store has some 12,000.
     highest = std::max<std::int64_t>(highest, last + 20000);
     raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM prefs WHERE rowid = ?1", -1, &raw, nullptr) !=
-        SQLITE_OK)
-        return out;
+    std::string lookupSql = "SELECT " + cols + " FROM prefs WHERE rowid = ?1";
+    if (sqlite3_prepare_v2(db.get(), lookupSql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return out;
     SqliteStatementHandle lookup(raw);
     for (std::int64_t id = last + 1; id <= highest; ++id) {
         sqlite3_bind_int64(raw, 1, id);
         int rc = sqlite3_step(raw);
-        if (rc == SQLITE_ROW) {
-            if (readRow(raw, key, value)) to.set(key, std::move(value)), ++out.copied;
-            else ++out.lost;
-        } else if (rc != SQLITE_DONE) {
-            ++out.lost;
-        }
+        if (rc == SQLITE_ROW) take(raw, id);
+        else if (rc != SQLITE_DONE) ++out.lost;
         sqlite3_reset(raw);
     }
     return out;
 }
 
+/// Removes the store file and its companions of a name (a rebuild cut short leaves them).
+void removeStoreFiles(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix, ec);
+}
+
+/// Builds the fresh store beside the old one from the rows of `damaged`, and gives it the store's
+/// name only once it is complete and on disk. A kill at any point leaves either the old state
+/// (the rebuild is begun again at the next start) or the finished store.
+Status rebuild(const std::filesystem::path& file, const std::filesystem::path& damaged, PrefStoreOptions options,
+               OpenedStore& out) {
+    const std::filesystem::path fresh = files::rebuilt(file);
+    removeStoreFiles(fresh);
+    Salvage saved;
+    {
+        auto store = PrefStore::open(fresh, options);
+        if (!store) return fail(store.error());
+        saved = salvageRows(damaged, *store);
+        if (Status s = store->flush(); !s) return s;
+    }   // closed: the write-ahead log is folded into the file and removed
+    std::error_code ec;
+    if (std::filesystem::exists(fresh.string() + "-wal", ec)) return fail("the rebuilt store kept its log");
+    std::filesystem::remove(fresh.string() + "-shm", ec);
+    out.rowsCopied = saved.copied;
+    out.rowsLost = saved.lost;
+    out.rowsDamaged = saved.damaged;
+    out.keysMended = saved.keysMended;
+    logError("preference store: " + std::to_string(saved.copied) + " rows copied from the damaged file (" +
+             std::to_string(saved.damaged) + " failing their checksum, " + std::to_string(saved.lost) +
+             " unreadable, " + std::to_string(saved.keysMended) + " keys mended)");
+    // The note comes first: once the store has its name, the player is sure to be told.
+    std::string note = "recovered " + damaged.filename().string() + "\n";
+    if (Status s = files::writeDurably(files::notice(file), note); !s) return s;
+    if (Status s = files::syncFile(fresh); !s) return s;
+    if (Status s = files::renameDurably(fresh, file); !s) return s;
+    if (Status s = files::removeDurably(files::recovering(file)); !s) return s;
+    return files::removeDurably(files::salvageDue(file));
+}
+
+/// When the store cannot be rebuilt (no room, a folder that cannot be written): what the damaged
+/// file still holds, in memory, so her girls and scenes are there to see; nothing is kept.
+void readDamagedInMemory(const std::filesystem::path& damaged, const std::string& why, OpenedStore& out) {
+    out.store = PrefStore::unavailable(why);
+    Salvage saved = salvageRows(damaged, out.store);
+    out.rowsCopied = saved.copied;
+    out.rowsLost = saved.lost;
+    out.rowsDamaged = saved.damaged;
+    out.start = saved.copied ? StoreStart::ReadOnly : StoreStart::Unavailable;
+    out.reason = why;
+    out.store.setHowOpened(out.start);
+}
+
 } // namespace
 
 std::string quickCheck(const std::filesystem::path& file) { return runCheck(file, "PRAGMA quick_check(1)"); }
-std::string integrityCheck(const std::filesystem::path& file) { return runCheck(file, "PRAGMA integrity_check(1)"); }
+
+std::string integrityCheck(const std::filesystem::path& file) {
+    std::string result = runCheck(file, "PRAGMA integrity_check(1)");
+    if (result != "ok") return result;
+    // Every row against its own checksum: damage inside a value that the structure cannot show.
+    SqliteHandle db = openReadOnly(file);
+    if (!db) return result;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value, sum FROM prefs NOT INDEXED", -1, &raw, nullptr) != SQLITE_OK)
+        return result;   // an older file without checksums
+    SqliteStatementHandle st(raw);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::string_view key(k ? k : "", std::size_t(sqlite3_column_bytes(raw, 0)));
+        if (schema::recordSum(key, sqlite3_column_int64(raw, 1), schema::storedColumn(raw, 2)) !=
+            sqlite3_column_int64(raw, 3))
+            return "row \"" + std::string(key.substr(0, 64)) + "\" fails its checksum";
+    }
+    if (rc != SQLITE_DONE) return sqlite3_errmsg(db.get());
+    return result;
+}
 
 namespace {
 std::string runCheck(const std::filesystem::path& file, const char* pragma) {
@@ -171,45 +338,89 @@ std::string runCheck(const std::filesystem::path& file, const char* pragma) {
 OpenedStore openStoreForGame(const std::filesystem::path& file, PrefStoreOptions options) {
     OpenedStore out{PrefStore::unavailable("not opened yet")};
     std::error_code ec;
-    bool exists = std::filesystem::is_regular_file(file, ec);
-    Probe found = exists ? probe(file) : Probe{};
-    if (found.damaged) {
-        out.damagedCopy = damagedName(file);
-        if (Status s = moveAside(file, out.damagedCopy); !s) {
-            out.start = StoreStart::Unavailable;
-            out.reason = found.problem + "; " + s.error();
-            out.store = PrefStore::unavailable(out.reason);
-            out.store.setHowOpened(out.start);
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+
+    // A rebuild that a kill cut short is finished first, from the damaged copy it names.
+    std::filesystem::path damaged;
+    std::string problem;
+    if (auto note = files::readSmall(files::recovering(file))) {
+        std::string name = note->substr(0, note->find('\n'));
+        if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
+            damaged = folder / name;
+            problem = "an earlier rebuild was cut short";
+        }
+    }
+    if (damaged.empty() && std::filesystem::is_regular_file(file, ec)) {
+        Probe found = probe(file);
+        // Damage found while the game ran, which the check here may not see (a row failing its
+        // checksum, an index that could not be mended).
+        if (!found.damaged) {
+            if (auto due = files::readSmall(files::salvageDue(file))) found = {true, due->substr(0, due->find('\n'))};
+        }
+        if (found.damaged) {
+            damaged = damagedName(file);
+            problem = found.problem;
+            // Noted before anything moves, so a kill from here on finishes the rebuild next time.
+            if (Status s = files::writeDurably(files::recovering(file), damaged.filename().string() + "\n" + problem + "\n");
+                !s) {
+                // No room or no right to write here: show what the file still holds, keep nothing.
+                logError("preference store " + file.string() + " is damaged (" + problem + ") and cannot be rebuilt: " +
+                         s.error());
+                readDamagedInMemory(file, problem + "; " + s.error(), out);
+                return out;
+            }
+        }
+    }
+    if (!damaged.empty()) {
+        // Until the fresh store has the name, the name belongs to the damaged file.
+        bool swapped = std::filesystem::exists(damaged, ec) && std::filesystem::exists(file, ec);
+        Status s = swapped ? Status{} : moveAside(file, damaged);
+        if (s && swapped) {
+            s = files::removeDurably(files::recovering(file));
+            if (s) s = files::removeDurably(files::salvageDue(file));
+        } else if (s) {
+            logError("preference store " + file.string() + " is damaged (" + problem + "); kept as " + damaged.string());
+            s = rebuild(file, damaged, options, out);
+        }
+        out.damagedCopy = damaged;
+        if (!s) {
+            logError("preference store: rebuilding from " + damaged.string() + ": " + s.error());
+            readDamagedInMemory(std::filesystem::exists(damaged, ec) ? damaged : file, problem + "; " + s.error(), out);
             return out;
         }
-        logError("preference store " + file.string() + " is damaged (" + found.problem + "); kept as " +
-                 out.damagedCopy.string());
     }
+
     auto opened = PrefStore::open(file, options);
     if (!opened) {
-        out.start = StoreStart::Unavailable;
+        // Her saved work may still be readable: show it, and say that nothing new can be kept.
+        PrefStoreOptions readOnly = options;
+        readOnly.readOnly = true;
+        auto reading = std::filesystem::is_regular_file(file, ec) ? PrefStore::open(file, readOnly)
+                                                                  : Result<PrefStore>(fail("no store"));
         out.reason = opened.error();
-        logError(out.reason + "; nothing will be stored in this run");
-        out.store = PrefStore::unavailable(out.reason);
+        if (reading) {
+            out.start = StoreStart::ReadOnly;
+            logError(out.reason + "; opened for reading only, nothing will be stored in this run");
+            out.store = std::move(*reading);
+            out.store.refuseWrites(out.reason);
+        } else {
+            out.start = StoreStart::Unavailable;
+            logError(out.reason + "; nothing will be stored in this run");
+            out.store = PrefStore::unavailable(out.reason);
+        }
         out.store.setHowOpened(out.start);
         return out;
     }
     out.store = std::move(*opened);
-    // The structure was checked above; whether every index entry matches its row takes a read of
-    // the whole file, so it runs beside the game and the store applies its result.
+    // The structure was checked above; whether every index entry matches its row, and every row
+    // its checksum, takes a read of the whole file, so it runs beside the game and the store
+    // applies its result.
     out.store.watchCheck(std::async(std::launch::async, [file] { return integrityCheck(file); }));
-    if (!found.damaged) return out;
-
-    out.start = StoreStart::Recovered;
-    out.reason = found.problem;
-    Salvage saved = salvageRows(out.damagedCopy, out.store);
-    out.rowsCopied = saved.copied;
-    out.rowsLost = saved.lost;
-    if (Status s = out.store.flush(); !s) {
-        out.start = StoreStart::Unavailable;
-        out.reason = s.error();
+    // A rebuild the player has not been told about yet, from this start or an earlier one.
+    if (files::readSmall(files::notice(file))) {
+        out.start = StoreStart::Recovered;
+        if (out.reason.empty()) out.reason = problem.empty() ? "an earlier rebuild" : problem;
     }
-    logError("preference store: " + std::to_string(saved.copied) + " rows copied from the damaged file");
     out.store.setHowOpened(out.start);
     return out;
 }

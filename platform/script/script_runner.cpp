@@ -122,7 +122,22 @@ void ScriptRunner::waitUntilStill(Node& n) {
     }
 }
 
+void ScriptRunner::markAction() {
+    if (RecordingAudioSystem* rec = m_engine.recordedAudio()) m_effectsSeen = rec->effectsPlayed().size();
+}
+
 Node* ScriptRunner::findShown(const std::string& name) {
+    // "Parent/Child": the shown child of that name under the first shown parent of its name.
+    if (auto slash = name.find('/'); slash != std::string::npos) {
+        Node* parent = findShown(name.substr(0, slash));
+        if (!parent) return nullptr;
+        std::string child = name.substr(slash + 1);
+        Node* found = nullptr;
+        parent->visit([&](Node& n) {
+            if (!found && &n != parent && n.name() == child && n.activeInHierarchy()) found = &n;
+        });
+        return found;
+    }
     for (Node* root : m_engine.roots()) {
         if (!root) continue;
         std::vector<Node*> all;
@@ -159,6 +174,7 @@ std::string ScriptRunner::tapAt(Vec2 px, Node* expect) {
         Node* top = m_engine.input().hitTest(m_engine.renderer().hitItems(), px);
         return "the tap does not reach " + expect->name() + (top ? " (" + top->name() + " is on top)" : "");
     }
+    markAction();
     m_engine.input().pointerDown(px);
     frames(1);
     m_engine.input().pointerUp(px);
@@ -167,6 +183,8 @@ std::string ScriptRunner::tapAt(Vec2 px, Node* expect) {
 }
 
 std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::string& line) {
+    if (a.size() == 2 && a[1] == "quit") return m_quitByGame ? "" : "the game is still running";
+    if (a.size() == 2 && a[1] == "running") return m_quitByGame ? "the game quit" : "";
     if (a.size() < 3) return "expect needs a kind and a value";
     const std::string& kind = a[1];
     if (kind == "screen") {
@@ -179,7 +197,32 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
         std::string have = m_engine.services().shareKit->clipboardText(), want = rest(line, 2);
         return have == want ? "" : "the clipboard holds \"" + have + "\", not \"" + want + "\"";
     }
+    if (kind == "time") {
+        // Game time as a window leaves it: paused (time scale 0) or running (1).
+        float scale = m_engine.clock().timeScale();
+        if (a[2] == "paused") return scale == 0 ? "" : "game time runs (scale " + std::to_string(scale) + ")";
+        if (a[2] == "running") return scale == 1 ? "" : "game time is paused (scale " + std::to_string(scale) + ")";
+        return "expect time knows paused and running";
+    }
+    if (kind == "sprite") {
+        // The picture a node shows: its full name ("Atlas/UI:075") or the sprite alone ("075").
+        if (a.size() < 4) return "expect sprite needs NODE SPRITE";
+        Node* n = findShown(a[2]);
+        if (!n || !n->picture()) return a[2] + (n ? " has no picture" : " is not shown");
+        const std::string& have = n->picture()->name();
+        bool same = have == a[3] || (have.size() > a[3].size() && have.ends_with(a[3]) && have[have.size() - a[3].size() - 1] == ':');
+        return same ? "" : a[2] + " shows " + have + ", not " + a[3];
+    }
     if (kind == "shown") return findShown(a[2]) ? "" : a[2] + " is not shown";
+    if (kind == "apart") {
+        // Two shown nodes whose rectangles do not overlap: a button laid over a title, say.
+        if (a.size() < 4) return "expect apart needs two node names";
+        Node* x = findShown(a[2]);
+        Node* y = findShown(a[3]);
+        if (!x || !y) return (x ? a[3] : a[2]) + " is not shown";
+        Rect r = x->worldRect().intersect(y->worldRect());
+        return r.empty() ? "" : a[2] + " and " + a[3] + " overlap by " + std::to_string(int(r.w)) + " x " + std::to_string(int(r.h));
+    }
     if (kind == "hidden") return findShown(a[2]) ? a[2] + " is shown" : "";
     if (kind == "text") {
         Node* n = findShown(a[2]);
@@ -213,13 +256,17 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
     if (kind == "sound") {
         RecordingAudioSystem* rec = m_engine.recordedAudio();
         if (!rec) return "no audio record (not headless)";
+        // Only what was played after the last tap, key, drag or typing, and after the last
+        // expectation that held: a sound from an earlier step proves nothing about this one.
         auto fx = rec->effectsPlayed();
         for (std::size_t i = m_effectsSeen; i < fx.size(); ++i)
-            if (fx[i].clip == a[2]) { m_effectsSeen = i + 1; return {}; }
-        return "no " + a[2] + " was played";
+            if (fx[i].clip == a[2]) return {};
+        return "no " + a[2] + " was played since the last step";
     }
     if (kind == "opened") {
-        for (auto& s : m_engine.device().openedAddresses())
+        const auto& opened = m_engine.device().openedAddresses();
+        if (a[2] == "none") return opened.empty() ? "" : opened.front() + " was opened";
+        for (auto& s : opened)
             if (s == a[2]) return {};
         return a[2] + " was not opened";
     }
@@ -245,6 +292,7 @@ std::string ScriptRunner::expectWithin(std::vector<std::string> a, std::string l
     const int minFrames = int(std::ceil(within * 60));
     for (int i = 0;; ++i) {
         std::string err = expect(a, line);
+        if (err.empty()) markAction();
         if (err.empty() || within == 0 || m_quitByGame) return err;
         bool framesDone = i >= minFrames;
         if (framesDone && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= within)
@@ -292,6 +340,7 @@ std::string ScriptRunner::dump(const std::filesystem::path& file) {
 
 std::string ScriptRunner::drop() {
     if (!m_held) return "no drag is held";
+    markAction();
     m_engine.input().pointerUp(*m_held);
     m_held.reset();
     frames(1);
@@ -357,6 +406,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         Camera cam = m_engine.renderer().mainCamera();
         Vec2 start = visibleCentre(*n);
         Vec2 d{float(*dx) * cam.scale(), -float(*dy) * cam.scale()};
+        markAction();
         m_engine.input().pointerDown(start);
         frames(1);
         for (int i = 1; i <= steps; ++i) {
@@ -373,6 +423,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         const std::pair<const char*, M> moves[] = {{"tab", M::Next}, {"shift-tab", M::Previous}, {"left", M::Left},
                                                    {"right", M::Right}, {"up", M::Up}, {"down", M::Down}};
         std::string k = a.size() < 2 ? "" : a[1];
+        markAction();
         if (k == "back") m_engine.input().backKey();
         else if (k == "enter" || k == "space") m_engine.input().pressFocus();
         else {
@@ -392,6 +443,7 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "type") {
         if (!m_engine.input().focusedField()) return "no text field has the focus";
+        markAction();
         m_engine.input().textInput(rest(line, 1));
         frames(1);
         return {};
@@ -416,6 +468,36 @@ std::string ScriptRunner::execute(const std::string& line) {
         frames(1);
         return {};
     }
+    if (cmd == "set-pref") {
+        // A value stored as it might be found on a device (an older build's, or edited by hand):
+        // written at once, so a `restart` reads it.
+        if (a.size() < 4) return "set-pref needs KEY int|float|string VALUE";
+        std::string value = rest(line, 3);
+        PrefValue v{std::string()};
+        if (a[2] == "int") {
+            auto i = parseInt(value);
+            if (!i) return "set-pref int needs a whole number, not " + value;
+            v = PrefValue(*i);
+        } else if (a[2] == "float") {
+            auto f = parseDouble(value);
+            if (!f) return "set-pref float needs a number, not " + value;
+            v = PrefValue(float(*f));
+        } else if (a[2] == "string") {
+            v = PrefValue(value);
+        } else {
+            return "set-pref knows int, float and string, not " + a[2];
+        }
+        m_engine.prefs().set(a[1], std::move(v));
+        Status s = m_engine.prefs().flush();
+        return s ? "" : "set-pref: " + s.error();
+    }
+    if (cmd == "opener") {
+        // The program addresses are handed to from now on, started even in a headless run: a
+        // missing one, or one that fails, shows what the player is told.
+        if (a.size() != 2) return "opener needs a program name";
+        m_engine.device().setOpener(a[1]);
+        return {};
+    }
     if (cmd == "quit") {
         m_stopped = true;
         return {};
@@ -425,18 +507,39 @@ std::string ScriptRunner::execute(const std::string& line) {
 }
 
 int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
+    auto isCommand = [](const std::string& l) {
+        auto first = l.find_first_not_of(" \t");
+        return first != std::string::npos && l[first] != '#';
+    };
+    auto expectsQuit = [](const std::string& l) {
+        std::vector<std::string> w = splitScriptLine(l);
+        return w.size() >= 2 && w[0] == "expect" && w[1] == "quit";
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        auto hash = line.find_first_not_of(" \t");
-        if (hash == std::string::npos || line[hash] == '#') continue;
+        const std::string& line = lines[i];
+        if (!isCommand(line)) continue;
         std::string err = execute(line);
         if (!err.empty() && !m_quitByGame) {
             m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
             return 1;
         }
         if (m_quitByGame) {
-            m_out << "quit by game\n";
-            return 0;
+            // Quitting is a result a script states: the next line must be `expect quit`, so a
+            // script that ends on the menu cannot pass whether or not the game quit.
+            if (expectsQuit(line)) {
+                m_out << "quit by game\n";
+                return 0;
+            }
+            std::size_t next = i + 1;
+            while (next < lines.size() && !isCommand(lines[next])) ++next;
+            if (next < lines.size() && expectsQuit(lines[next])) {
+                m_out << "quit by game\n";
+                return 0;
+            }
+            m_out << source << ":" << i + 1 << ": " << line << "\n  failed: the game quit here"
+                  << (next < lines.size() ? ", but the script goes on: " + lines[next] : std::string(", and the script does not expect it"))
+                  << " (write `expect quit` after the step that quits)\n";
+            return 1;
         }
         if (m_stopped) return 0;
     }

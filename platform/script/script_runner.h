@@ -16,7 +16,8 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
 
-    /// Runs the script; 0 when it ends (or the game quits), 1 on the first failed line.
+    /// Runs the script; 0 when it ends, or when the game quits and the next line is `expect quit`;
+    /// 1 on the first failed line (a quit the script does not expect is one).
     int runFile(const std::filesystem::path& file);
     int runLines(const std::vector<std::string>& lines, const std::string& source);
 
@@ -45,6 +46,9 @@ private:
     /// Steps frames until the node stands still on screen and a press reaches it (at most two seconds).
     void waitUntilStill(Node& n);
     bool reaches(Vec2 px, Node& target) const;
+    /// A step begins (a tap, key, drag or typing) or an expectation held: `expect sound` looks
+    /// only at effects played from here on.
+    void markAction();
 
     Engine& m_engine;
     std::ostream& m_out;

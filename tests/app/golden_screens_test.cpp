@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/image/jpeg_codec.h"
 #include "platform/image/png_codec.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
 #include "platform/script/script_runner.h"
+#include "storage/base64.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -45,8 +48,7 @@ double differingShare(const pw::Image& a, const pw::Image& b) {
     return double(differing) / double(a.rgba.size() / 4);
 }
 
-void checkGolden(pw::Engine& e, const std::string& name) {
-    pw::Image shot = halfSize(e.renderer().readPixels());
+void checkGoldenPicture(const pw::Image& shot, const std::string& name) {
     std::filesystem::path file = kGoldenDir / (name + ".png");
     if (std::getenv("POMWICK_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(kGoldenDir);
@@ -65,6 +67,8 @@ void checkGolden(pw::Engine& e, const std::string& name) {
                       << actual << ". If the change is meant, run tools/update_golden.sh and look at the new pictures.";
     }
 }
+
+void checkGolden(pw::Engine& e, const std::string& name) { checkGoldenPicture(halfSize(e.renderer().readPixels()), name); }
 
 TEST(GoldenScreensTest, IntroMenuAgeWindowSceneAndAvatarEditorDrawAsBefore) {
     pwtest::TempDir dir;
@@ -85,6 +89,30 @@ TEST(GoldenScreensTest, IntroMenuAgeWindowSceneAndAvatarEditorDrawAsBefore) {
     checkGolden(*e, "04-scene-editor");
     play({"open-screen 05.Avatar 0", "wait 1"});
     checkGolden(*e, "05-avatar-editor");
+}
+
+TEST(GoldenScreensTest, ASavedScenesThumbnailShowsTheSceneAsComposed) {
+    // What the slot's picture shows, not only its size: an all-white picture, or one with the
+    // save window drawn in, differs from this one.
+    pwtest::TempDir dir;
+    auto e = pwtest::startGame(dir.path());
+    ASSERT_TRUE(e);
+    std::ostringstream log;
+    pw::ScriptRunner run(*e, log);
+    ASSERT_EQ(run.runLines({"expect screen 02.Main within 15", "tap OnClickRight", "tap OnClickAccept", "tap OnClickPlay",
+                            "expect screen 04.Scene within 15", "tap OnClickClose", "wait 0.6", "tap OnClickCategory 5",
+                            "tap-item 5 F", "tap OnClickCategory 2", "tap-item 3 C", "tap OnClickCategory 1", "tap-item 7 B",
+                            "drag-node Image_Etc0 -150 120", "tap OnClickMenu", "tap OnClickSaveLoad", "wait 0.5",
+                            "tap OnClickSave 0", "expect shown GO_ScreenShot0 within 2"},
+                           "thumbnail"),
+              0)
+        << log.str();
+    std::string text = e->prefs().getString("SceneImage0", "");
+    auto jpeg = Base64Decode(text);
+    ASSERT_TRUE(jpeg) << jpeg.error();
+    auto thumbnail = pw::decodeJpeg(*jpeg);
+    ASSERT_TRUE(thumbnail) << thumbnail.error();
+    checkGoldenPicture(*thumbnail, "06-scene-thumbnail");
 }
 
 } // namespace

@@ -1,10 +1,17 @@
-// `pomwick --help` and `--version` print what users expect and start no game.
+// `pomwick --help` and `--version` print what users expect and start no game; nor does a second
+// start on saved data a game already plays on.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/data_dir_lock.h"
+#include "platform/prefs/pref_store.h"
+#include "tests/support/game_fixture.h"
+
+#include <fstream>
 
 namespace {
 
@@ -63,6 +70,32 @@ TEST(CommandLineTest, OptionsAreParsedAsGetoptLongDoes) {
         EXPECT_EQ(code, c.code) << joined << err;
         EXPECT_NE((c.code == 0 ? out : err).find(c.out), std::string::npos) << joined << out << err;
     }
+}
+
+// A second game on a data folder another holds starts nothing and deletes nothing, even when
+// told to start afresh; it says why and ends with its own exit status.
+TEST(CommandLineTest, ASecondGameOnTheSameSavedDataSaysSoAndTouchesNothing) {
+    pwtest::TempDir dir;
+    {
+        auto store = pw::PrefStore::open(dir.path() / pw::kPrefsFileName);
+        ASSERT_TRUE(store) << store.error();
+        store->setString("AvatarData0", "her girl");
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string before = [&] {
+        std::ifstream f(dir.path() / pw::kPrefsFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    pw::DataDirLock first = pw::DataDirLock::acquire(dir.path());
+    ASSERT_EQ(first.state(), pw::DataDirLock::State::Held);
+    int code = -1;
+    testing::internal::CaptureStderr();
+    RunPomwick({"--headless", "--fresh", "--data-dir", dir.path().string()}, code);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(err.find("already open"), std::string::npos) << err;
+    std::ifstream f(dir.path() / pw::kPrefsFileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
 }
 
 } // namespace

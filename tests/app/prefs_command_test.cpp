@@ -1,6 +1,7 @@
 #include "app/prefs_command.h"
 
 #include "platform/prefs/data_dir.h"
+#include "platform/prefs/data_dir_lock.h"
 #include "platform/prefs/pref_store.h"
 #include "tests/platform/prefs/scratch_dir.h"
 
@@ -179,6 +180,31 @@ TEST_F(PrefsCommandTest, UnreadableStoreIsAFailureNotAUsageError) {
         EXPECT_EQ(o.code, 1);
         EXPECT_NE(o.err.find(pw::kPrefsFileName), std::string::npos) << o.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+// While a game plays on the folder, changes wait for it (the game would save over them, or show
+// a slot as it was while the file holds another); looking goes on.
+TEST_F(PrefsCommandTest, ChangesWaitWhileAGameHoldsTheFolderAndLookingGoesOn) {
+    ASSERT_EQ(run({"set", "Language", "int", "3"}).code, 0);
+    {
+        pw::DataDirLock game = pw::DataDirLock::acquire(dir.path());
+        ASSERT_EQ(game.state(), pw::DataDirLock::State::Held);
+        for (std::vector<std::string> change : {std::vector<std::string>{"set", "Language", "int", "5"},
+                                                std::vector<std::string>{"delete", "Language"}}) {
+            Outcome o = run(change);
+            EXPECT_EQ(o.code, 1);
+            EXPECT_NE(o.err.find("the game is open on"), std::string::npos) << o.err;
+        }
+        Outcome get = run({"get", "Language"});
+        EXPECT_EQ(get.code, 0) << get.err;
+        EXPECT_EQ(get.out, "3\n");
+        EXPECT_EQ(run({"list"}).code, 0);
+    }
+    EXPECT_EQ(run({"set", "Language", "int", "5"}).code, 0) << "once the game has ended";
 }
 
 } // namespace

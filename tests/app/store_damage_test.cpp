@@ -6,6 +6,7 @@
 #include <random>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "avatar/a_info_controller.h"
 #include "avatar/a_save_data.h"
@@ -14,6 +15,7 @@
 #include "core/singleton.h"
 #include "core/store_notice_controller.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/prefs/store_recovery.h"
 #include "storage/base64.h"
 #include "tests/support/game_fixture.h"
 
@@ -43,6 +45,7 @@ void FillStore(const std::filesystem::path& dir) {
     }
     prefs.setFloat("MusicVolume", 0.5f);
     prefs.setInt("ATutorial", 0);
+    prefs.setInt("EyeColorBugFix", 1);   // a store of this game: its scenes are never reset
     ASSERT_TRUE(prefs.flush());
 }
 
@@ -177,6 +180,159 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreDamage, ::testing::ValuesIn(kDamage), [](co
 } // namespace
 
 namespace {
+
+// One changed byte that the file's structure does not show: inside a saved record, a thumbnail or
+// a title, in a key name (in its row or in the index) or in a type code. Before, such a slot was
+// shown as it read, or as free (so a later save there asked nothing); now the store finds each
+// by the row's own checksum or the check beside the game, never shows the slot as free, and the
+// next start rebuilds the store and tells the player.
+struct SilentDamage {
+    const char* what;
+    const char* key;
+    enum Spot { Value, RowKey, IndexKey, TypeCode } spot;
+    bool rebuilt;   // the next start rebuilds the store (else it is mended where it lies)
+};
+
+constexpr SilentDamage kSilentDamage[] = {
+    {"a byte inside a saved girl", "AvatarData30", SilentDamage::Value, true},
+    {"a byte inside a thumbnail", "SceneImage3", SilentDamage::Value, true},
+    {"a byte inside a title", "SceneTitle5", SilentDamage::Value, true},
+    {"a saved girl's key in its row", "AvatarData31", SilentDamage::RowKey, false},
+    {"a thumbnail's key in its row", "SceneImage6", SilentDamage::RowKey, false},
+    {"a saved girl's key in the index", "AvatarData32", SilentDamage::IndexKey, false},
+    {"a saved girl's type code", "AvatarData33", SilentDamage::TypeCode, true},
+};
+
+void PrintTo(const SilentDamage& d, std::ostream* os) { *os << d.what; }
+
+/// The byte to change for `d` in the file's bytes: found by the key, in a table page (0x0d) for
+/// the row and an index page (0x0a) for the index entry.
+long SpotOf(const SilentDamage& d, const std::string& bytes) {
+    const std::string key = d.key;
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+        std::size_t after = at + key.size();
+        if (after >= bytes.size() || isdigit(static_cast<unsigned char>(bytes[after]))) continue;
+        std::size_t page = at / kPage * kPage;
+        auto type = static_cast<unsigned char>(bytes[page == 0 ? 100 : page]);
+        bool row = type == 0x0d, index = type == 0x0a;
+        switch (d.spot) {
+        case SilentDamage::Value: if (row) return long(after + 9 + 40); break;   // past type and checksum
+        case SilentDamage::RowKey: if (row) return long(at + 2); break;
+        case SilentDamage::IndexKey: if (index) return long(at + 2); break;
+        case SilentDamage::TypeCode: if (row) return long(after); break;
+        }
+    }
+    return -1;
+}
+
+class StoreSilentDamage : public ::testing::TestWithParam<SilentDamage> {};
+
+TEST_P(StoreSilentDamage, IsFoundToldAndNeverTakenAsAFreeSlot) {
+    static pwtest::TempDir original;
+    static bool filled = false;
+    if (!filled) {
+        FillStore(original.path());
+        filled = true;
+    }
+    const SilentDamage& d = GetParam();
+    pwtest::TempDir copy;
+    const auto file = copy.path() / pw::kPrefsFileName;
+    std::filesystem::copy_file(original.path() / pw::kPrefsFileName, file);
+    std::string before;
+    {
+        auto store = pw::PrefStore::open(file);
+        ASSERT_TRUE(store);
+        before = store->getString(d.key, "");
+        ASSERT_FALSE(before.empty());
+    }
+    const std::string bytes = ReadAll(file);
+    long spot = SpotOf(d, bytes);
+    ASSERT_GE(spot, 0) << "no such spot in the file";
+    auto old = static_cast<std::uint8_t>(bytes[std::size_t(spot)]);
+    Poke(file, spot, d.spot == SilentDamage::TypeCode ? 0x00 : std::uint8_t(old ^ 0x04));
+    ASSERT_EQ(pw::quickCheck(file), "ok") << "the structure does not show it";
+
+    auto engine = pwtest::startGame(copy.path());
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Opened);
+    VisitEveryScreen(*engine);
+    EXPECT_NE(engine->prefs().finishCheck(), "ok") << "the check beside the game finds it";
+    EXPECT_TRUE(engine->prefs().has(d.key));
+    EXPECT_NE(engine->prefs().getString(d.key, "empty"), "empty") << "never read as a free slot";
+
+    // The next start: rebuilt and told, or mended where it lay; either way the slot is not free.
+    ASSERT_TRUE(engine->restart());
+    pw::PrefStore& prefs = engine->prefs();
+    EXPECT_EQ(prefs.howOpened(), d.rebuilt ? pw::StoreStart::Recovered : pw::StoreStart::Opened);
+    EXPECT_NE(prefs.getString(d.key, "empty"), "empty");
+    if (!d.rebuilt) EXPECT_TRUE(prefs.getString(d.key, "") == before) << "mended from the index";
+    if (d.spot == SilentDamage::TypeCode) EXPECT_TRUE(prefs.getString(d.key, "") == before) << "the type taken from the checksum";
+    if (d.rebuilt) {
+        ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
+        pwtest::runSeconds(*engine, 0.5f);
+        auto* notice = pwtest::findController<StoreNoticeController>(*engine);
+        ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
+        EXPECT_EQ(notice->Txt_Info->label()->text,
+                  "Some saved work could not be read and was left out.\n\nEverything else is here.");
+        // Told at every start until she has closed it once.
+        ASSERT_TRUE(engine->restart({}, true));
+        EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Recovered) << "killed before she saw it";
+        ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
+        pwtest::runSeconds(*engine, 0.5f);
+        notice = pwtest::findController<StoreNoticeController>(*engine);
+        ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
+        notice->OnClickClose();
+        pwtest::runSeconds(*engine, 0.6f);
+        ASSERT_TRUE(engine->restart());
+        EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Opened) << "seen once, told no more";
+    }
+    EXPECT_EQ(engine->prefs().finishCheck(), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreSilentDamage, ::testing::ValuesIn(kSilentDamage), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+// A store that can only be read: her saved girls are there, the menu says nothing new can be
+// kept, and a save is told as failed.
+TEST(StoreReadOnly, HerSavedWorkIsThereAndEverySaveIsToldAsFailed) {
+    pwtest::TempDir dir;
+    FillStore(dir.path());
+    const std::string before = ReadAll(dir.path() / pw::kPrefsFileName);
+    // Another process holds the file locked: it cannot be written, and read only as it lies.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir.path() / pw::kPrefsFileName).c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET type = type WHERE key = 'ATutorial';",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    auto engine = pwtest::startGame(dir.path());
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::ReadOnly);
+    EXPECT_EQ(engine->prefs().getFloat("MusicVolume", 1), 0.5f) << "her settings are read";
+    EXPECT_NE(engine->prefs().getString(AvatarSlotKey(7), "empty"), "empty") << "her girls are there";
+    ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
+    pwtest::runSeconds(*engine, 0.5f);
+    auto* notice = pwtest::findController<StoreNoticeController>(*engine);
+    ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
+    EXPECT_EQ(notice->Txt_Info->label()->text,
+              "Your saved work is here, but nothing new can be saved for now.\n\nAsk a grown-up to free some space or check the game's folder.");
+    notice->OnClickClose();
+    pwtest::runSeconds(*engine, 0.6f);
+
+    Singleton::instance->SetAvatarEdit(80);
+    Singleton::instance->SetLoadState(2);
+    ASSERT_TRUE(pwtest::openScreen(*engine, "05.Avatar"));
+    pwtest::runSeconds(*engine, 0.5f);
+    auto* info = pwtest::findController<AInfoController>(*engine);
+    info->GoScene();
+    info->OnClickSaveAvatar(1);
+    EXPECT_EQ(info->Txt_Info->label()->text, "The Avatar could not be saved.\n\nPlease try again.");
+    engine.reset();
+    sqlite3_close_v2(holder);
+    EXPECT_EQ(ReadAll(dir.path() / pw::kPrefsFileName), before) << "nothing written";
+}
 
 TEST(StoreUnavailable, TheGameStartsAndSaysNothingWillBeKept) {
     pwtest::TempDir dir;

@@ -183,6 +183,31 @@ TEST_F(SavedAvatarsTest, LoadingAppliesMirrorFlagsByCategory) {
     EXPECT_EQ(f.WornCode(C::Face), "D000");
 }
 
+// A record another writer may store: every code null (a fresh record's), values no editor writes.
+// It is worn without harm and saved back as a record whose always-worn parts hold real codes.
+TEST_F(SavedAvatarsTest, ARecordOfNullCodesAndWildValuesIsWornAndSavedWhole) {
+    ASaveData wild;
+    wild.iColorSkinIndex = -1, wild.iColorHairIndex = 0x7fffffff, wild.iColorEyeIndex = 1 << 30;
+    for (auto m : kASaveDataLayers) wild.*m = -5;
+    for (auto m : kASaveDataMirrors) wild.*m = true;
+    prefs->setString("AvatarData4", ASaveDataToBase64(wild));
+    ASSERT_TRUE(prefs->flush().ok());
+    AvatarFigure f = NewFigure();
+    SavedAvatars s;
+    ASSERT_EQ(s.LoadAvatar(*prefs, 4, f), SavedAvatars::LoadOutcome::Loaded);
+    for (int c : {C::Eyebrow, C::Eye, C::Face, C::HairFront}) {
+        EXPECT_TRUE(f.IsWorn(c)) << c;
+        EXPECT_FALSE(f.WornCode(c).empty()) << c;
+    }
+    ASSERT_TRUE(s.SaveData(*prefs, f).ok());
+    auto saved = ASaveDataFromBase64(prefs->getString("AvatarData4", ""));
+    ASSERT_TRUE(saved) << saved.error();
+    for (const NullableString* code : {&saved->sEyebrow, &saved->sEye, &saved->sFace, &saved->sHairFront, &saved->sPants}) {
+        ASSERT_TRUE(code->has_value());
+        EXPECT_NE(**code, "none");
+    }
+}
+
 TEST_F(SavedAvatarsTest, UnreadableSlotsAreNeitherAppliedNorRewritten) {
     ASaveData other;   // a valid message of the right shape, for the wrong-class case below
     std::string good = ASaveDataToBase64(other);

@@ -59,6 +59,27 @@ TEST(CaptureRulesTest, FolderRulesForSdk28_29_33) {
     EXPECT_EQ(MovieSavePlan({DevicePlatform::Desktop, 0, 0, false, ""}).sGalleryFolder, "Pomwick/Movies");
 }
 
+TEST(CaptureRulesTest, TheMessageNamesWhereTheRouteStores) {
+    // Flavour 2 on the desktop still stores into the pictures folder: no album is named there.
+    struct Case { CaptureEnv env; bool movie; bool album; const char* place; };
+    const Case cases[] = {
+        {{DevicePlatform::Desktop, 2, 0, false, ""}, false, false, "Pomwick/Pictures"},
+        {{DevicePlatform::Desktop, 2, 0, false, ""}, true, false, "Pomwick/Movies"},
+        {{DevicePlatform::Desktop, 0, 0, false, ""}, false, false, "Pomwick/Pictures"},
+        {{DevicePlatform::IOS, 2, 0, false, "/var/app"}, false, true, "Pomwick"},
+        {{DevicePlatform::IOS, 2, 0, false, "/var/app"}, true, true, "Pomwick"},
+        {Android(28), false, false, "Pomwick/Pictures"},
+        {Android(28), true, false, "Pomwick/Movies"},
+        {Android(29), true, false, "Pictures"},
+        {Android(33), false, false, "Pictures"},
+    };
+    for (const Case& c : cases) {
+        GalleryPlace p = (c.movie ? MovieSavePlan(c.env) : PictureSavePlan(c.env)).place;
+        EXPECT_EQ(p.bAlbum, c.album) << c.place << " " << int(c.env.ePlatform) << " " << c.env.iMarket;
+        EXPECT_EQ(p.sName, c.place) << int(c.env.ePlatform) << " " << c.env.iMarket << " " << c.env.iAndroidSDK;
+    }
+}
+
 TEST(CaptureRulesTest, ExternalStorageRootIsThePathBeforeAndroid) {
     EXPECT_EQ(ExternalStorageRoot("/storage/emulated/0/Android/data/x/files"), "/storage/emulated/0");
     EXPECT_EQ(ExternalStorageRoot("/sdcard/Android/Android/x"), "/sdcard");

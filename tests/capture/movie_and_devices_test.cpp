@@ -323,8 +323,10 @@ TEST_F(RealRecorderTest, TheGifIsTheSceneWithoutTheOverlay) {
     Seconds(3.5f);
     // Recording, with the overlay shown.
     EXPECT_TRUE(Shown(fs->GO_Recording));
-    ASSERT_FALSE(rec->recordedFrames().empty());
-    const pw::Image frame = rec->recordedFrames().front();
+    // A frame taken while the overlay is shown (the last so far, 3.5 s in), not the first, which
+    // may come before the overlay and would match the scene whatever the recorder takes.
+    ASSERT_GE(rec->recordedFrames().size(), 30u);
+    const pw::Image frame = rec->recordedFrames().back();
     for (int i = 0; i < 600 && fs->bMovie; ++i) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

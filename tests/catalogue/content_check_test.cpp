@@ -50,16 +50,18 @@ TEST(ContentCheckTest, ReportsBrokenCatalogues) {
         {"missing animation", "Data/SceneB.json", Replace(b, "\"B0010\"", "\"B0011\""), "no animation ImagesAni/B/B0011"},
         {"palette entry", "Data/AvatarW.json", Replace(w, "\"#A8683F\"", "\"#A8683\""), "avatar W entry 0 (#A8683): not a colour"},
         {"pose mark", "Data/AvatarL.json", Replace(l, "\"L000H\"", "\"L000\""), "a pose needs the mark O or H"},
-        {"background", "Data/SceneF.json", Replace(f, "\"#FFFFFF\"", "\"#FFFFFG\""), "scene F entry 0 (#FFFFFG): not a colour"},
+        {"background", "Data/SceneF.json", Replace(f, "\"#FFD6E8\"", "\"#FFD6EG\""), "scene F entry 1 (#FFD6EG): not a colour"},
         {"list too short", "Data/AvatarItemCount.json", Replace(counts, "[10,", "[11,"), "avatar A: 10 entries for 11 buttons"},
         {"missing button", "Data/AvatarItemCount.json", Replace(counts, "[10,", "[11,"), "no picture ClothesButtons/Avatar/A/010"},
         {"count list", "Data/AvatarItemCount.json", R"({"iItemCount": [1, 2]})", "2 counts, not 24"},
         {"not a list", "Data/SceneC.json", "{}", "Data/SceneC: no Llist"},
     };
+    // Every case damages a catalogue, never a picture: the pictures are looked at once for all.
+    PictureVerdicts pictures;
     for (const Case& c : cases) {
         cattest::OverlayRes overlay(std::map<std::string, std::string>{{c.file, c.text}});
         pw::Resources res(overlay.root());
-        ContentReport r = CheckContent(res);
+        ContentReport r = CheckContent(res, &pictures);
         bool found = false;
         std::string all;
         for (auto& fault : r.faults) { found = found || fault.find(c.fault) != std::string::npos; all += fault + "\n"; }

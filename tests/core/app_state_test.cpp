@@ -51,7 +51,7 @@ TEST_F(AppStateTest, AFreshStoreGivesTheDefaultsAndWritesNothingBack) {
 TEST_F(AppStateTest, AStoredLanguageWinsOverTheSystemLanguage) {
     {
         auto store = pw::PrefStore::open(dir.path() / pw::kPrefsFileName);
-        ASSERT_TRUE(store.ok());
+        ASSERT_TRUE(store.ok()) << store.error();
         store->setInt("Language", 9);
         ASSERT_TRUE(store->flush().ok());
     }

@@ -88,7 +88,8 @@ TEST_F(STutorialTest, PagesTheirPanelAndTheLastPageByPlatform) {
     pwtest::runSeconds(*engine, 0.5f);
     EXPECT_EQ(Text(tutorial->Txt_Page), "8 / 8");
     EXPECT_NE(Text(tutorial->Txt_Title), "[ Screenshot / Share / Video ]");
-    EXPECT_EQ(Text(tutorial->Txt_Tutorial2).substr(Text(tutorial->Txt_Tutorial2).size() - 8), "Pictures");
+    // A level read from a phone changes nothing here: the desktop stores into its folders.
+    EXPECT_NE(Text(tutorial->Txt_Tutorial2).find("Pomwick/Movies"), std::string::npos);
     tutorial->OnClickClose();
     pwtest::runSeconds(*engine, 0.6f);
     // A new visit of the editor starts again at page 1.

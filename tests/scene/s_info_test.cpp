@@ -9,22 +9,10 @@ using scenetest::SceneTest;
 
 using SInfoTest = SceneTest;
 
-TEST(SInfoCompletion, LocationLineFollowsTheStoreAndTheAndroidLevel) {
-    struct Case { bool movie; int market, sdk; const char* ending; };
-    for (Case c : {Case{false, 2, 0, "album.\n\nPomwick"}, Case{true, 2, 30, "album.\n\nPomwick"},
-                   Case{false, 0, 28, "folder.\n\nPomwick/Pictures"}, Case{true, 0, 28, "folder.\n\nPomwick/Movies"},
-                   Case{true, 1, 29, "folder.\n\nPictures"}, Case{false, 0, 33, "folder.\n\nPictures"}}) {
-        std::string t = SInfoController::CompletionText("album.", "folder.", c.market, c.sdk, c.movie);
-        EXPECT_EQ(t, c.ending) << c.market << " " << c.sdk << " " << c.movie;
-    }
-    // A desktop's gallery names the folder as its file manager shows it; Android's and the
-    // album's own lines stay.
-    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 0, false, "Pictures/Pomwick/Pictures"),
-              "folder.\n\nPictures/Pomwick/Pictures");
-    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 2, 0, false, "Pictures/Pomwick/Pictures"), "album.\n\nPomwick");
-    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 30, true, "Pictures/Pomwick/Movies"), "folder.\n\nPictures");
-    EXPECT_EQ(SInfoController::CompletionText("album.", "folder.", 0, 28, true, "Pictures/Pomwick/Movies"),
-              "folder.\n\nPomwick/Movies");   // Android 9 writes below its own external root
+TEST(SInfoCompletion, TheMessageNamesThePlaceItIsGiven) {
+    EXPECT_EQ(CompletionText("album.", "folder.", {true, "Pomwick"}), "album.\n\nPomwick");
+    EXPECT_EQ(CompletionText("album.", "folder.", {false, "Pomwick/Pictures"}), "folder.\n\nPomwick/Pictures");
+    EXPECT_EQ(CompletionText("album.", "folder.", {false, "Pictures"}), "folder.\n\nPictures");
 }
 
 TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {
@@ -45,14 +33,17 @@ TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {
         {"LoadEmpty", [](SInfoController& i) { i.LoadEmpty(); }, "There is no saved data.", nullptr, true},
         {"MovieFail", [](SInfoController& i) { i.MovieFail(); }, msg("InfoMovieFail"), "Sounds/Warning", false},
         {"FailedPermission", [](SInfoController& i) { i.FailedPermission(); }, msg("InfoFailedPermission"), "Sounds/Warning", false},
-        {"CompletePicture", [](SInfoController& i) { i.CompletePicture(); }, "", "Sounds/Click", false},
+        {"CompletePicture", [](SInfoController& i) { i.CompletePicture({false, "Pomwick/Pictures"}); },
+         "The captured image is saved in the following folder.\n\nPomwick/Pictures", "Sounds/Click", false},
     };
     for (const Case& c : cases) {
         int warnings = EffectCount("Sounds/Warning"), clicks = EffectCount("Sounds/Click");
         c.show(*info);
         EXPECT_TRUE(Singleton::instance->bShowInfoPopup) << c.name;
         EXPECT_TRUE(info->node()->activeSelf()) << c.name;
-        if (!c.text.empty()) EXPECT_EQ(info->Txt_Info->label()->text, c.text) << c.name;
+        if (!c.text.empty()) {
+            EXPECT_EQ(info->Txt_Info->label()->text, c.text) << c.name;
+        }
         EXPECT_TRUE(info->GO_ButtonOkay->activeSelf()) << c.name;
         EXPECT_FALSE(info->GO_ButtonAccept->activeSelf() || info->GO_ButtonCancel->activeSelf()) << c.name;
         EXPECT_EQ(EffectCount("Sounds/Warning") - warnings, c.sound && std::string(c.sound) == "Sounds/Warning") << c.name;

@@ -56,10 +56,12 @@ TEST(SceneRules, GalleryPermissionIsAskedOnTheAppStoreAndOnAndroidUpTo32) {
 }
 
 TEST(SceneRules, TutorialLastPageNamesWhereCapturesGo) {
-    EXPECT_STREQ(STutorialController::StorageText(2, 30), "STutorial8Text2Album");
-    EXPECT_STREQ(STutorialController::StorageText(0, 29), "STutorial8Text2Pictures");
-    EXPECT_STREQ(STutorialController::StorageText(0, 28), "STutorial8Text2Folders");
-    EXPECT_STREQ(STutorialController::StorageText(1, 0), "STutorial8Text2Folders");
+    EXPECT_STREQ(STutorialController::StorageText(2, 30, false), "STutorial8Text2Album");
+    EXPECT_STREQ(STutorialController::StorageText(0, 29, false), "STutorial8Text2Pictures");
+    EXPECT_STREQ(STutorialController::StorageText(0, 28, false), "STutorial8Text2Folders");
+    EXPECT_STREQ(STutorialController::StorageText(1, 0, false), "STutorial8Text2Folders");
+    // On the desktop the folders, whatever the flavour: the album is a phone's.
+    for (int market : {0, 1, 2}) EXPECT_STREQ(STutorialController::StorageText(market, 30, true), "STutorial8Text2Folders");
 }
 
 using scenetest::SavedGirl;

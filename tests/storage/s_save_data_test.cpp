@@ -153,6 +153,97 @@ TEST(SSaveDataTest, RejectsCountsThatDoNotFitTheirArraysAndRecordsOfOtherClasses
     EXPECT_NE(illTyped.error().find("sHairBack holds an element that is not a string"), std::string::npos) << illTyped.error();
 }
 
+// Every array of the record, with its full length.
+std::vector<size_t> Lengths(const SSaveData& d) {
+    std::vector<size_t> out;
+    for (auto p : kSSaveDataAvatarParts) out.push_back((d.*p).size());
+    for (auto p : kSSaveDataAvatarColors) out.push_back((d.*p).size());
+    for (auto p : kSSaveDataAvatarMirrors) out.push_back((d.*p).size());
+    for (auto p : kSSaveDataAvatarLayers) out.push_back((d.*p).size());
+    for (const auto* v : {&d.iAvatarX, &d.iAvatarY}) out.push_back(v->size());
+    out.push_back(d.bMAvatar.size());
+    for (const auto* v : {&d.sEtc, &d.sPet, &d.sSpeechBubble, &d.sSpeechBubbleText, &d.sFont}) out.push_back(v->size());
+    for (const auto* v : {&d.iEtcX, &d.iPetX, &d.iSpeechBubbleX, &d.iFontX, &d.iEtcY, &d.iPetY, &d.iSpeechBubbleY, &d.iFontY})
+        out.push_back(v->size());
+    for (const auto* v : {&d.bMEtc, &d.bMPet, &d.bMSpeechBubble, &d.bMFont}) out.push_back(v->size());
+    return out;
+}
+
+std::vector<size_t> FullLengths() { return Lengths(Fresh()); }
+
+/// Composed(), with every array cut to its count, as a writer that stores only what is used would.
+SSaveData CutToCounts() {
+    SSaveData d = Composed();
+    for (auto p : kSSaveDataAvatarParts) (d.*p).resize(2);
+    for (auto p : kSSaveDataAvatarColors) (d.*p).resize(2);
+    for (auto p : kSSaveDataAvatarMirrors) (d.*p).resize(2);
+    for (auto p : kSSaveDataAvatarLayers) (d.*p).resize(2);
+    d.iAvatarX.resize(2), d.iAvatarY.resize(2), d.bMAvatar.resize(2);
+    d.sEtc.resize(2), d.iEtcX.resize(2), d.iEtcY.resize(2), d.bMEtc.resize(2);
+    d.sSpeechBubble.resize(1), d.sSpeechBubbleText.resize(1), d.iSpeechBubbleX.resize(1), d.iSpeechBubbleY.resize(1);
+    d.bMSpeechBubble.resize(1);
+    for (auto* v : {&d.sPet, &d.sFont}) v->clear();
+    for (auto* v : {&d.iPetX, &d.iFontX, &d.iPetY, &d.iFontY}) v->clear();
+    for (auto* v : {&d.bMPet, &d.bMFont}) v->clear();
+    return d;
+}
+
+TEST(SSaveDataTest, EveryArrayOfARecordReadComesBackAtItsFullLength) {
+    struct Case {
+        const char* name;
+        SSaveData data;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"every array cut to its count", CutToCounts()});
+    cases.push_back({"one part code shorter", Composed()});
+    cases.back().data.sHat.resize(2);
+    cases.push_back({"a letter name array with no entries", Composed()});
+    cases.back().data.sFont.clear();
+    cases.push_back({"a mirror array of one", Composed()});
+    cases.back().data.bMPet.resize(1);
+    cases.push_back({"avatar positions of one", Fresh()});
+    cases.back().data.iCountAvatar = 1;
+    cases.back().data.iAvatarX.resize(1), cases.back().data.iAvatarY.resize(1), cases.back().data.bMAvatar.resize(1);
+    cases.push_back({"arrays longer than a scene holds", Composed()});
+    cases.back().data.sEtc.resize(400, std::string("B0010")), cases.back().data.bMAvatar.resize(9, true);
+    for (const auto& c : cases) {
+        auto back = SSaveDataFromBase64(SSaveDataToBase64(c.data));
+        ASSERT_TRUE(back) << c.name << ": " << back.error();
+        EXPECT_EQ(Lengths(*back), FullLengths()) << c.name;
+        // What the counts cover is read as written.
+        EXPECT_EQ(back->iCountAvatar, c.data.iCountAvatar) << c.name;
+        EXPECT_EQ(back->iCountEtc, c.data.iCountEtc) << c.name;
+        for (int i = 0; i < c.data.iCountAvatar; ++i) {
+            EXPECT_EQ(back->sEyebrow[size_t(i)], c.data.sEyebrow[size_t(i)]) << c.name;
+            EXPECT_EQ(back->iAvatarX[size_t(i)], c.data.iAvatarX[size_t(i)]) << c.name;
+        }
+        for (int i = 0; i < c.data.iCountEtc; ++i) EXPECT_EQ(back->sEtc[size_t(i)], c.data.sEtc[size_t(i)]) << c.name;
+        // A record read is written out whole and reads back the same.
+        auto again = SSaveDataFromBase64(SSaveDataToBase64(*back));
+        ASSERT_TRUE(again) << c.name;
+        EXPECT_EQ(*again, *back) << c.name;
+    }
+    // Cut to its counts, a composed scene reads back as the composed scene itself.
+    auto cut = SSaveDataFromBase64(SSaveDataToBase64(CutToCounts()));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(*cut, Composed());
+}
+
+TEST(SSaveDataTest, RejectsCountsBeyondWhatASceneHolds) {
+    // Arrays long enough for the count, but more than the editor places: never taken.
+    SSaveData avatars = Fresh();
+    avatars.InitAvatars(6);
+    avatars.iCountAvatar = 6;
+    SSaveData pets = Fresh();
+    pets.InitItems(151);
+    pets.iCountPet = 151;
+    for (const SSaveData& d : {avatars, pets}) {
+        auto back = SSaveDataFromBase64(SSaveDataToBase64(d));
+        ASSERT_FALSE(back);
+        EXPECT_NE(back.error().find("a scene holds"), std::string::npos) << back.error();
+    }
+}
+
 TEST(SSaveDataTest, RejectsEveryTruncationOfAStoredScene) {
     GrowingBuffer out = SerializeSSaveData(Composed());
     auto written = out.Written();

@@ -473,6 +473,90 @@ TEST_F(SaveLoadTest, ARecordWithValuesNoEditorWritesLoadsWithoutHarm) {
     EXPECT_TRUE(SSaveLoadController::DecodeScene(Stored(SceneDataKey(1))));
 }
 
+// Records another writer may store: decodable, with arrays shorter than the 5 or 150 entries a
+// scene holds (cut after their count, or left empty when their count is 0).
+std::vector<std::pair<const char*, SSaveData>> ShortRecords() {
+    auto oneGirl = [] {
+        SSaveData d = EmptyRecord();
+        d.iCountAvatar = 1;
+        ASaveData g = Girl("I002");
+        for (std::size_t k = 0; k < kSSaveDataAvatarParts.size(); ++k) (d.*kSSaveDataAvatarParts[k])[0] = g.*kASaveDataParts[k];
+        d.iAvatarX[0] = -100;
+        d.iCountPet = 1, d.sPet[0] = "C0010", d.iPetX[0] = 50;
+        return d;
+    };
+    std::vector<std::pair<const char*, SSaveData>> out;
+    SSaveData cut = oneGirl();
+    for (auto p : kSSaveDataAvatarParts) (cut.*p).resize(1);
+    for (auto p : kSSaveDataAvatarColors) (cut.*p).resize(1);
+    for (auto p : kSSaveDataAvatarMirrors) (cut.*p).resize(1);
+    for (auto p : kSSaveDataAvatarLayers) (cut.*p).resize(1);
+    cut.iAvatarX.resize(1), cut.iAvatarY.resize(1), cut.bMAvatar.resize(1);
+    cut.sPet.resize(1), cut.iPetX.resize(1), cut.iPetY.resize(1), cut.bMPet.resize(1);
+    for (auto* v : {&cut.sEtc, &cut.sSpeechBubble, &cut.sSpeechBubbleText, &cut.sFont}) v->clear();
+    for (auto* v : {&cut.iEtcX, &cut.iSpeechBubbleX, &cut.iFontX, &cut.iEtcY, &cut.iSpeechBubbleY, &cut.iFontY}) v->clear();
+    for (auto* v : {&cut.bMEtc, &cut.bMSpeechBubble, &cut.bMFont}) v->clear();
+    out.push_back({"every array cut to its count", cut});
+    out.push_back({"a hat array of one", oneGirl()});
+    out.back().second.sHat.resize(1);
+    out.push_back({"no letter names and no pet flags", oneGirl()});
+    out.back().second.sFont.clear();
+    out.back().second.bMPet.resize(1);
+    out.push_back({"no avatar positions", EmptyRecord()});
+    out.back().second.iAvatarX.clear(), out.back().second.iAvatarY.clear(), out.back().second.bMAvatar.clear();
+    return out;
+}
+
+class ShortRecordTest : public SaveLoadTest {
+public:
+    void BeforeScene() override {
+        for (std::size_t i = 0; i < ShortRecords().size(); ++i)
+            engine->prefs().setString(SceneDataKey(int(i)), SSaveDataToBase64(ShortRecords()[i].second));
+    }
+};
+
+// Loaded, added to up to the limits and saved over: girls, pets, bubbles, letters and items are
+// written into arrays of their full length (a short one was written past its end).
+TEST_F(ShortRecordTest, AShortRecordIsLoadedAddedToAndSavedOverWhole) {
+    const auto records = ShortRecords();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& [what, record] = records[i];
+        const int p = int(i) % 3;
+        OpenWindow();
+        GoToPage(int(i) / 3 + 1);
+        slots->OnClickLoad(p);
+        Seconds(0.5f);
+        ASSERT_FALSE(MessageShown()) << what << ": " << MessageText();
+        ASSERT_EQ(int(scene->GetListAvatar().size()), record.iCountAvatar) << what;
+        scene->iCurrentCategory = SceneCategory::Avatar;
+        while (scene->GetListAvatar().size() < 5) scene->OnClickAvatarSlot(0);
+        for (int k = 0; k < 3; ++k) Place(SceneCategory::Pet, 2), Place(SceneCategory::Font, 1);
+        Place(SceneCategory::SpeechBubble, 0), Place(SceneCategory::Etc, 4);
+        Frames(2);
+        const nlohmann::json composed = Dump();
+
+        OpenWindow();
+        GoToPage(int(i) / 3 + 1);
+        slots->OnClickSave(p);
+        ASSERT_TRUE(MessageShown()) << what;
+        Accept(&SInfoController::OnClickOverwrite);
+        auto stored = SSaveDataFromBase64(Stored(SceneDataKey(int(i))));
+        ASSERT_TRUE(stored) << what << ": " << stored.error();
+        EXPECT_EQ(stored->iCountAvatar, 5) << what;
+        EXPECT_EQ(stored->iCountPet, record.iCountPet + 3) << what;
+        EXPECT_EQ(stored->iCountFont, 3) << what;
+        EXPECT_EQ(stored->iCountSpeechBubble, 1) << what;
+        EXPECT_EQ(stored->iCountEtc, 1) << what;
+        EXPECT_EQ(stored->sHat[4], Girl("I002").sHat) << what;
+
+        // And it comes back as it was saved.
+        slots->OnClickLoad(p);
+        Seconds(0.5f);
+        Frames(2);
+        EXPECT_EQ(Differences(composed, Dump()), "") << what;
+    }
+}
+
 TEST_F(SaveLoadTest, TheShownThumbnailLeavesOutTheBottomThirtyRows) {
     // Rows counted from the bottom: 0..29 red, the rest blue.
     RgbPicture picture(320, 360);
@@ -586,31 +670,6 @@ TEST_F(DamagedSlotTest, AnUndecodableSceneIsRefusedAndTheSceneAndSlotStay) {
     }
     CloseWindow();
     EXPECT_EQ(Differences(before, Dump()), "");
-}
-
-class StoredScenesTest : public SaveLoadTest {
-public:
-    bool bFixed = false;
-    void BeforeScene() override {
-        if (bFixed) Singleton::instance->SetEyeColorBugFix(true);
-        engine->prefs().setString(SceneDataKey(5), WithCount("iCountEtc", 0));
-        engine->prefs().setString(SceneTitleKey(5), "Old");
-        engine->prefs().setString(SceneImageKey(5), "picture");
-    }
-};
-
-TEST_F(StoredScenesTest, TheFirstOpeningFreesEverySlotOnce) {
-    EXPECT_TRUE(Singleton::instance->GetEyeColorBugFix());
-    EXPECT_EQ(Stored(SceneDataKey(5)), "empty");
-    EXPECT_EQ(Stored(SceneTitleKey(5)), "");
-    EXPECT_EQ(Stored(SceneImageKey(5)), "");
-    EXPECT_EQ(Stored(SceneDataKey(2996)), "empty");
-    EXPECT_EQ(slots->sSaveScene.size(), 2997u);
-    // Later openings keep what is saved.
-    Prefs().setString(SceneDataKey(5), WithCount("iCountEtc", 0));
-    ASSERT_TRUE(Prefs().flush());
-    Start(false);
-    EXPECT_NE(slots->sSaveScene[5], "empty");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -108,6 +109,73 @@ TEST(GifEncoderTest, RichPicturesStayRecognisableAndStillFramesMendThem) {
                   meanSquaredError(gif.composited[std::size_t(i - 1)], frames[0])) << "frame " << i;
 }
 
+// A gradient with grain over part of it and a ball crossing it: more colours than a palette holds,
+// some of them new in every frame, and still parts that earlier frames showed off-colour.
+std::vector<Image> grainyFrames(int count, int w, int h, int grainRows) {
+    std::vector<Image> frames;
+    for (int f = 0; f < count; ++f) {
+        Image img = test::gradientImage(w, h);
+        std::uint32_t state = 12345u + std::uint32_t(f) * 7919u;
+        for (int y = 0; y < grainRows; ++y)
+            for (int x = 0; x < w; ++x) {
+                state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+                std::uint8_t* p = img.pixel(x, y);
+                for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::clamp(int(p[c]) + int(state >> (8 * c) & 15) - 8, 0, 255));
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (std::hypot(x - (10 + f * 9), y - h / 2) < 8) {
+                    std::uint8_t* p = img.pixel(x, y);
+                    p[0] = 230, p[1] = std::uint8_t(60 + 4 * x), p[2] = 40;
+                }
+        frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+double clipMeanSquaredError(const DecodedGif& gif, const std::vector<Image>& frames) {
+    double total = 0;
+    for (std::size_t f = 0; f < frames.size(); ++f) total += meanSquaredError(gif.composited[f], frames[f]);
+    return total / double(frames.size());
+}
+
+TEST(GifEncoderTest, TheQualitySettingTradesSizeForFidelityAcrossItsRange) {
+    const std::vector<Image> frames = grainyFrames(8, 96, 64, 0);
+    std::vector<std::pair<int, std::pair<std::size_t, double>>> results;   // setting -> bytes, error
+    for (int setting : {1, 20, 50, 100}) {
+        GifOptions o;
+        o.quality = gifQualityForSetting(setting);
+        auto bytes = encodeGif(frames, o);
+        ASSERT_TRUE(bytes);
+        DecodedGif gif = decodeWithGiflib(*bytes);
+        ASSERT_EQ(gif.frameCount, 8);
+        results.push_back({setting, {bytes->size(), clipMeanSquaredError(gif, frames)}});
+    }
+    // Up to 20 is full effort (finer settings only keep runs and mends closer, a small difference
+    // on this clip); above it every step gives a smaller file that shows the clip less truly.
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        const auto& [finer, a] = results[i - 1];
+        const auto& [coarser, b] = results[i];
+        EXPECT_GE(a.first, b.first) << "setting " << finer << " is smaller than " << coarser;
+        EXPECT_LE(a.second, b.second * 1.02) << "setting " << finer << " is less true than " << coarser;
+    }
+    EXPECT_GT(results[1].second.first, results[3].second.first * 11 / 10);
+    EXPECT_GT(results[3].second.second, results[1].second.second * 2);
+}
+
+TEST(GifEncoderTest, FramesWithManyNewColoursEverywhereStayClose) {
+    // Grain over the whole picture: every pixel changes in every frame and there are far more
+    // colours than an exact count keeps, so the palette comes from buckets of them; the frames
+    // must still use the whole palette and show the picture closely.
+    const std::vector<Image> frames = grainyFrames(4, 160, 120, 120);
+    auto bytes = encodeGif(frames, GifOptions{});
+    ASSERT_TRUE(bytes);
+    DecodedGif gif = decodeWithGiflib(*bytes);
+    ASSERT_EQ(gif.frameCount, 4);
+    for (std::size_t f = 0; f < frames.size(); ++f)
+        EXPECT_LT(meanSquaredError(gif.composited[f], frames[f]), 40.0) << "frame " << f;
+}
+
 TEST(GifEncoderTest, StillFramesCostLittle) {
     // A picture the palette holds exactly: nothing to mend, so a still frame is one transparent pixel.
     std::vector<Image> one{movingSquareFrames(1).front()};
@@ -140,6 +208,10 @@ TEST(GifEncoderTest, TheFileDoesNotDependOnTheNumberOfWorkers) {
     options.loopCount = 1;
     auto one = encodeGif(frames, options);
     ASSERT_TRUE(one);
+    // Equal files prove nothing if they hold nothing: the reference is the frames given.
+    DecodedGif gif = decodeWithGiflib(*one);
+    ASSERT_EQ(gif.frameCount, int(frames.size()));
+    for (int i = 0; i < 6; ++i) EXPECT_LE(maxRgbDiff(gif.composited[std::size_t(i)], frames[std::size_t(i)]), 6) << i;
     for (int threads : {2, 3, 8}) {
         options.threads = threads;
         auto many = encodeGif(frames, options);
@@ -153,6 +225,9 @@ TEST(GifEncoderTest, ConcurrentEncodingsAreIdenticalToASingleOne) {
     frames.push_back(test::patternImage(48, 32, 3));
     auto reference = encodeGif(frames, 10, true);
     ASSERT_TRUE(reference);
+    DecodedGif gif = decodeWithGiflib(*reference);
+    ASSERT_EQ(gif.frameCount, int(frames.size()));
+    for (int i = 0; i < 5; ++i) EXPECT_LE(maxRgbDiff(gif.composited[std::size_t(i)], frames[std::size_t(i)]), 6) << i;
     std::vector<std::vector<std::uint8_t>> results(6);
     {
         std::vector<std::jthread> threads;

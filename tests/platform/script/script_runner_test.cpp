@@ -54,9 +54,45 @@ TEST_F(ScriptRunnerTest, AFailedExpectationNamesTheLineAndTheReason) {
     }
 }
 
-TEST_F(ScriptRunnerTest, TheGameQuittingEndsTheScriptWithSuccess) {
-    EXPECT_EQ(run({"expect screen 02.Main within 10", "key back", "expect screen 04.Scene"}), 0);
-    EXPECT_NE(out.str().find("quit by game"), std::string::npos);
+TEST_F(ScriptRunnerTest, AQuitPassesOnlyWhereTheScriptExpectsIt) {
+    // Back in the menu quits: a script has to say so, and a script that expects the menu fails.
+    struct Case { std::vector<std::string> lines; int result; const char* says; };
+    const std::string menu = "expect screen 02.Main within 10";
+    const Case cases[] = {
+        {{menu, "key back", "expect quit"}, 0, "quit by game"},
+        {{menu, "key back", "# gone", "", "expect quit"}, 0, "quit by game"},
+        {{menu, "key back", "expect screen 02.Main"}, 1, "t.pws:2: key back\n  failed: the game quit here, but the script goes on: expect screen 02.Main"},
+        {{menu, "key back"}, 1, "the game quit here, and the script does not expect it"},
+        {{menu, "expect quit"}, 1, "the game is still running"},
+        {{menu, "expect running", "tap OnClickRight", "expect running"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(run(c.lines), c.result) << c.lines.back() << "\n" << out.str();
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScriptRunnerTest, ASoundCountsOnlyWhenPlayedAfterThePreviousStep) {
+    // The age window's arrow clicks; an expectation or another step in between means the click
+    // belonged to something earlier.
+    struct Case { std::vector<std::string> lines; int result; };
+    const std::string menu = "expect screen 02.Main within 10";
+    const Case cases[] = {
+        {{menu, "tap OnClickRight", "expect sound Sounds/Click"}, 0},
+        {{menu, "tap OnClickRight", "wait 0.5", "expect sound Sounds/Click"}, 0},
+        {{menu, "tap OnClickRight", "expect sound Sounds/Click", "expect sound Sounds/Click"}, 1},
+        {{menu, "tap OnClickRight", "expect shown GO_WindowAge", "expect sound Sounds/Click"}, 1},
+        {{menu, "tap OnClickRight", "tap-at 0 -600", "expect sound Sounds/Click"}, 1},
+        {{menu, "tap OnClickRight", "expect sound Sounds/Warning"}, 1},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(run(c.lines), c.result) << c.lines[c.lines.size() - 2] << "\n" << out.str();
+        if (c.result) {
+            EXPECT_NE(out.str().find("was played since the last step"), std::string::npos) << out.str();
+        }
+    }
 }
 
 TEST_F(ScriptRunnerTest, DumpWritesTheNodeTree) {

@@ -94,6 +94,43 @@ def rng(seed):
 
 # ---- scenes --------------------------------------------------------------------
 
+def _soft_hill(base, waves, fill, edge):
+    """A pale meadow hill in its own given colours (no pastel shift): a periodic top edge, so the
+    picture joins itself when drawn tiled, outlined along the top only."""
+    pts = []
+    for i in range(0, 73):
+        x = W * i / 72
+        y = base + sum(a * math.sin(2 * math.pi * k * x / W + p) for k, a, p in waves)
+        pts.append(f"{n(x)} {n(y)}")
+    return (f'<path d="M0 {H} L' + " L".join(pts) + f' L{W} {H} Z" fill="{fill}"/>'
+            f'<path d="M-4 {pts[0].split()[1]} L' + " L".join(pts) + f' L{W + 4} {pts[-1].split()[1]}" fill="none" '
+            f'stroke="{edge}" stroke-width="3.4" stroke-linejoin="round"/>')
+
+
+def _little_flower(x, y, r, fill):
+    petals = "".join(f'<circle cx="{n(x + r * 0.8 * math.cos(a))}" cy="{n(y + r * 0.8 * math.sin(a))}" '
+                     f'r="{n(r * 0.55)}" fill="{fill}" stroke="#6B4A7A" stroke-width="2"/>'
+                     for a in [i * math.pi * 2 / 5 - math.pi / 2 for i in range(5)])
+    return petals + f'<circle cx="{n(x)}" cy="{n(y)}" r="{n(r * 0.45)}" fill="#FFD766" stroke="#6B4A7A" stroke-width="2"/>'
+
+
+def morning():
+    """The picture the editor opens with: a soft morning sky over a pale meadow, light enough that
+    everything placed on it stands out."""
+    s = sky("#D6EEFF", "#FFF6FA", 560)
+    s += f'<rect y="540" width="{W}" height="{H - 540}" fill="#E4F7EC"/>'
+    s += soft_cloud(140, 150, 44, opacity=0.9) + soft_cloud(560, 230, 32, opacity=0.85)
+    # a few small things far off, behind the first hill, give the meadow its depth
+    s += ('<g opacity="0.8">' + put("deciduous-tree", 96, 512, 70) + put("evergreen-tree", 150, 522, 56)
+          + put("house", 606, 545, 64) + put("deciduous-tree", 664, 536, 60) + '</g>')
+    s += _soft_hill(554, [(1, 20, 3.14), (2, 5, 0.8)], "#D9F7EC", "#A8DCC4")
+    s += _soft_hill(676, [(1, 18, 2.6), (2, 6, 0.2)], "#C9F0DC", "#9CD6BA")
+    s += "".join(_little_flower(x, y, 12, c) for x, y, c in
+                 [(70, 620, "#FF8FB8"), (250, 600, "#FFD766"), (470, 640, "#B9A3F0"), (650, 610, "#FFFFFF"),
+                  (140, 750, "#FFD766"), (560, 760, "#FF8FB8"), (360, 740, "#FFFFFF")])
+    return s
+
+
 def meadow():
     s = sky("#7CCBFF", "#E3F6FF", 560)
     s += put("sun", 585, 120, 150)
@@ -439,9 +476,12 @@ def _full_entry(code):
     return catalogue.entry(code, W, H)
 
 
-# The grid order. Saved scenes keep the background's index, so only ever append.
-LIST = ([("colour", c) for c in COLOURS] + [("scene", d) for d in SCENES] +
-        [("pattern", d) for d in PATTERNS] + [("animated", d, k) for d, k in ANIMATED])
+# The grid order. Saved scenes keep the background's index, so only ever append. Entry 0 is the
+# picture the scene editor's layout opens with (Images/Scene/F/F0000, drawn tiled as every still
+# background), so a scene saved before any choice, a reset and the grid's first mark all agree.
+# It took the place of plain white, which moved to the end of the list.
+LIST = ([("scene", morning)] + [("colour", c) for c in COLOURS[1:]] + [("scene", d) for d in SCENES] +
+        [("pattern", d) for d in PATTERNS] + [("animated", d, k) for d, k in ANIMATED] + [("colour", COLOURS[0])])
 
 
 def build(out):

@@ -135,27 +135,6 @@ def _menu_background(d):
                       if not any(x0 - 20 <= x <= x1 + 20 and y0 - 20 <= y <= y1 + 20 for x0, y0, x1, y1 in MENU_BUTTONS)))
 
 
-def _scene_backdrop(d):
-    """The scene area before a background is chosen: a soft morning sky over a pale meadow,
-    light enough that every item placed on it stands out."""
-    w, h = 720, 810
-    return (_sky(d, "#D6EEFF", "#FFF6FA", w, 560)
-            + rect(0, 540, w, h - 540, fill="#E4F7EC")
-            + cloud(140, 150, 1.1, opacity=0.9) + cloud(560, 230, 0.8, opacity=0.85)
-            # a few small things far off, standing behind the first hill, give the meadow its depth
-            + g(scenery.emoji_at("deciduous-tree", 96, 512, 70) + scenery.emoji_at("evergreen-tree", 150, 522, 56)
-                + scenery.emoji_at("house", 606, 545, 64) + scenery.emoji_at("deciduous-tree", 664, 536, 60),
-                opacity=0.8)
-            + path(f"M-6 562 Q180 500 360 548 Q540 596 726 538 L726 {h + 6} L-6 {h + 6} Z", fill=LIGHT["Mint"],
-                   stroke="#A8DCC4", stroke_width=3.4)
-            + path(f"M-6 682 Q200 640 400 676 Q600 712 726 666 L726 {h + 6} L-6 {h + 6} Z", fill="#C9F0DC",
-                   stroke="#9CD6BA", stroke_width=3.4)
-            + "".join(icons.flower_shape(x, y, 12, c) for x, y, c in
-                      [(70, 620, BASE["Pink"]), (250, 600, BASE["Yellow"]), (470, 640, BASE["Lavender"]),
-                       (650, 610, WHITE), (140, 750, BASE["Yellow"]), (560, 760, BASE["Pink"]),
-                       (360, 740, WHITE)]))
-
-
 # The intro layout's logo box (picture coordinates, y down), with room for a sparkle's size.
 INTRO_LOGO = (84, 374, 636, 666)
 
@@ -198,8 +177,6 @@ def entries():
     out = [
         Entry("UI/Background", 64, 64, "plain white; the scene editor tints it with a background colour and "
               "draws it filled", "scene editor background (colour entries)", _white, P),
-        Entry("UI/SceneBackdrop", 720, 810, "the scene area's own picture until a background is chosen (soft sky, "
-              "pale meadow)", "scene editor (GO_Background)", _scene_backdrop, P),
         Entry("UI/MenuBackground", *SCREEN, "main menu full-screen background (sky, clouds, bunting, hills; the girl and scene things on the meadow)",
               "main menu", _menu_background, P),
         Entry("UI/IntroBackground", *SCREEN, "intro full-screen background (soft glow, pink sparkles)", "intro",
