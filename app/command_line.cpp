@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <getopt.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -40,8 +42,9 @@ constexpr const char* kHelp = R"(Pomwick: dress up a cartoon girl, build scenes 
 share them as pictures.
 
 Play:
-  pomwick                 opens the game in a window (F11: full screen; the size and the
-                          full-screen choice are remembered for the next start)
+  pomwick                 opens the game in a window (F11: full screen; its size, place and
+                          full-screen or maximised state are remembered for the next start);
+                          without a display it says so and ends with status 1
   --size WxH              window size in pixels for this start (default: what was used last)
   --lang LOCALE           play in another language, e.g. ja_JP, th_TH, ru_RU (default: the
                           system's, until a language is chosen in the settings)
@@ -52,7 +55,8 @@ Play:
                           `prefs delete` wait until no game is open there.
 
 Test and tools:
-  --headless              no window and no sound; frames and the clock advance exactly
+  --headless              no window and no sound; frames and the clock advance exactly; without
+                          --script, a short demo that saves a picture of each screen
   --script FILE           play a test script (tests/scripts/*.pws) and report the first failed line
   --fresh                 with --data-dir: start from no saved data (it is deleted)
   --screen NAME           open a screen (04.Scene, 05.Avatar, ...) at once
@@ -63,7 +67,9 @@ Test and tools:
   --version               print the version
   --help                  print this help
 
+Options take their value as "--opt VALUE" or "--opt=VALUE"; --help may stand anywhere.
 Resources are read from $POMWICK_RES, else ../share/pomwick beside the program's folder.
+Pictures go to the desktop's Pictures folder ($XDG_PICTURES_DIR), under Pomwick/.
 
 )";
 
@@ -78,45 +84,76 @@ struct Options {
     int width = 720, height = 1280;
     std::string locale, screen;
     int avatarSlot = -1;
+    bool help = false, version = false;
 };
 
+enum : int { kOptSize = 1000, kOptDataDir, kOptScript, kOptLang, kOptScreen, kOptAvatarSlot, kOptFresh, kOptHeadless,
+             kOptVersion };
+
+// getopt_long: "--opt value", "--opt=value", unique abbreviations, and "--" ends the options.
+// argv is copied, since getopt may reorder it.
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) { error = a + " needs a value"; return nullptr; }
-            return &args[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--fresh") o.fresh = true;
-        else if (a == "--data-dir") { auto v = value(); if (!v) return false; o.dataDir = *v; }
-        else if (a == "--script") { auto v = value(); if (!v) return false; o.script = *v; }
-        else if (a == "--lang") { auto v = value(); if (!v) return false; o.locale = *v; }
-        else if (a == "--screen") { auto v = value(); if (!v) return false; o.screen = *v; }
-        else if (a == "--avatar-slot") {
-            auto v = value();
-            if (!v) return false;
+    static const option kLong[] = {
+        {"headless", no_argument, nullptr, kOptHeadless},    {"fresh", no_argument, nullptr, kOptFresh},
+        {"data-dir", required_argument, nullptr, kOptDataDir}, {"script", required_argument, nullptr, kOptScript},
+        {"lang", required_argument, nullptr, kOptLang},        {"screen", required_argument, nullptr, kOptScreen},
+        {"avatar-slot", required_argument, nullptr, kOptAvatarSlot}, {"size", required_argument, nullptr, kOptSize},
+        {"help", no_argument, nullptr, 'h'},                   {"version", no_argument, nullptr, kOptVersion},
+        {nullptr, 0, nullptr, 0}};
+    std::vector<std::string> copy{"pomwick"};
+    copy.insert(copy.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    opterr = 0;   // our own messages, in our words
+    optind = 0;   // 0, not 1: getopt starts afresh (it may have parsed before in this process)
+    for (;;) {
+        int index = -1;
+        int c = getopt_long(int(copy.size()), argv.data(), "+:h", kLong, &index);
+        if (c == -1) break;
+        std::string value = optarg ? optarg : "";
+        std::string name = optind - 1 < int(copy.size()) && optind >= 1 ? copy[std::size_t(optind - 1)] : "";
+        switch (c) {
+        case 'h': o.help = true; break;
+        case kOptVersion: o.version = true; break;
+        case kOptHeadless: o.headless = true; break;
+        case kOptFresh: o.fresh = true; break;
+        case kOptDataDir: o.dataDir = value; break;
+        case kOptScript: o.script = value; break;
+        case kOptLang: o.locale = value; break;
+        case kOptScreen: o.screen = value; break;
+        case kOptAvatarSlot: {
             // Never a silent slot 0: saving would then overwrite the first avatar.
-            auto slot = pw::parseInt(*v);
+            auto slot = pw::parseInt(value);
             if (!slot || *slot < 0 || *slot >= kAvatarSlotCount) {
-                error = "--avatar-slot wants a slot number from 0 to " + std::to_string(kAvatarSlotCount - 1) + ", not \"" + *v + "\"";
+                error = "--avatar-slot wants a slot number from 0 to " + std::to_string(kAvatarSlotCount - 1) + ", not \"" + value + "\"";
                 return false;
             }
             o.avatarSlot = *slot;
+            break;
         }
-        else if (a == "--size") {
-            auto v = value();
-            if (!v) return false;
-            if (std::sscanf(v->c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
-                error = "--size wants WxH, e.g. 720x1280";
+        case kOptSize: {
+            std::size_t x = value.find('x');
+            auto w = x == std::string::npos ? std::nullopt : pw::parseInt(value.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : pw::parseInt(value.substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
+                error = "--size wants WxH, e.g. 720x1280, not \"" + value + "\"";
                 return false;
             }
+            o.width = *w;
+            o.height = *h;
             o.sizeGiven = true;
-        } else {
-            error = "unknown option " + a;
-            return false;
+            break;
+        }
+        case ':': error = name.substr(0, name.find('=')) + " needs a value"; return false;
+        default: error = "unknown option " + name; return false;
         }
     }
+    if (optind < int(copy.size())) {
+        error = "unexpected argument " + copy[std::size_t(optind)];
+        return false;
+    }
+    if (o.help || o.version) return true;
     if (o.fresh && o.dataDir.empty()) {
         error = "--fresh needs --data-dir (it deletes the saved data there)";
         return false;
@@ -131,7 +168,7 @@ bool hasDisplay() {
 }
 
 int runDemo(pw::Engine& e) {
-    // Without a display: intro, menu (entering an age at a first start), Play, scene editor,
+    // Headless without a script: intro, menu (entering an age at a first start), Play, scene editor,
     // with a picture of each.
     std::filesystem::path out = std::filesystem::temp_directory_path() / "pomwick-demo";
     std::filesystem::create_directories(out);
@@ -146,7 +183,7 @@ int runDemo(pw::Engine& e) {
     if (rc == 0)
         rc = run.runLines({"tap OnClickPlay", "expect screen 03.Loading within 5", "wait 0.2", shot("3-loading.png"),
                            "expect screen 04.Scene within 15", "wait 1", shot("4-scene.png")}, "demo");
-    std::cout << "No display found, so this was a headless run; its pictures are in " << out.string() << "\n";
+    std::cout << "This was a headless run; its pictures are in " << out.string() << "\n";
     return rc;
 }
 
@@ -195,22 +232,28 @@ int pomwickMain(int argc, char** argv) {
         return runGifCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "content")
         return runContentCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kHelp << kUsage;
-        return 0;
-    }
-    if (!args.empty() && args[0] == "--version") {
-        std::cout << "pomwick " << POMWICK_VERSION << "\n";
-        return 0;
-    }
     Options o;
     std::string error;
     if (!parse(args, o, error)) {
         std::cerr << "pomwick: " << error << "\n" << kUsage;
         return 2;
     }
-    bool demo = !o.headless && o.script.empty() && !hasDisplay();
-    if (demo) o.headless = true;
+    if (o.help) {
+        std::cout << kHelp << kUsage;
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "pomwick " << POMWICK_VERSION << "\n";
+        return 0;
+    }
+    if (!o.headless && !hasDisplay()) {
+        // Never a game running where nobody can see it, until killed.
+        std::cerr << "pomwick: there is no display to open the game's window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set).\nStart it from a desktop session, or add --headless to run it "
+                     "without a window (pictures of each screen are saved).\n";
+        return 1;
+    }
+    bool demo = o.headless && o.script.empty();
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -251,11 +294,5 @@ int pomwickMain(int argc, char** argv) {
         return rc;
     }
     if (demo) return runDemo(e);
-    if (o.headless) {
-        // Headless without a script: run until the game quits by itself.
-        while (!e.quitRequested()) e.step();
-        e.background();
-        return 0;
-    }
     return e.run();
 }

@@ -48,6 +48,9 @@ public:
     /// level. Tests set it to play through Android and iOS.
     static std::optional<CaptureEnv> SimulatedEnv;
     CaptureEnv Env() const;
+    /// Where the completion message says the file went: on a desktop, the folder as its file
+    /// manager shows it (the gallery knows: "Pictures/Pomwick/Pictures"), else the plan's place.
+    GalleryPlace PlaceShown(const SavePlan& plan) const;
 
     void start() override;
     void teardown() override;

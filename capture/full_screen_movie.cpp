@@ -72,7 +72,7 @@ void FullScreenController::CallbackFileSaved(int, const std::string& sPath) {
     std::filesystem::remove(sPath, ignored);
     if (!sError.empty()) return MovieFailed(sError);
     EndMovie();
-    SI_Controller->CompleteMovie(plan.place);
+    SI_Controller->CompleteMovie(PlaceShown(plan));
 }
 
 void FullScreenController::MovieFailed(const std::string& sWhy) {

@@ -90,11 +90,19 @@ pw::Routine FullScreenController::TakePicture(SavePlan plan) {
     FinishPicture(sError);
 }
 
+GalleryPlace FullScreenController::PlaceShown(const SavePlan& plan) const {
+    GalleryPlace place = plan.place;
+    const pw::Gallery* g = services().gallery;
+    if (Env().ePlatform == DevicePlatform::Desktop && plan.bGallery && !place.bAlbum && g)
+        place.sName = g->placeShown(plan.sGalleryFolder);
+    return place;
+}
+
 void FullScreenController::FinishPicture(std::string sError) {
     bPicture = false;
     SC_Controller->bTakingPicture = bMovie;
     ShowCaptureButtons(true);
     ShowCancel();
-    if (sError.empty()) SI_Controller->CompletePicture(PictureSavePlan(Env()).place);
+    if (sError.empty()) SI_Controller->CompletePicture(PlaceShown(PictureSavePlan(Env())));
     else SI_Controller->FailedPicture();
 }

@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 set(POMWICK_APP_ID "com.example.Pomwick" CACHE STRING "Desktop application id (desktop entry, icon and metadata names)")
+# Debian puts games in /usr/games (on every user's PATH); a prefix of one's own may prefer bin.
+set(POMWICK_BINDIR games CACHE STRING "Folder of the program below the prefix")
 set(POMWICK_EXEC pomwick)
 set(pkg_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/pomwick.desktop.in ${pkg_out}/${POMWICK_APP_ID}.desktop @ONLY)
@@ -32,7 +34,21 @@ add_custom_command(OUTPUT ${icon_scalable}
   DEPENDS pomwick_content ${PROJECT_BINARY_DIR}/content-stamps/res.stamp)
 add_custom_target(pomwick_icons ALL DEPENDS ${icon_files} ${icon_scalable})
 
-install(TARGETS pomwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The manual page and the Debian changelog, compressed as Debian wants them (gzip -9, no name or
+# time stamp inside, so the package is the same whenever it is built).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/pomwick.6 ${pkg_out}/pomwick.6 @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${pkg_out}/pomwick.6.gz
+  COMMAND ${GZIP} -9nc ${pkg_out}/pomwick.6 > ${pkg_out}/pomwick.6.gz
+  DEPENDS ${pkg_out}/pomwick.6 VERBATIM)
+add_custom_command(OUTPUT ${pkg_out}/changelog.gz
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${pkg_out}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(pomwick_docs ALL DEPENDS ${pkg_out}/pomwick.6.gz ${pkg_out}/changelog.gz)
+
+install(TARGETS pomwick RUNTIME DESTINATION ${POMWICK_BINDIR})
+install(FILES ${pkg_out}/pomwick.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pomwick)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/res/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pomwick)
 install(FILES ${pkg_out}/${POMWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pkg_out}/${POMWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -49,12 +65,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")
+# Every font the game draws with: Latin, Greek, Cyrillic, Thai and Vietnamese (core), Chinese,
+# Japanese and Korean (cjk), and the speech bubbles' emoji (color-emoji).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dress-up and scene-making game for children
- Dress a cartoon girl, save her, and compose scenes with saved avatars, items, pets, speech
- bubbles and backgrounds by drag and drop. Scenes are saved with thumbnails and can be kept as
- pictures or animated GIFs. Twelve languages; links out of the game wait for a grown-up.")
+# The synopsis is the summary; these lines are the long description alone (under 80 columns).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dress a cartoon girl, save her, and compose scenes with saved avatars,
+items, pets, speech bubbles and backgrounds by drag and drop. Scenes are
+saved with thumbnails and can be kept as pictures or animated GIFs.
+Twelve languages; links out of the game wait for a grown-up.")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

@@ -1,8 +1,11 @@
 #!/bin/bash
-# Builds the Debian package, installs it, starts the game the way the application menu does
-# (the desktop entry's Exec line) in a virtual display, goes full screen with F11, starts it again
-# to see that remembered, then removes the package and checks that its files are gone.
-# Needs root (dpkg -i), xvfb-run, openbox, wmctrl and xdotool. usage: tools/package-check.sh [BUILD_DIR]
+# Builds the Debian package and checks it as Debian would (lintian clean of errors and warnings,
+# the desktop entry and AppStream metadata valid, the manual page without warnings), installs it,
+# starts the game the way the application menu does (the desktop entry's Exec line) in a virtual
+# display, goes full screen with F11, starts it again to see that remembered, then removes the
+# package and checks that its files are gone.
+# Needs root (dpkg -i), lintian, desktop-file-utils, appstream, man-db, xvfb-run, openbox, wmctrl
+# and xdotool. usage: tools/package-check.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -14,6 +17,9 @@ cmake --build "$build" -j8 >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/pomwick_*.deb | head -1)
 dpkg-deb -f "$deb" Package Version Depends
+step "lintian"
+# Errors and warnings fail; the informational tags are printed for a reader.
+lintian --info --display-info --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 step "install $deb"
 dpkg -i "$deb" >/dev/null || { apt-get install -f -y >/dev/null; dpkg -i "$deb" >/dev/null; }
 desktop=$(dpkg -L pomwick | grep '/usr/share/applications/.*\.desktop$')
@@ -22,13 +28,39 @@ exec_cmd=$(sed -n 's/^Exec=//p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "/usr/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "no menu icon $icon"
 grep -qx 'Categories=Game;KidsGame;' "$desktop" || fail "not in the games menu"
+step "desktop entry, AppStream metadata, manual page"
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+meta=$(dpkg -L pomwick | grep '/usr/share/metainfo/.*\.metainfo\.xml$')
+appstreamcli validate --no-net --pedantic "$meta" || fail "the AppStream metadata is not valid"
+for lang in ja ko zh_CN zh_TW fr de es pt ru th vi; do
+  grep -q "^Comment\[$lang\]=" "$desktop" || fail "the desktop entry has no $lang comment"
+  grep -q "<summary xml:lang=\"$lang\">" "$meta" || fail "the metainfo has no $lang summary"
+done
+[ -x /usr/games/pomwick ] || fail "the program is not in /usr/games"
+man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man6/pomwick.6.gz 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+manual=$(zcat /usr/share/man/man6/pomwick.6.gz | sed 's/\\-/-/g')
+for opt in --size --lang --data-dir --headless --script --fresh --screen --avatar-slot --version --help \
+           prefs content nrbf 'gif encode'; do
+  grep -q -- "$opt" <<< "$manual" || fail "the manual page lacks $opt"
+done
 
+# A user's session has /usr/games on its PATH (Debian's profile and its user manager set it);
+# root's shell, which runs this, does not.
+export PATH=$PATH:/usr/games
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 data=$home/.local/share/pomwick
 
-step "start headless (no display): the demo plays to the scene editor"
-(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME=$home $exec_cmd 2>&1 | grep -v '^ALSA' | tail -1) | tee "$home/headless.log"
+step "start without a display: refused, with a message and status 1"
+set +e
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME=$home $exec_cmd) 2> "$home/nodisplay.log"
+rc=$?
+set -e
+cat "$home/nodisplay.log"
+[ $rc = 1 ] && grep -q 'no display' "$home/nodisplay.log" || fail "without a display the game did not refuse (status $rc)"
+step "start headless: the demo plays to the scene editor"
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME=$home $exec_cmd --headless 2>&1 | grep -v '^ALSA' | tail -1) | tee "$home/headless.log"
 grep -q 'headless run' "$home/headless.log" || fail "the installed game did not run headless"
 rm -rf "$data"
 cat > "$home/run.sh" <<RUN
@@ -67,7 +99,7 @@ grep -q '^wm-toggle width [0-9]* .*"fullscreen":false' "$home/log" || fail "the 
 grep -q '^second-start width 1280 .*"fullscreen":true' "$home/log" || fail "the second start was not full screen"
 
 step "remove"
-files=$(dpkg -L pomwick | grep -v '^/usr$\|^/usr/share$\|^/usr/bin$\|^/\.$')
+files=$(dpkg -L pomwick | grep -v '^/usr$\|^/usr/share$\|^/usr/bin$\|^/usr/games$\|^/\.$')
 dpkg -r pomwick >/dev/null
 left=0
 for f in $files; do

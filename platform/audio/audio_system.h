@@ -105,6 +105,13 @@ public:
     /// Called once per frame with the real (unscaled) seconds since the last frame; sound runs on
     /// real time, so a paused game does not pause it.
     virtual void update(float realDelta) = 0;
+
+    /// Silences everything while on (the window is hidden or minimised), each sound held where it
+    /// was, and brings back what was sounding when it ends; players keep their own state, so the
+    /// game sees nothing change. What starts while suspended is held as well. (A system that
+    /// cannot silence itself keeps the defaults.)
+    virtual void suspend(bool on) { (void)on; }
+    virtual bool suspended() const { return false; }
 };
 
 } // namespace pw

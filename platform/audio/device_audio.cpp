@@ -196,9 +196,45 @@ public:
         Mix_MasterVolume(mixerVolume(m_mixer->master));
     }
     float masterVolume() const override { return m_mixer->master; }
-    void update(float) override {}   // the mixer runs on its own thread in real time
+    // The mixer runs on its own thread in real time; while suspended, anything the game started
+    // since is held too.
+    void update(float) override {
+        if (m_suspended) holdEverything();
+    }
+    void suspend(bool on) override {
+        if (on == m_suspended) return;
+        m_suspended = on;
+        if (on) {
+            m_heldMusic = false;
+            m_heldChannels.clear();
+            holdEverything();
+            return;
+        }
+        // Only what this held: a sound the game paused itself stays paused.
+        if (m_heldMusic && Mix_PausedMusic()) Mix_ResumeMusic();
+        for (int c : m_heldChannels)
+            if (Mix_Paused(c)) Mix_Resume(c);
+        m_heldChannels.clear();
+    }
+    bool suspended() const override { return m_suspended; }
 
 private:
+    void holdEverything() {
+        if (Mix_PlayingMusic() && !Mix_PausedMusic()) {
+            Mix_PauseMusic();
+            m_heldMusic = true;
+        }
+        int channels = Mix_AllocateChannels(-1);
+        for (int c = 0; c < channels; ++c)
+            if (Mix_Playing(c) && !Mix_Paused(c)) {
+                Mix_Pause(c);
+                m_heldChannels.push_back(c);
+            }
+    }
+
+    bool m_suspended = false;
+    bool m_heldMusic = false;
+    std::vector<int> m_heldChannels;
     std::shared_ptr<Mixer> m_mixer;
     ClipCache m_clips;
 };

@@ -117,7 +117,8 @@ void RecordingAudioSystem::setMasterVolume(float volume) {
 void RecordingAudioSystem::update(float realDelta) {
     if (!(realDelta > 0)) return;
     const std::size_t firstNew = m_events.size();
-    for (RecordingPlayer* p : m_players) p->advance(m_now, realDelta);
+    if (!m_suspended)
+        for (RecordingPlayer* p : m_players) p->advance(m_now, realDelta);
     m_now += realDelta;
     // Ends within one frame are found player by player; keep the record in order of time.
     std::stable_sort(m_events.begin() + std::ptrdiff_t(firstNew), m_events.end(),
@@ -125,7 +126,7 @@ void RecordingAudioSystem::update(float realDelta) {
 }
 
 std::string RecordingAudioSystem::currentMusic() const {
-    return m_music && m_music->isPlaying() ? m_music->clipPath() : std::string();
+    return m_music && m_music->isPlaying() && !m_suspended ? m_music->clipPath() : std::string();
 }
 
 std::vector<AudioEvent> RecordingAudioSystem::effectsPlayed() const {

@@ -40,15 +40,19 @@ public:
     std::unique_ptr<AudioPlayer> createPlayer() override;
     void setMasterVolume(float volume) override;
     float masterVolume() const override { return m_master; }
-    /// Advances real time; clips that do not loop end once their duration has passed.
+    /// Advances real time; clips that do not loop end once their duration has passed. While
+    /// suspended nothing sounds, so no clip moves on or ends (time still passes).
     void update(float realDelta) override;
+    void suspend(bool on) override { m_suspended = on; }
+    bool suspended() const override { return m_suspended; }
 
     /// Seconds of real time so far.
     double now() const { return m_now; }
     /// Everything that happened, in order of time.
     const std::vector<AudioEvent>& events() const { return m_events; }
     void clearEvents() { m_events.clear(); }
-    /// The clip the music player is playing, "" when none plays (stopped, paused or ended).
+    /// The clip the music player is playing, "" when none plays (stopped, paused, ended, or
+    /// everything suspended).
     std::string currentMusic() const;
     /// Every start of a clip by a player that is not the music player, in order.
     std::vector<AudioEvent> effectsPlayed() const;
@@ -64,6 +68,7 @@ private:
     RecordingPlayer* m_music = nullptr;        // the one that ignores the master volume
     std::vector<AudioEvent> m_events;
     float m_master = 1;
+    bool m_suspended = false;
     double m_now = 0;
     int m_nextPlayer = 0;
 };

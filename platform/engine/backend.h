@@ -24,8 +24,11 @@ public:
     virtual ~BackendEvents() = default;
     /// The window was closed: the game saves and ends.
     virtual void closed() = 0;
-    /// Minimised, focus lost, or the system sends the game to the background: the game saves.
+    /// Focus lost, or the system sends the game to the background: the game saves.
     virtual void toBackground() = 0;
+    /// The window was hidden or minimised (true: the game saves, its sound and game time stop),
+    /// or is seen again (false: they go on where they were).
+    virtual void hidden(bool on) { (void)on; }
     /// The drawing area has a new size in pixels.
     virtual void resized(int width, int height) = 0;
 };

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
+#include "platform/base/safe_file.h"
 #include "platform/engine/window_manager_state.h"
 #include "platform/image/png_codec.h"
 
@@ -16,17 +16,21 @@ namespace pw {
 namespace {
 constexpr int kMinSide = 200;   // smaller remembered sizes are treated as damage
 constexpr int kMaxSide = 16384;
+constexpr std::uint64_t kSettleMs = 700;   // after a full-screen change, the window's moves are the manager's
 
 bool sane(int w, int h) { return w >= kMinSide && h >= kMinSide && w <= kMaxSide && h <= kMaxSide; }
 
-// Shrinks a wanted size to fit the display's usable area, keeping its aspect.
-void fitDisplay(int& w, int& h) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    float k = std::min({1.f, usable.w * 0.95f / float(w), usable.h * 0.92f / float(h)});
-    w = std::max(kMinSide, int(w * k));
-    h = std::max(kMinSide, int(h * k));
+std::vector<DisplayArea> usableDisplays() {
+    std::vector<DisplayArea> out;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
 }
+
+bool contains(const DisplayArea& d, int x, int y) { return x >= d.x && y >= d.y && x < d.x + d.width && y < d.y + d.height; }
 
 void setIcon(SDL_Window* window, const std::filesystem::path& file) {
     if (file.empty()) return;
@@ -43,48 +47,114 @@ void setIcon(SDL_Window* window, const std::filesystem::path& file) {
 }
 } // namespace
 
+WindowPlacement fitToDisplays(WindowPlacement p, const std::vector<DisplayArea>& displays, float share) {
+    if (displays.empty()) return p;
+    const DisplayArea* on = &displays.front();
+    bool placeKept = false;
+    if (p.x && p.y) {
+        // The window's top edge, a little in from its left corner, where the title bar is grabbed.
+        int grabX = *p.x + std::min(p.width / 2, 40), grabY = *p.y;
+        for (const DisplayArea& d : displays)
+            if (contains(d, grabX, grabY)) {
+                on = &d;
+                placeKept = true;
+                break;
+            }
+    }
+    float k = std::min({1.f, on->width * share / float(p.width), on->height * share / float(p.height)});
+    p.width = std::max(kMinSide, int(p.width * k));
+    p.height = std::max(kMinSide, int(p.height * k));
+    if (!placeKept) {
+        p.x.reset();
+        p.y.reset();
+    } else {
+        // Shrunk or not, it stays whole on that display.
+        *p.x = std::clamp(*p.x, on->x, std::max(on->x, on->x + on->width - p.width));
+        *p.y = std::clamp(*p.y, on->y, std::max(on->y, on->y + on->height - p.height));
+    }
+    return p;
+}
+
+int windowScaleForDpi(float dpi) {
+    if (!(dpi > 0)) return 1;
+    return std::clamp(int(dpi / 96.f + 0.5f), 1, 4);   // 144 dpi and up: 2, as desktops round 1.5
+}
+
 std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto text = readRegularFile(file, kWindowFileMaxBytes);
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+            logWarning("the remembered window placement is not read: " + text.error());
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) return std::nullopt;
-    auto w = j.find("width"), h = j.find("height"), f = j.find("fullscreen");
+    auto w = j.find("width"), h = j.find("height");
     if (w == j.end() || h == j.end() || !w->is_number_integer() || !h->is_number_integer()) return std::nullopt;
-    WindowPlacement p{w->get<int>(), h->get<int>(), f != j.end() && f->is_boolean() && f->get<bool>()};
-    if (!sane(p.width, p.height)) return std::nullopt;
+    auto flag = [&](const char* key) {
+        auto f = j.find(key);
+        return f != j.end() && f->is_boolean() && f->get<bool>();
+    };
+    auto coordinate = [&](const char* key) -> std::optional<int> {
+        auto c = j.find(key);
+        if (c == j.end() || !c->is_number_integer()) return std::nullopt;
+        long long v = c->get<long long>();
+        if (v < -kMaxSide * 4 || v > kMaxSide * 4) return std::nullopt;
+        return int(v);
+    };
+    long long width = w->get<long long>(), height = h->get<long long>();
+    if (width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide) return std::nullopt;
+    WindowPlacement p{int(width), int(height), flag("fullscreen"), flag("maximized"), coordinate("x"), coordinate("y")};
+    if (!p.x || !p.y) p.x.reset(), p.y.reset();
     return p;
 }
 
 Status saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& p) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << nlohmann::json{{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}.dump() << "\n";
-        out.flush();
-        if (!out) return fail("cannot write ", tmp.string());
+    nlohmann::json j{{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}, {"maximized", p.maximized}};
+    if (p.x && p.y) {
+        j["x"] = *p.x;
+        j["y"] = *p.y;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) return fail("cannot replace ", file.string(), ": ", ec.message());
-    return {};
+    return replaceFile(file, j.dump() + "\n", Durability::Synced);
 }
 
 Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(DesktopWindowOptions o) {
     std::unique_ptr<DesktopWindow> d(new DesktopWindow(o));
     std::optional<WindowPlacement> saved = loadWindowPlacement(o.dataDir / kWindowFileName);
     WindowPlacement& p = d->m_placement;
-    p = {o.width, o.height, false};
-    if (saved && !o.sizeGiven) p = *saved;
-    else if (saved) p.fullscreen = saved->fullscreen;
-    if (!saved || o.sizeGiven) fitDisplay(p.width, p.height);
+    std::vector<DisplayArea> displays = usableDisplays();
+    if (saved && !o.sizeGiven) {
+        // Remembered on another display, or planted: it still opens whole on this one.
+        p = fitToDisplays(*saved, displays, 1.f);
+    } else {
+        p = {o.width, o.height};
+        if (!o.sizeGiven) {
+            // The default size is for a screen of about 96 dpi; a denser one whose windows the
+            // system does not scale (X11) gets as many more pixels, so nothing is tiny.
+            float dpi = o.dpi;
+            if (!(dpi > 0) && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+            const char* driver = SDL_GetCurrentVideoDriver();
+            bool systemScales = driver && std::string_view(driver) == "wayland";
+            int k = systemScales ? 1 : windowScaleForDpi(dpi);
+            p.width *= k;
+            p.height *= k;
+        }
+        if (saved) {
+            p.fullscreen = saved->fullscreen;
+            p.maximized = saved->maximized;
+            p.x = saved->x;
+            p.y = saved->y;
+        }
+        p = fitToDisplays(p, displays, 0.92f);
+    }
 
     // The game draws its own cursor-free pictures; the system cursor stays visible.
     SDL_ShowCursor(SDL_ENABLE);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (p.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    d->m_window.reset(SDL_CreateWindow("Pomwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width, p.height, flags));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (p.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                   (p.maximized && !p.fullscreen ? SDL_WINDOW_MAXIMIZED : 0);
+    int x = p.x ? *p.x : int(SDL_WINDOWPOS_CENTERED), y = p.y ? *p.y : int(SDL_WINDOWPOS_CENTERED);
+    d->m_window.reset(SDL_CreateWindow("Pomwick", x, y, p.width, p.height, flags));
     if (!d->m_window) return fail("cannot open a window: ", SDL_GetError());
     SDL_SetWindowMinimumSize(d->sdl(), 180, 320);
     setIcon(d->sdl(), o.iconFile);
@@ -116,12 +186,14 @@ void DesktopWindow::holdScreenSaver(bool on) {
 
 void DesktopWindow::toggleFullscreen() {
     bool to = !fullscreen();
+    m_stateChangedAt = SDL_GetTicks64();
     // First tell SDL the state the window is really in (the manager may have changed it), so
     // the change below is not taken for one already made.
     SDL_SetWindowFullscreen(sdl(), to ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!to) {
         SDL_SetWindowFullscreen(sdl(), 0);
         SDL_SetWindowSize(sdl(), m_placement.width, m_placement.height);
+        if (m_placement.x && m_placement.y) SDL_SetWindowPosition(sdl(), *m_placement.x, *m_placement.y);
     } else {
         noteWindowedSize();
         SDL_SetWindowFullscreen(sdl(), SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -129,19 +201,28 @@ void DesktopWindow::toggleFullscreen() {
     remember();
 }
 
+bool DesktopWindow::maximized() const { return !fullscreen() && (SDL_GetWindowFlags(sdl()) & SDL_WINDOW_MAXIMIZED); }
+
 void DesktopWindow::noteWindowedSize() {
-    if (fullscreen() || (SDL_GetWindowFlags(sdl()) & SDL_WINDOW_MAXIMIZED)) return;
-    int w = 0, h = 0;
+    // Minimised, maximised or full screen, the window's size and place are not the ones to
+    // come back to.
+    if (fullscreen() || (SDL_GetWindowFlags(sdl()) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+        return;
+    int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(sdl(), &w, &h);
+    SDL_GetWindowPosition(sdl(), &x, &y);
     if (sane(w, h)) {
         m_placement.width = w;
         m_placement.height = h;
+        m_placement.x = x;
+        m_placement.y = y;
     }
 }
 
 void DesktopWindow::remember() {
-    noteWindowedSize();
+    if (SDL_GetTicks64() - m_stateChangedAt > kSettleMs) noteWindowedSize();
     m_placement.fullscreen = fullscreen();
+    m_placement.maximized = maximized();
     std::error_code ec;
     std::filesystem::create_directories(m_options.dataDir, ec);
     if (Status s = saveWindowPlacement(m_options.dataDir / kWindowFileName, m_placement); !s)
@@ -156,8 +237,15 @@ bool DesktopWindow::handle(const SDL_Event& ev) {
     if (ev.type == SDL_WINDOWEVENT && ev.window.windowID == SDL_GetWindowID(sdl())) {
         // The window manager may have changed the size or full-screen state itself.
         bool fs = fullscreen();
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fs) noteWindowedSize();
-        if (fs != m_placement.fullscreen) remember();
+        Uint8 e = ev.window.event;
+        // Leaving full screen, the window passes through the display's corner before the
+        // manager puts it back: moves that soon after a change are not the player's.
+        bool settled = SDL_GetTicks64() - m_stateChangedAt > kSettleMs;
+        if ((e == SDL_WINDOWEVENT_SIZE_CHANGED || e == SDL_WINDOWEVENT_MOVED) && !fs && settled) noteWindowedSize();
+        if (fs != m_placement.fullscreen || maximized() != m_placement.maximized) {
+            m_stateChangedAt = SDL_GetTicks64();
+            remember();
+        }
     }
     return false;
 }

@@ -1,4 +1,7 @@
 #include "platform/engine/engine.h"
+#include "platform/engine/focus_ring.h"
+
+#include <glib.h>
 
 #include <cmath>
 #include <unistd.h>
@@ -27,6 +30,7 @@ Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
 Engine::~Engine() {
     // Controllers go before the systems they use.
     m_screens.reset();
+    m_focusRing.reset();
     m_gate.reset();
     m_gifRecorder.reset();
     m_renderer.reset();
@@ -37,7 +41,9 @@ Engine::~Engine() {
 
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
-    if (o.cacheDir.empty()) o.cacheDir = o.dataDir / "cache";
+    // The desktop's cache folder ($XDG_CACHE_HOME, else ~/.cache), as GLib reads it: a cache
+    // is not saved data, and backups of the data folder need not carry it.
+    if (o.cacheDir.empty()) o.cacheDir = std::filesystem::path(g_get_user_cache_dir()) / "pomwick";
     limitAllocatorHeaps();
     std::unique_ptr<Engine> e(new Engine(o));
     e->m_registry = &registry;
@@ -88,7 +94,8 @@ Status Engine::openOutputs() {
 Status Engine::openText() {
     TextConfig tc;
     tc.cacheDir = m_options.cacheDir;
-    // The font index is only a cache: without a writable data folder it goes to the temp folder,
+    tc.systemFonts = !m_options.headless;
+    // The font index is only a cache: without a writable cache folder it goes to the temp folder,
     // so the game still starts and can say that nothing will be kept.
     std::error_code ec;
     std::filesystem::create_directories(tc.cacheDir, ec);
@@ -107,6 +114,7 @@ void Engine::wireServices() {
     m_random = RandomSource(seed ? seed : RandomSource::systemSeed());
     m_gate = std::make_unique<ParentalGate>(m_input, m_clock, m_tweens, *m_resources, m_random,
                                             [this] { return m_prefs.get(); });
+    m_focusRing = std::make_unique<FocusRing>(*m_resources);
     m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
     m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown());
     m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
@@ -176,6 +184,14 @@ void Engine::closed() {
 }
 
 void Engine::toBackground() { background(); }
+
+void Engine::setHidden(bool on) {
+    if (on == m_hidden) return;
+    m_hidden = on;
+    if (on) background();
+    m_audio->suspend(on);
+    m_clock.setSuspended(on);
+}
 
 void Engine::resized(int width, int height) {
     m_renderer->resize(width, height);
@@ -273,6 +289,8 @@ void Engine::step() {
     // Drawn after the GIF's frame and the screenshots were taken: notices are not in them.
     m_renderer->drawOver(m_capture->shareKit.overlay());
     m_renderer->drawOver(m_gate->root());   // the parental gate, over everything
+    m_focusRing->update(m_input, t);
+    m_renderer->drawOver(m_focusRing->root());   // and the keyboard's focus, on the gate's digits too
     m_backend->present(*m_renderer);
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);

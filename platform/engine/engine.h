@@ -30,6 +30,7 @@
 namespace pw {
 
 struct DesktopCapture;
+class FocusRing;
 
 struct EngineOptions {
     bool headless = false;
@@ -37,7 +38,7 @@ struct EngineOptions {
     bool sizeGiven = false;             // asked for on the command line: wins over the remembered size
     std::filesystem::path dataDir;      // where the preference store lives
     std::filesystem::path resourceRoot; // the baked resource tree
-    std::filesystem::path cacheDir;     // font index; default dataDir/cache
+    std::filesystem::path cacheDir;     // font index; default $XDG_CACHE_HOME/pomwick (~/.cache/pomwick)
     std::string firstScreen = "01.Intro";
     std::string locale;                 // system language override (headless runs default to en_US)
     float dpi = 0;                      // 0: the display's (headless: 320)
@@ -60,6 +61,10 @@ public:
     bool quitRequested() const;
     /// The application goes to the background: controllers save.
     void background();
+    /// The window is hidden or minimised (true) or seen again (false): hiding saves as going to
+    /// the background does and holds the sound and game time until the window is seen.
+    void setHidden(bool on);
+    bool hidden() const { return m_hidden; }
     /// A second launch in the same process, for scripts and tests: every screen and surviving
     /// node is torn down and the first screen loaded again; the saved data stays. A non-empty
     /// locale replaces the system language. The store is closed and opened again: after a quit
@@ -95,6 +100,7 @@ private:
     void wireServices();
     void closed() override;
     void toBackground() override;
+    void hidden(bool on) override { setHidden(on); }
     void resized(int width, int height) override;
     void advanceAnimations(const FrameTime& t);
     void syncPhysics();
@@ -117,12 +123,14 @@ private:
     std::unique_ptr<ScreenManager> m_screens;
     RandomSource m_random{1};
     std::unique_ptr<ParentalGate> m_gate;
+    std::unique_ptr<FocusRing> m_focusRing;
     std::unique_ptr<DesktopCapture> m_capture;   // gallery and share kit
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     bool m_closed = false;
+    bool m_hidden = false;
     ScreenLog m_screenLog;
 };
 

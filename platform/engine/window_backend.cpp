@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/audio/device_audio.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/base/log.h"
@@ -15,6 +18,7 @@ namespace pw {
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr std::uint64_t kFrameMs = 16;
+constexpr std::uint64_t kHiddenFrameMs = 100;
 constexpr float kFallbackDpi = 160;
 
 class WindowBackend final : public EngineBackend {
@@ -48,20 +52,77 @@ public:
     void present(Renderer& renderer) override { renderer.present(); }
     void pace() override {
         // Vsync paces most windows; otherwise hold the 60 frames per second target.
+        // Hidden, nothing is seen or heard: a few frames a second keep events and saving going
+        // without spending a laptop's battery on pictures nobody sees.
+        std::uint64_t budget = m_hidden ? kHiddenFrameMs : kFrameMs;
         std::uint64_t spent = SDL_GetTicks64() - m_frameStart;
-        if (spent < kFrameMs) SDL_Delay(Uint32(kFrameMs - spent));
+        if (spent < budget) SDL_Delay(Uint32(budget - spent));
     }
     void keepScreenOn(bool on) override { DesktopWindow::holdScreenSaver(on); }
 
 private:
     void pointerEvent(const SDL_Event& ev, Input& input);
+    void windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine);
+    void keyDown(const SDL_Keysym& key, Input& input);
+    void setHidden(bool on, BackendEvents& engine) {
+        if (on == m_hidden) return;
+        m_hidden = on;
+        engine.hidden(on);
+    }
 
     BackendOptions m_options;
     std::unique_ptr<DesktopWindow> m_window;
     std::uint64_t m_lastTicks = 0;
     std::uint64_t m_frameStart = 0;
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
+    bool m_hidden = false;             // minimised or hidden: the game is in the background
 };
+
+void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
+    const bool typing = input.focusedField() != nullptr;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    using Move = Input::FocusMove;
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: input.backKey(); break;
+    case SDLK_BACKSPACE: input.backspace(); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // In a field Enter ends the typing; elsewhere it presses the focused button.
+        if (typing) input.enter();
+        else input.pressFocus();
+        break;
+    case SDLK_SPACE:
+        if (!typing) input.pressFocus();   // in a field the space is typed (a text event)
+        break;
+    case SDLK_TAB: input.moveFocus(shift ? Move::Previous : Move::Next); break;
+    case SDLK_LEFT: if (!typing) input.moveFocus(Move::Left); break;
+    case SDLK_RIGHT: if (!typing) input.moveFocus(Move::Right); break;
+    case SDLK_UP: if (!typing) input.moveFocus(Move::Up); break;
+    case SDLK_DOWN: if (!typing) input.moveFocus(Move::Down); break;
+    default: break;
+    }
+}
+
+void WindowBackend::windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: engine.resized(data1, data2); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: setHidden(true, engine); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!(SDL_GetWindowFlags(m_window->sdl()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) setHidden(false, engine);
+        break;
+    // Focus lost alone, the window is still in sight: a child with a parent's window beside the
+    // game still hears and sees it go on, as with any film or game on a desktop. Nothing stops;
+    // the store is flushed all the same, in case the desktop is then shut down.
+    case SDL_WINDOWEVENT_FOCUS_LOST: engine.toBackground(); break;
+    default: break;
+    }
+}
 
 std::unique_ptr<AudioSystem> WindowBackend::openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -106,22 +167,28 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
         if (m_window->handle(ev)) continue;
         switch (ev.type) {
         case SDL_QUIT: engine.closed(); break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine.resized(ev.window.data1, ev.window.data2);
-            else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.toBackground();
-            break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.toBackground(); break;
+        case SDL_WINDOWEVENT: windowEvent(ev.window.event, ev.window.data1, ev.window.data2, engine); break;
+        // Phones and tablets: the system sends the whole application away and back.
+        case SDL_APP_WILLENTERBACKGROUND: setHidden(true, engine); break;
+        case SDL_APP_DIDENTERFOREGROUND: setHidden(false, engine); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: pointerEvent(ev, input); break;
-        case SDL_KEYDOWN:
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backKey();
-            else if (ev.key.keysym.sym == SDLK_BACKSPACE) input.backspace();
-            else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input.enter();
+        case SDL_KEYDOWN: keyDown(ev.key.keysym, input); break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float k = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            // Where the pointer is now: the wheel event's own place came only with SDL 2.26.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float scale = m_window->pixelScale();
+            input.wheel({x * scale, y * scale}, {ev.wheel.preciseX * k, ev.wheel.preciseY * k},
+                        (SDL_GetModState() & KMOD_SHIFT) != 0);
             break;
+        }
         case SDL_TEXTINPUT: input.textInput(ev.text.text); break;
         case SDL_TEXTEDITING: input.textEditing(ev.edit.text); break;
         default: break;
@@ -137,11 +204,26 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
 } // namespace
 
 Result<std::unique_ptr<EngineBackend>> createWindowBackend(const BackendOptions& o) {
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) return fail("cannot start SDL: ", SDL_GetError());
+    // A Wayland session gets a Wayland window where SDL has the driver (sharper on scaled
+    // screens, no X server needed), else X11 as before. A driver asked for by name wins.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (wayland && *wayland && !(asked && *asked)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0)
+        return fail("cannot open a window: no display could be reached (", SDL_GetError(),
+                    "); add --headless to run without one");
+    // SDL falls back to drivers that show nothing; a player would see no game, only a process
+    // that never ends. Tests that ask for them by name still get them.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        return fail("cannot open a window: no display could be reached (SDL offers only \"", driver,
+                    "\"); add --headless to run without one");
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Only an open editor holds the screen saver off (Device::keepScreenOn).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    auto win = DesktopWindow::open({o.dataDir, o.iconFile, o.width, o.height, o.sizeGiven});
+    auto win = DesktopWindow::open({o.dataDir, o.iconFile, o.width, o.height, o.sizeGiven, o.dpi});
     if (!win) {
         SDL_Quit();
         return fail(win.error());

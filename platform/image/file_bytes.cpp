@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/base/safe_file.h"
 #include "platform/image/c_handle.h"
 
 namespace pw {
@@ -31,26 +32,7 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
 }
 
 Status writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".part";
-    {
-        FilePtr f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return fail(path.string(), ": ", lastOsError());
-        bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-        bool closed = std::fclose(f.release()) == 0;
-        if (!written || !closed) {
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            return fail(path.string(), ": write error");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return fail(path.string(), ": ", ec.message());
-    }
-    return {};
+    return replaceFile(path, bytes, Durability::Cached);
 }
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "platform/image/png_codec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <cstdio>
@@ -77,6 +78,54 @@ Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression c
         capacity = size;   // libpng told us what it needs
     }
     return fail("encodePng: output buffer too small");
+}
+
+std::vector<std::uint8_t> withGalleryChunks(std::span<const std::uint8_t> png, std::string_view creationTime) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> out(png.begin(), png.end());
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 | std::uint32_t(png[at + 2]) << 8 | png[at + 3];
+    };
+    // The header must be the first chunk: signature, then IHDR of 13 bytes.
+    if (png.size() < 33 || std::memcmp(png.data(), kSignature, 8) != 0 || u32(8) != 13 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return out;
+    bool hasSrgb = false, hasCreation = false, hasColourInfo = false;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        std::uint32_t length = u32(at);
+        if (length > png.size() - at - 12) break;
+        const std::uint8_t* type = png.data() + at + 4;
+        if (!std::memcmp(type, "sRGB", 4)) hasSrgb = true;
+        // A picture that says its own colour space keeps it.
+        if (!std::memcmp(type, "iCCP", 4) || !std::memcmp(type, "gAMA", 4) || !std::memcmp(type, "cHRM", 4)) hasColourInfo = true;
+        if (!std::memcmp(type, "tEXt", 4) && length >= 14 && !std::memcmp(type + 4, "Creation Time\0", 14)) hasCreation = true;
+        if (!std::memcmp(type, "IEND", 4)) break;
+        at += 12 + length;
+    }
+    std::vector<std::uint8_t> chunks;
+    auto chunk = [&](const char* kind, std::span<const std::uint8_t> data) {
+        auto put = [&](std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) chunks.push_back(std::uint8_t(v >> shift));
+        };
+        put(std::uint32_t(data.size()));
+        std::size_t start = chunks.size();
+        chunks.insert(chunks.end(), kind, kind + 4);
+        chunks.insert(chunks.end(), data.begin(), data.end());
+        put(std::uint32_t(libdeflate_crc32(0, chunks.data() + start, data.size() + 4)));
+    };
+    if (!hasSrgb && !hasColourInfo) {
+        const std::uint8_t perceptual[1] = {0};
+        chunk("sRGB", perceptual);
+    }
+    if (!hasCreation && !creationTime.empty()) {
+        std::vector<std::uint8_t> text;
+        const char key[] = "Creation Time";
+        text.insert(text.end(), key, key + sizeof key);   // with its terminating zero
+        for (char c : creationTime)
+            if (c >= 0x20 && c < 0x7f) text.push_back(std::uint8_t(c));   // Latin-1 text; ours is ASCII
+        chunk("tEXt", text);
+    }
+    out.insert(out.begin() + 33, chunks.begin(), chunks.end());
+    return out;
 }
 
 Result<Image> loadPngFile(const std::filesystem::path& path) {

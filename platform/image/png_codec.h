@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -26,6 +27,12 @@ enum class PngCompression { Small, Fast };
 
 /// Encodes as 8-bit RGBA. Thread-safe (no shared state).
 Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression compression = PngCompression::Small);
+
+/// A PNG as kept in a gallery: an sRGB chunk (the game's pixels are sRGB; viewers that manage
+/// colour otherwise guess) and a "Creation Time" text chunk (`creationTime`, ISO 8601, e.g.
+/// "2026-06-01T10:00:00"; none when empty) put after the header; chunks of the same kind already
+/// there are kept and no second one added. Bytes that are not a PNG come back unchanged.
+std::vector<std::uint8_t> withGalleryChunks(std::span<const std::uint8_t> png, std::string_view creationTime);
 
 /// decodePng of the file's bytes; errors name the path.
 Result<Image> loadPngFile(const std::filesystem::path& path);

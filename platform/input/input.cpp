@@ -186,6 +186,117 @@ void Input::coast(const FrameTime& t) {
     }
 }
 
+void Input::wheelAt(const std::vector<HitItem>& hits, const Event& e) {
+    // One notch moves about a grid cell: a third of a row of three on the portrait screen.
+    constexpr float kNotch = 120;
+    if (m_held) return;   // a drag in progress owns its scroll view
+    for (Node* n = hitTest(hits, e.px); n; n = n->parent()) {
+        ScrollView* sv = n->scrollView();
+        if (!sv || !sv->content.get()) continue;
+        float across = e.notches.x, down = e.notches.y;
+        // Content moves against the view: turning towards oneself (y < 0) brings up what lies
+        // below (content up, +y) or, on a row, what lies to the right (content left, -x).
+        Vec2 world{0, 0};
+        if (e.sideways || !sv->vertical) world.x = (down - across) * kNotch;
+        else world = {-across * kNotch, -down * kNotch};
+        if (!sv->horizontal) world.x = 0;
+        if (!sv->vertical) world.y = 0;
+        if (world.x == 0 && world.y == 0) continue;   // this view cannot go that way: the next one may
+        WorldTransform w = n->world();
+        Vec2 local{world.x / (w.scale.x == 0 ? 1 : w.scale.x), world.y / (w.scale.y == 0 ? 1 : w.scale.y)};
+        sv->velocity = {};
+        std::erase(m_coasting, n->ref());
+        scrollBy(*n, local);
+        return;
+    }
+}
+
+namespace {
+struct Place {
+    Node* node;
+    Rect rect;   // pixels
+    Vec2 centre() const { return {rect.x + rect.w / 2, rect.y + rect.h / 2}; }
+};
+
+bool inside(const Node* n, const Node* ancestor) {
+    for (; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+} // namespace
+
+std::vector<Node*> Input::focusable(const std::vector<HitItem>& hits) const {
+    // A button counts when a tap at its centre would reach it: shown, interactable, and not
+    // under a window's background or outside a modal layer.
+    std::vector<Place> places;
+    for (const HitItem& h : hits) {
+        Node* n = h.node.get();
+        if (!n || !n->button() || !n->button()->interactable || !n->button()->onClick || !n->activeInHierarchy()) continue;
+        Place p{n, h.screen};
+        Node* top = hitTest(hits, p.centre());
+        if (!top || !inside(top, n)) continue;
+        if (std::none_of(places.begin(), places.end(), [&](const Place& q) { return q.node == n; })) places.push_back(p);
+    }
+    // Reading order: rows top to bottom (a row is within a third of a button's height), then
+    // left to right.
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        float band = std::max(8.f, std::min(a.rect.h, b.rect.h) / 3);
+        if (std::abs(a.centre().y - b.centre().y) > band) return a.centre().y < b.centre().y;
+        return a.centre().x < b.centre().x;
+    });
+    std::vector<Node*> out;
+    for (const Place& p : places) out.push_back(p.node);
+    return out;
+}
+
+void Input::moveFocusAmong(const std::vector<HitItem>& hits, FocusMove m) {
+    std::vector<Node*> all = focusable(hits);
+    m_keyFocusShown = true;
+    if (all.empty()) {
+        m_keyFocus = {};
+        return;
+    }
+    Node* current = m_keyFocus.get();
+    auto at = std::find(all.begin(), all.end(), current);
+    if (at == all.end()) {
+        // Nothing focused yet, or its button went (a window closed): start at the first.
+        m_keyFocus = (m == FocusMove::Previous ? all.back() : all.front())->ref();
+        return;
+    }
+    if (m == FocusMove::Next || m == FocusMove::Previous) {
+        std::ptrdiff_t i = at - all.begin(), n = std::ptrdiff_t(all.size());
+        i = (i + (m == FocusMove::Next ? 1 : n - 1)) % n;
+        m_keyFocus = all[std::size_t(i)]->ref();
+        return;
+    }
+    auto centreOf = [&](Node* n) {
+        for (const HitItem& h : hits)
+            if (h.node.get() == n) return Vec2{h.screen.x + h.screen.w / 2, h.screen.y + h.screen.h / 2};
+        return Vec2{};
+    };
+    Vec2 from = centreOf(current);
+    Vec2 dir = m == FocusMove::Left ? Vec2{-1, 0} : m == FocusMove::Right ? Vec2{1, 0} : m == FocusMove::Up ? Vec2{0, -1} : Vec2{0, 1};
+    Node* best = nullptr;
+    float bestScore = 0;
+    for (Node* n : all) {
+        if (n == current) continue;
+        Vec2 d = centreOf(n) - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;   // not that way
+        float across = std::abs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;   // straight ahead before the diagonal
+        if (!best || score < bestScore) best = n, bestScore = score;
+    }
+    if (best) m_keyFocus = best->ref();
+}
+
+Node* Input::keyboardFocus() const {
+    if (!m_keyFocusShown) return nullptr;
+    Node* n = m_keyFocus.get();
+    if (!n || !n->activeInHierarchy() || n->pendingDestroy() || !underModal(n)) return nullptr;
+    return n;
+}
+
 void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t) {
     m_camera = cam;
     m_back = false;
@@ -196,7 +307,7 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         if ((e.kind == Event::Down || e.kind == Event::Up) && pressedThisFrame) break;
         m_events.pop_front();
         switch (e.kind) {
-        case Event::Down: down(hits, e.px); pressedThisFrame = true; break;
+        case Event::Down: m_keyFocusShown = false; down(hits, e.px); pressedThisFrame = true; break;
         case Event::Move: move(e.px); break;
         case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
         case Event::Back: m_back = true; break;
@@ -204,6 +315,15 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;
+        case Event::Wheel: wheelAt(hits, e); break;
+        case Event::Focus: moveFocusAmong(hits, e.focusMove); break;
+        case Event::Press: {
+            // Only a button that could be tapped now: a window may have covered it since.
+            std::vector<Node*> all = focusable(hits);
+            Node* f = keyboardFocus();
+            if (f && std::find(all.begin(), all.end(), f) != all.end()) f->button()->onClick();
+            break;
+        }
         }
     }
     coast(t);

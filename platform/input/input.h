@@ -25,6 +25,22 @@ public:
     void textEditing(std::string composition) { m_events.push_back({Event::Compose, {}, std::move(composition)}); }
     void backspace() { m_events.push_back({Event::Backspace, {}, {}}); }
     void enter() { m_events.push_back({Event::Enter, {}, {}}); }
+    /// A mouse wheel turned with the pointer at `px`: `notches` right (x) and away from the user
+    /// (y), fractions for smooth wheels and touchpads. The nearest scroll view under the pointer
+    /// scrolls; a vertical turn scrolls a row that only goes sideways, and `sideways` (Shift
+    /// held) turns a vertical turn into a sideways one.
+    void wheel(Vec2 px, Vec2 notches, bool sideways) {
+        m_events.push_back({Event::Wheel, px, {}, notches, sideways});
+    }
+    /// Keyboard focus over the buttons that can be pressed now (shown, interactable, not
+    /// covered by a window or outside the parental gate while it is up): Tab and Shift+Tab go
+    /// through them in reading order, the arrows to the nearest one that way, and `pressFocus`
+    /// (Enter, Space) presses the focused one as a tap would. The pointer hides the focus.
+    enum class FocusMove { Next, Previous, Left, Right, Up, Down };
+    void moveFocus(FocusMove m) { m_events.push_back({Event::Focus, {}, {}, {}, false, m}); }
+    void pressFocus() { m_events.push_back({Event::Press, {}, {}}); }
+    /// The button the keyboard focus is on, while it is to be shown; null otherwise.
+    Node* keyboardFocus() const;
 
     /// Routes the queued events; `hits` is what the renderer drew last, topmost last.
     void process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t);
@@ -61,10 +77,16 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter } kind;
+        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter, Wheel, Focus, Press } kind;
         Vec2 px;
         std::string text;
+        Vec2 notches;
+        bool sideways = false;
+        FocusMove focusMove = FocusMove::Next;
     };
+    std::vector<Node*> focusable(const std::vector<HitItem>& hits) const;
+    void moveFocusAmong(const std::vector<HitItem>& hits, FocusMove m);
+    void wheelAt(const std::vector<HitItem>& hits, const Event& e);
     void down(const std::vector<HitItem>& hits, Vec2 px);
     void move(Vec2 px);
     void up(const std::vector<HitItem>& hits, Vec2 px);
@@ -84,6 +106,8 @@ private:
     NodeRef m_focus;
     NodeRef m_modal;
     std::vector<NodeRef> m_coasting;   // scroll views still moving by inertia
+    NodeRef m_keyFocus;                // the button the keyboard is on
+    bool m_keyFocusShown = false;      // until the pointer is used again
 };
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #include "platform/script/script_runner.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -416,9 +418,26 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "drop") return drop();
     if (cmd == "key") {
-        if (a.size() < 2 || a[1] != "back") return "key knows only back";
+        // back, and the keyboard's focus keys: tab, shift-tab, the arrows, enter (or space)
+        using M = Input::FocusMove;
+        const std::pair<const char*, M> moves[] = {{"tab", M::Next}, {"shift-tab", M::Previous}, {"left", M::Left},
+                                                   {"right", M::Right}, {"up", M::Up}, {"down", M::Down}};
+        std::string k = a.size() < 2 ? "" : a[1];
         markAction();
-        m_engine.input().backKey();
+        if (k == "back") m_engine.input().backKey();
+        else if (k == "enter" || k == "space") m_engine.input().pressFocus();
+        else {
+            auto it = std::find_if(std::begin(moves), std::end(moves), [&](const auto& m) { return k == m.first; });
+            if (it == std::end(moves)) return "key knows back, tab, shift-tab, left, right, up, down, enter, space";
+            m_engine.input().moveFocus(it->second);
+        }
+        frames(1);
+        return {};
+    }
+    if (cmd == "window") {
+        // As the window system tells a hidden or minimised window, and one seen again.
+        if (a.size() < 2 || (a[1] != "hidden" && a[1] != "shown")) return "window wants hidden or shown";
+        m_engine.setHidden(a[1] == "hidden");
         frames(1);
         return {};
     }

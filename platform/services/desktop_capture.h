@@ -9,7 +9,7 @@ namespace pw {
 
 struct DesktopCapture {
     DesktopCapture(Device& device, RoutineRunner& routines, const FrameClock& clock, bool window)
-        : gallery(desktopPicturesFolder()), shareKit(grabber, gallery, device, routines, clock, window) {}
+        : gallery(desktopPicturesFolder(), [&device] { return device.now(); }), shareKit(grabber, gallery, device, routines, clock, window) {}
     FrameGrabber grabber;
     DesktopGallery gallery;
     DesktopShareKit shareKit;

@@ -1,11 +1,17 @@
 #include "platform/services/desktop_gallery.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "platform/image/file_bytes.h"
+#include "platform/base/safe_file.h"
+#include "platform/image/png_codec.h"
 
 namespace pw {
 namespace {
@@ -92,22 +98,59 @@ std::filesystem::path desktopPicturesFolder() {
 
 GalleryPermission DesktopGallery::checkPermission(bool) { return GalleryPermission::Granted; }
 
+std::filesystem::path DesktopGallery::homeFolder() {
+    const char* h = std::getenv("HOME");
+    return h && *h == '/' ? std::filesystem::path(h) : std::filesystem::path();
+}
+
+std::string DesktopGallery::placeShown(const std::string& folder) const {
+    // What the file manager shows: the path from the home folder it opens in, else the pictures
+    // folder's own name as its side bar lists it.
+    std::filesystem::path root = m_root.lexically_normal();
+    if (!m_home.empty()) {
+        std::filesystem::path rel = root.lexically_relative(m_home.lexically_normal());
+        if (!rel.empty() && *rel.begin() != ".." && rel != ".") return (rel / folder).string();
+    }
+    std::filesystem::path name = root.filename().empty() ? root.parent_path().filename() : root.filename();
+    return (name / folder).string();
+}
+
 void DesktopGallery::requestPermission(bool) {}
 
 Result<std::string> DesktopGallery::saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,
-                                              const std::string& fileName, const std::string& extension, bool) {
+                                              const std::string& fileName, const std::string& extension, bool isImage) {
     if (!safeRelative(folder)) return fail("gallery: refused folder \"", folder, "\"");
     if (!safeName(fileName + extension)) return fail("gallery: refused file name \"", fileName, extension, "\"");
     if (m_root.empty()) return fail("gallery: no pictures folder");
-    std::filesystem::path dir = m_root / folder;
+    // The pictures folder itself is the user's to place (a link to another disk is theirs);
+    // below it, every folder is walked without following links, so a planted one leads nowhere.
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return fail("gallery: cannot make ", dir.string(), ": ", ec.message());
-    std::filesystem::path path = dir / (fileName + extension);
-    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-        path = dir / (fileName + "-" + std::to_string(n) + extension);
-    if (Status s = writeFileBytes(path, bytes); !s) return fail("gallery: ", s.error());
-    return path.string();
+    std::filesystem::create_directories(m_root, ec);
+    UniqueFd root(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root) return fail("gallery: cannot open ", m_root.string(), ": ", std::strerror(errno));
+    auto dir = openFolderBelow(root.get(), folder);
+    if (!dir) return fail("gallery: ", m_root.string(), ": ", dir.error());
+
+    std::vector<std::uint8_t> withChunks;
+    if (isImage && extension == ".png") {
+        std::string created;
+        if (m_clock) {
+            LocalTime t = m_clock();
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+            created = text;
+        }
+        withChunks = withGalleryChunks(bytes, created);
+        bytes = withChunks;
+    }
+    // A file of that name already there is kept: the new one takes the next free number.
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = n == 1 ? fileName + extension : fileName + "-" + std::to_string(n) + extension;
+        auto added = addNewFile(dir->get(), name, bytes);
+        if (!added) return fail("gallery: ", (m_root / folder / name).string(), ": ", added.error());
+        if (*added) return (m_root / folder / name).string();
+    }
+    return fail("gallery: every name for ", fileName, extension, " is taken in ", (m_root / folder).string());
 }
 
 } // namespace pw

@@ -19,6 +19,9 @@ public:
     virtual GalleryPermission checkPermission(bool addOnly) = 0;
     /// Shows the system's request; the answer is not awaited (the player taps again).
     virtual void requestPermission(bool addOnly) = 0;
+    /// How a person finds `folder` (as given to saveBytes) on this device, for the message that
+    /// says where a picture went; the folder itself where the gallery is the system's own.
+    virtual std::string placeShown(const std::string& folder) const { return folder; }
     /// Saves bytes as <folder>/<fileName><extension> (extension with its dot) and returns the
     /// saved file's full path; a failure leaves no partial file behind.
     virtual Result<std::string> saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,

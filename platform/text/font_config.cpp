@@ -84,13 +84,17 @@ bool hasFamily(FcConfig* config, const char* family) {
 } // namespace
 
 Result<FcConfigPtr> makeFontConfig(const std::filesystem::path& cacheDir,
-                                   const std::vector<std::filesystem::path>& fontDirs) {
+                                   const std::vector<std::filesystem::path>& fontDirs, bool systemFonts) {
     const std::filesystem::path fontCache = cacheDir / "fontconfig";
     std::error_code ec;
     std::filesystem::create_directories(fontCache, ec);
     if (ec) return fail("TextRenderer: cannot create font cache ", fontCache.string(), ": ", ec.message());
 
-    FcConfigPtr config(FcConfigCreate());
+    // The system's configuration knows every font installed wherever it is, so a language whose
+    // Noto font is missing is still drawn with one the system has; the game's rules and folders
+    // go on top. Alone, only the game's fonts and rules count: the same pixels on every machine.
+    FcConfigPtr config(systemFonts ? FcInitLoadConfigAndFonts() : FcConfigCreate());
+    if (!config && systemFonts) config.reset(FcConfigCreate());
     if (!config) return fail("TextRenderer: FcConfigCreate failed");
     const std::string xml = configXml(fontCache);
     if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue))
@@ -105,7 +109,8 @@ Result<FcConfigPtr> makeFontConfig(const std::filesystem::path& cacheDir,
         return fail("TextRenderer: font \"", kFamily, "\" not found (Debian package fonts-noto-core)");
     for (const char* family : {"Noto Sans CJK JP", "Noto Sans Thai", kEmojiFamily})
         if (!hasFamily(config.get(), family))
-            logWarning(std::string("TextRenderer: font \"") + family + "\" missing; some languages show boxes");
+            logWarning(std::string("TextRenderer: font \"") + family + "\" missing; " +
+                       (systemFonts ? "the system's other fonts stand in, where they can" : "some languages show boxes"));
     return config;
 }
 

@@ -15,6 +15,6 @@ namespace pw::text_detail {
 inline constexpr const char* kFamily = "Noto Sans";
 
 Result<FcConfigPtr> makeFontConfig(const std::filesystem::path& cacheDir,
-                                   const std::vector<std::filesystem::path>& fontDirs);
+                                   const std::vector<std::filesystem::path>& fontDirs, bool systemFonts = false);
 
 } // namespace pw::text_detail

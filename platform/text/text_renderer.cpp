@@ -249,7 +249,7 @@ struct TextRenderer::Impl {
 };
 
 Result<std::unique_ptr<TextRenderer>> TextRenderer::create(const TextConfig& config) {
-    auto fc = makeFontConfig(config.cacheDir, config.fontDirs);
+    auto fc = makeFontConfig(config.cacheDir, config.fontDirs, config.systemFonts);
     if (!fc) return Error{fc.error()};
 
     auto impl = std::make_unique<Impl>(config.cacheEntries, config.cacheBytes);

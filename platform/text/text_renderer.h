@@ -23,6 +23,9 @@ struct TextConfig {
     /// missing folders are skipped, but "Noto Sans" must be found.
     std::vector<std::filesystem::path> fontDirs = {"/usr/share/fonts/truetype/noto",
                                                    "/usr/share/fonts/opentype/noto"};
+    /// Also every font the system's fontconfig knows, with its configuration under the game's
+    /// rules (a window); off, only the folders above count (headless: pixels that repeat).
+    bool systemFonts = false;
     std::size_t cacheEntries = 256;         // rendered texts kept for re-use
     std::size_t cacheBytes = 32u << 20;     // and at most this many pixel bytes among them
 };

@@ -24,13 +24,17 @@ public:
     /// was (a window over everything, such as the parental gate, uses it).
     void holdGameTime(bool on) { m_held = on; }
     bool gameTimeHeld() const { return m_held; }
+    /// Stops game time while the application is in the background (window hidden); apart from
+    /// the hold above, so the two never release each other.
+    void setSuspended(bool on) { m_suspended = on; }
+    bool suspended() const { return m_suspended; }
 
     /// Advances both clocks; long gaps (a stalled device) are clamped to a tenth of a second.
     FrameTime advance(float realDelta) {
         if (realDelta > 0.1f) realDelta = 0.1f;
         if (realDelta < 0) realDelta = 0;
         m_now.realDelta = realDelta;
-        m_now.gameDelta = m_held ? 0 : realDelta * m_timeScale;
+        m_now.gameDelta = m_held || m_suspended ? 0 : realDelta * m_timeScale;
         m_now.realTime += realDelta;
         m_now.gameTime += m_now.gameDelta;
         ++m_now.frame;
@@ -41,6 +45,7 @@ public:
 private:
     float m_timeScale = 1;
     bool m_held = false;
+    bool m_suspended = false;
     FrameTime m_now;
 };
 

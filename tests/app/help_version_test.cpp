@@ -38,6 +38,40 @@ TEST(CommandLineTest, VersionAndHelp) {
         EXPECT_NE(h.find(want), std::string::npos) << want;
 }
 
+// Options as getopt_long reads them: "--opt=value", --help after others, refusals with status 2
+// before anything starts (none of these opens a window or an engine).
+TEST(CommandLineTest, OptionsAreParsedAsGetoptLongDoes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out;   // in stdout, or in stderr for refusals
+    } cases[] = {
+        {{"--data-dir=/nowhere", "--help"}, 0, "usage:"},
+        {{"--headless", "--lang", "ja_JP", "--help"}, 0, "usage:"},
+        {{"--size=720x1280", "--version"}, 0, "pomwick "},
+        {{"--screen=05.Avatar", "--avatar-slot=3", "--vers"}, 0, "pomwick "},   // a unique abbreviation
+        {{"--size=abc"}, 2, "--size wants WxH"},
+        {{"--size", "10x10"}, 2, "--size wants WxH"},
+        {{"--size=720x1280junk"}, 2, "--size wants WxH"},
+        {{"--avatar-slot=x"}, 2, "--avatar-slot wants"},
+        {{"--data-dir"}, 2, "--data-dir needs a value"},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--headless", "stray"}, 2, "unexpected argument stray"},
+        {{"--fresh"}, 2, "--fresh needs --data-dir"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        testing::internal::CaptureStderr();
+        int code = -1;
+        std::string out = RunPomwick(args, code);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string joined;
+        for (auto& a : c.args) joined += a + " ";
+        EXPECT_EQ(code, c.code) << joined << err;
+        EXPECT_NE((c.code == 0 ? out : err).find(c.out), std::string::npos) << joined << out << err;
+    }
+}
+
 // A second game on a data folder another holds starts nothing and deletes nothing, even when
 // told to start afresh; it says why and ends with its own exit status.
 TEST(CommandLineTest, ASecondGameOnTheSameSavedDataSaysSoAndTouchesNothing) {

@@ -9,7 +9,7 @@
 namespace capturetest {
 namespace {
 
-const char* kPictureDone = "The captured image is saved in the following folder.\n\nPomwick/Pictures";
+const char* kPictureDone = "The captured image is saved in the following folder.\n\nGallery/Pomwick/Pictures";
 const char* kPictureFailed = "The picture could not be saved.\n\nPlease check that there is free space and try again.";
 
 using FullScreenTest = CaptureTest;

@@ -14,7 +14,7 @@
 namespace capturetest {
 namespace {
 
-const char* kMovieDone = "The video file is saved in the following folder.\n\nPomwick/Movies";
+const char* kMovieDone = "The video file is saved in the following folder.\n\nGallery/Pomwick/Movies";
 const char* kMovieFailed = "Failed to make a video file.\n\nPlease try again later.";
 
 class MovieTest : public CaptureTest {
@@ -341,7 +341,7 @@ TEST_F(RealRecorderTest, TheGifIsTheSceneWithoutTheOverlay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_FALSE(fs->bMovie);
-    EXPECT_EQ(InfoText(), "The video file is saved in the following folder.\n\nPomwick/Movies");
+    EXPECT_EQ(InfoText(), kMovieDone);
     EXPECT_TRUE(std::filesystem::exists(gallery / "Pomwick/Movies/20260601100000.gif"));
     ASSERT_EQ(frame.width, before.width);
     // Where the waiting panel and the dimmed backdrop are drawn, the recorded frame is the scene.

@@ -11,7 +11,10 @@ prefix=$tmp/usr
 fail() { echo "install.tree: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[ -x "$prefix/bin/pomwick" ] || fail "no bin/pomwick"
+[ -x "$prefix/games/pomwick" ] || fail "no games/pomwick"
+[ -f "$prefix/share/man/man6/pomwick.6.gz" ] || fail "no manual page"
+[ -f "$prefix/share/doc/pomwick/copyright" ] || fail "no copyright file"
+[ -f "$prefix/share/doc/pomwick/changelog.gz" ] || fail "no changelog"
 [ -d "$prefix/share/pomwick/Layouts" ] || fail "no resources in share/pomwick"
 desktop=$prefix/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry $id.desktop"
@@ -30,9 +33,9 @@ meta=$prefix/share/metainfo/$id.metainfo.xml
 [ -f "$meta" ] || fail "no AppStream metadata"
 if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net --pedantic "$meta" || fail "AppStream metadata not valid"; fi
 
-"$prefix/bin/pomwick" --version | grep -q '^pomwick [0-9]' || fail "--version"
-"$prefix/bin/pomwick" --help | grep -q -- '--data-dir' || fail "--help"
+"$prefix/games/pomwick" --version | grep -q '^pomwick [0-9]' || fail "--version"
+"$prefix/games/pomwick" --help | grep -q -- '--data-dir' || fail "--help"
 # The menu entry's command, from another working folder, finds its resources beside itself.
 cd "$tmp"
-PATH=$prefix/bin:$PATH $exec_cmd --headless --data-dir "$tmp/data" --fresh --script "$script" || fail "the installed game did not play the script"
+PATH=$prefix/games:$PATH $exec_cmd --headless --data-dir "$tmp/data" --fresh --script "$script" || fail "the installed game did not play the script"
 echo "install.tree: ok"

@@ -70,6 +70,28 @@ TEST_F(EngineSystemsTest, FrameAnimationsRunOnGameTimeOnly) {
     EXPECT_EQ(a->picture()->name(), "B0011_1") << "stopped while the time scale is 0";
 }
 
+// A hidden or minimised window is the application in the background: nothing runs on game time,
+// nothing sounds, and both go on where they were once it is seen again. The parental gate's
+// hold of game time and the hidden window's do not release each other.
+TEST_F(EngineSystemsTest, AHiddenWindowHoldsGameTimeAndSound) {
+    pw::Node* a = node("Anim");
+    engine->step();
+    EXPECT_EQ(a->picture()->name(), "B0011_0");
+    engine->setHidden(true);
+    ASSERT_TRUE(engine->recordedAudio());
+    EXPECT_TRUE(engine->recordedAudio()->suspended());
+    for (int i = 0; i < 60; ++i) engine->step();
+    EXPECT_EQ(a->picture()->name(), "B0011_0") << "game time stood still while hidden";
+    engine->clock().holdGameTime(true);
+    engine->clock().holdGameTime(false);   // the gate closing while hidden
+    engine->step();
+    EXPECT_EQ(engine->clock().now().gameDelta, 0.f);
+    engine->setHidden(false);
+    EXPECT_FALSE(engine->recordedAudio()->suspended());
+    for (int i = 0; i < 30; ++i) engine->step();
+    EXPECT_EQ(a->picture()->name(), "B0011_1");
+}
+
 TEST_F(EngineSystemsTest, AnOpeningAnimationPlaysOnRealTimeWheneverTheNodeIsShown) {
     engine->clock().setTimeScale(0);
     pw::Node* w = node("Window");

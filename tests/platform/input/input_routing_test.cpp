@@ -115,6 +115,100 @@ TEST(InputRoutingTest, ScrollViewsCoastOnlyWithInertiaAndStopAtTheirEnds) {
     }
 }
 
+// The wheel scrolls the nearest scroll view under the pointer: a list up and down, a row of
+// categories sideways (by the plain wheel too, since it has no other way), Shift for sideways,
+// and nothing where the pointer is over no scroll view.
+TEST(InputRoutingTest, TheWheelScrollsWhatIsUnderThePointer) {
+    struct Case {
+        bool horizontal, vertical;
+        pw::Vec2 at, notches;
+        bool sideways;
+        float dx, dy;   // expected movement of the content
+    } cases[] = {
+        {false, true, {0, 0}, {0, -1}, false, 0, 120},    // towards oneself: what lies below comes up
+        {false, true, {0, 0}, {0, 1}, false, 0, -120},
+        {false, true, {0, 0}, {0, -1}, true, 0, 0},       // Shift over a list that cannot go sideways
+        {true, false, {0, 0}, {0, -1}, false, -120, 0},   // a row: the plain wheel goes right
+        {true, false, {0, 0}, {0, -1}, true, -120, 0},
+        {true, false, {0, 0}, {1, 0}, false, -120, 0},    // a sideways wheel
+        {true, true, {0, 0}, {0, -1}, true, -120, 0},     // Shift on a view that goes both ways
+        {true, true, {0, 0}, {0, -0.5f}, false, 0, 60},   // a touchpad's fraction
+        {false, true, {0, 500}, {0, -1}, false, 0, 0},    // not over the view
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        pw::Node* view = s.add(s.root, "Scroll", {0, 0}, {400, 400});
+        pw::Node* content = s.add(*view, "Content", {0, 0}, {800, 800});
+        pw::Node* cell = s.add(*content, "Cell", {0, 0}, {100, 100});   // the pointer lands on a cell
+        cell->addButton();
+        pw::ScrollView& sv = view->addScrollView();
+        sv.content = content->ref();
+        sv.horizontal = c.horizontal;
+        sv.vertical = c.vertical;
+        s.input.wheel(s.px(c.at.x, c.at.y), c.notches, c.sideways);
+        s.frame();
+        pw::Vec3 p = content->localPosition();
+        EXPECT_FLOAT_EQ(p.x, c.dx) << c.horizontal << c.vertical << " " << c.notches.x << "," << c.notches.y << c.sideways;
+        EXPECT_FLOAT_EQ(p.y, c.dy) << c.horizontal << c.vertical << " " << c.notches.x << "," << c.notches.y << c.sideways;
+    }
+}
+
+// Tab goes through the buttons that can be pressed in reading order, the arrows to the nearest
+// one that way, Enter presses the focused one; a button under a window is skipped, and the
+// pointer hides the focus until the keyboard is used again.
+TEST(InputRoutingTest, KeyboardFocusMovesOverPressableButtonsAndPresses) {
+    Scene s;
+    std::string pressed;
+    auto button = [&](const char* name, pw::Vec2 at) {
+        pw::Node* b = s.add(s.root, name, at, {100, 80});
+        b->addButton().onClick = [&pressed, name] { pressed += name; };
+        return b;
+    };
+    // Two rows: A B C on top, D below A; E is hidden, F lies under a window.
+    button("A", {-200, 300});
+    button("B", {0, 310});   // a little off the row: still the same row
+    button("C", {200, 300});
+    button("D", {-200, 0});
+    button("E", {0, 0})->setActive(false);
+    button("F", {200, -300});
+    s.add(s.root, "Window", {200, -300}, {300, 300});   // later in the tree: on top of F
+    using M = pw::Input::FocusMove;
+    auto focus = [&] {
+        s.frame();
+        pw::Node* f = s.input.keyboardFocus();
+        return f ? f->name() : std::string("none");
+    };
+    EXPECT_EQ(focus(), "none");
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        s.input.moveFocus(M::Next);
+        order.push_back(focus());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D", "A"}));
+    s.input.moveFocus(M::Previous);
+    EXPECT_EQ(focus(), "D");
+    s.input.moveFocus(M::Up);
+    EXPECT_EQ(focus(), "A");
+    s.input.moveFocus(M::Right);
+    EXPECT_EQ(focus(), "B");
+    s.input.moveFocus(M::Right);
+    EXPECT_EQ(focus(), "C");
+    s.input.moveFocus(M::Right);   // nothing further: stays
+    EXPECT_EQ(focus(), "C");
+    s.input.moveFocus(M::Down);    // F is covered: D is the one below
+    EXPECT_EQ(focus(), "D");
+    s.input.pressFocus();
+    s.frame();
+    EXPECT_EQ(pressed, "D");
+    // The pointer hides it; a press then presses nothing.
+    s.input.pointerDown(s.px(300, 600)); s.frame();
+    s.input.pointerUp(s.px(300, 600)); s.frame();
+    EXPECT_EQ(focus(), "none");
+    s.input.pressFocus();
+    s.frame();
+    EXPECT_EQ(pressed, "D");
+}
+
 TEST(InputRoutingTest, BackIsTrueOnlyInTheFrameItWentDown) {
     Scene s;
     s.input.backKey();

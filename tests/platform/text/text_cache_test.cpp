@@ -109,6 +109,17 @@ TEST(TextRendererSetupTest, FailsWithAReasonWhenFontsOrCacheAreMissing) {
     EXPECT_NE(noCache.error().find("cache"), std::string::npos) << noCache.error();
 }
 
+// A window takes the system's fontconfig as well: fonts installed anywhere it knows are found
+// (here with no folder of the game's own at all), and the game's rules still choose Noto Sans.
+TEST(TextRendererSetupTest, SystemFontsFindFontsOutsideTheGamesFolders) {
+    const std::filesystem::path tmp = testing::TempDir();
+    auto system = TextRenderer::create({.cacheDir = tmp / "pomwick-text-system", .fontDirs = {tmp / "no-such-fonts"},
+                                        .systemFonts = true});
+    ASSERT_TRUE(system) << system.error();
+    EXPECT_EQ((*system)->fontFamilyAt("Hello", {}, 0), "Noto Sans");
+    EXPECT_EQ((*system)->fontFamilyAt("\xe3\x81\x82", {.language = 1}, 0), "Noto Sans CJK JP");
+}
+
 TEST(TextRendererSetupTest, UsersFontConfigurationIsIgnored) {
     // A user configuration that would map everything to another family changes nothing.
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "pomwick-text-userconf";
