@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "platform/screen/binder_impl.h"
 #include "core/sounds_controller.h"
+#include "core/quit_question_controller.h"
 #include "core/store_notice_controller.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/device/device.h"
@@ -55,7 +56,15 @@ pw::Node* MenuController::TovarinAd(int i) const {
 }
 
 void MenuController::onFrame(const pw::FrameTime&) {
-    if (input().backPressed() && !S_Singleton->GetShowReviewPopup() && !S_Singleton->GetShowInfoPopup()) OnClickExit();
+    if (!input().backPressed() || S_Singleton->GetShowReviewPopup() || S_Singleton->GetShowInfoPopup()) return;
+    // A phone's Back ends the game; a keyboard's Escape, within a child's easy reach, asks first.
+    if (input().backFromKeyboard()) AskQuit();
+    else OnClickExit();
+}
+
+void MenuController::AskQuit() {
+    pw::Node* window = screens().instantiate("Prefab/QuitQuestion", *node());
+    if (auto* question = window ? window->behaviour<QuitQuestionController>() : nullptr) question->Show();
 }
 
 void MenuController::OnClickExit() {

@@ -46,4 +46,6 @@ private:
     pw::Routine Play();
     pw::Node* TovarinAd(int i) const;
     void ShowStoreNotice();
+    /// The question before quitting that a keyboard's Escape brings.
+    void AskQuit();
 };

@@ -9,6 +9,7 @@
 #include "core/setting_controller.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
+#include "core/quit_question_controller.h"
 #include "core/store_notice_controller.h"
 #include "core/build_settings.h"
 #include "platform/base/parse_number.h"
@@ -38,5 +39,6 @@ void RegisterCoreControllers(pw::ControllerRegistry& r) {
     r.add<MoreAppsController>("MoreAppsController");
     r.add<SettingController>("SettingController");
     r.add<StoreNoticeController>("StoreNoticeController");
+    r.add<QuitQuestionController>("QuitQuestionController");
     r.scripts().addCommand("store-flavour", StoreFlavourCommand);
 }

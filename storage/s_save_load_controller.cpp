@@ -379,12 +379,35 @@ void SSaveLoadController::OnClickBefore() {
 }
 
 void SSaveLoadController::onFrame(const pw::FrameTime&) {
+    TurnPagesByWheel();
     bool focused = IF_Page && input().focusedField() == IF_Page;
     if (focused && !m_pageFocused && IF_Page->inputField()) {
         IF_Page->inputField()->text.clear();
         pw::refreshField(*IF_Page);
     }
     m_pageFocused = focused;
+}
+
+void SSaveLoadController::TurnPagesByWheel() {
+    // The pages turn with the mouse wheel as with the arrows: towards oneself (or right) the next
+    // page, a notch a page; touchpads' fractions add up. Only while the window stands open to her.
+    const pw::Vec2 turn = input().wheelLeftOver();
+    const bool open = GO_SaveLoad && GO_SaveLoad->activeInHierarchy();
+    const SaveLoadWindow* window = open ? GO_SaveLoad->behaviour<SaveLoadWindow>() : nullptr;
+    SaveLoadHost* host = Host();
+    if (!open || (window && window->IsClosing()) || (host && host->MessageShowing())) {
+        m_fWheelPages = 0;
+        return;
+    }
+    m_fWheelPages += turn.x - turn.y;
+    while (m_fWheelPages >= 1) {
+        m_fWheelPages -= 1;
+        OnClickNext();
+    }
+    while (m_fWheelPages <= -1) {
+        m_fWheelPages += 1;
+        OnClickBefore();
+    }
 }
 
 void SSaveLoadController::CallbackSearchPage() {

@@ -48,6 +48,8 @@ public:
     void start() override;
     /// A tap into the page field starts a new number (as a field that selects its text would).
     void onFrame(const pw::FrameTime& t) override;
+    /// The mouse wheel over the open window turns its pages.
+    void TurnPagesByWheel();
 
     // Storage.
     /// Stores the scene into slot iCurrentSceneData and shows it at position p. The thumbnail,
@@ -104,6 +106,7 @@ private:
 
     SaveLoadHost* m_host = nullptr;
     bool m_pageFocused = false;
+    float m_fWheelPages = 0;   // wheel notches towards the next page not yet turned
 };
 
 /// The stored name of a placed object: its picture's name, or for an animated object (a fifth

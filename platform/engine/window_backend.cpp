@@ -83,7 +83,7 @@ void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
     const bool shift = (key.mod & KMOD_SHIFT) != 0;
     using Move = Input::FocusMove;
     switch (key.sym) {
-    case SDLK_ESCAPE:
+    case SDLK_ESCAPE: input.backKey(true); break;
     case SDLK_AC_BACK: input.backKey(); break;
     case SDLK_BACKSPACE: input.backspace(); break;
     case SDLK_RETURN:

@@ -209,6 +209,10 @@ void Input::wheelAt(const std::vector<HitItem>& hits, const Event& e) {
         scrollBy(*n, local);
         return;
     }
+    // Nothing under the pointer scrolls: left for a window that turns pages instead. A sideways
+    // turn (Shift) counts as the same turn across.
+    if (e.sideways) m_wheelLeftOver.x += e.notches.y - e.notches.x;
+    else m_wheelLeftOver = {m_wheelLeftOver.x + e.notches.x, m_wheelLeftOver.y + e.notches.y};
 }
 
 namespace {
@@ -300,6 +304,8 @@ Node* Input::keyboardFocus() const {
 void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const FrameTime& t) {
     m_camera = cam;
     m_back = false;
+    m_backFromKeyboard = false;
+    m_wheelLeftOver = {0, 0};
     // One press or release per frame, so handlers see the frame between them, as on a device.
     bool pressedThisFrame = false;
     while (!m_events.empty()) {
@@ -311,6 +317,7 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Move: move(e.px); break;
         case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
         case Event::Back: m_back = true; break;
+        case Event::Escape: m_back = m_backFromKeyboard = true; break;
         case Event::Text: if (Node* f = m_focus.get()) { f->inputField()->composition.clear(); typeIntoField(*f, e.text); } break;
         case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;

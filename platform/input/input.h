@@ -20,7 +20,9 @@ public:
     void pointerDown(Vec2 px);
     void pointerMove(Vec2 px);
     void pointerUp(Vec2 px);
-    void backKey() { m_events.push_back({Event::Back, {}, {}}); }
+    /// The Back key of a phone, or (`fromKeyboard`) the Escape key of a desktop keyboard, which
+    /// the main menu takes as a question rather than an order to quit.
+    void backKey(bool fromKeyboard = false) { m_events.push_back({fromKeyboard ? Event::Escape : Event::Back, {}, {}}); }
     void textInput(std::string utf8) { m_events.push_back({Event::Text, {}, std::move(utf8)}); }
     void textEditing(std::string composition) { m_events.push_back({Event::Compose, {}, std::move(composition)}); }
     void backspace() { m_events.push_back({Event::Backspace, {}, {}}); }
@@ -47,6 +49,11 @@ public:
 
     /// True in the frame in which the Back key (Escape, Android back) went down.
     bool backPressed() const { return m_back; }
+    /// Wheel notches of this frame that no scroll view under the pointer took (x right, y away
+    /// from the user), for windows that page with buttons instead of scrolling.
+    Vec2 wheelLeftOver() const { return m_wheelLeftOver; }
+    /// This frame's Back came from a keyboard's Escape key.
+    bool backFromKeyboard() const { return m_back && m_backFromKeyboard; }
     /// Pixels a pressed pointer must move before a drag begins; shorter moves are taps.
     void setDragThreshold(int px) { m_threshold = px < 0 ? 0 : px; }
     /// The editors' threshold: half a centimetre at the screen's density (dots per inch).
@@ -77,7 +84,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Back, Text, Compose, Backspace, Enter, Wheel, Focus, Press } kind;
+        enum Kind { Down, Move, Up, Back, Escape, Text, Compose, Backspace, Enter, Wheel, Focus, Press } kind;
         Vec2 px;
         std::string text;
         Vec2 notches;
@@ -97,7 +104,8 @@ private:
     std::deque<Event> m_events;
     Camera m_camera;
     Vec2 m_pointer, m_downAt, m_lastWorld;
-    bool m_held = false, m_dragging = false, m_back = false;
+    bool m_held = false, m_dragging = false, m_back = false, m_backFromKeyboard = false;
+    Vec2 m_wheelLeftOver{0, 0};
     int m_threshold = 10;
     NodeRef m_pressed;      // the node under the pointer at press
     NodeRef m_clickTarget;  // nearest button, field, slider or drop-down

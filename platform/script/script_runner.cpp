@@ -393,6 +393,18 @@ std::string ScriptRunner::execute(const std::string& line) {
         Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         return tapAt(px, nullptr);
     }
+    if (cmd == "wheel") {
+        // wheel X Y NOTCHES [sideways]: a mouse wheel turned with the pointer at world X Y,
+        // NOTCHES away from the player (negative: towards her), as the window's wheel events.
+        auto x = a.size() < 4 ? std::nullopt : parseDouble(a[1]), y = a.size() < 4 ? std::nullopt : parseDouble(a[2]);
+        auto notches = a.size() < 4 ? std::nullopt : parseDouble(a[3]);
+        if (!x || !y || !notches) return "wheel needs X Y NOTCHES [sideways]";
+        markAction();
+        Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
+        m_engine.input().wheel(px, {0, float(*notches)}, a.size() > 4 && a[4] == "sideways");
+        frames(1);
+        return {};
+    }
     if (cmd == "drag-node" || cmd == "drag-hold") {
         // drag-hold stops before the release, so a screenshot can show the drag under way; drop ends it.
         if (a.size() < 4) return cmd + " needs NAME DX DY";
@@ -418,17 +430,19 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "drop") return drop();
     if (cmd == "key") {
-        // back, and the keyboard's focus keys: tab, shift-tab, the arrows, enter (or space)
+        // back (a phone's), escape (a keyboard's), and the focus keys: tab, shift-tab, the arrows,
+        // enter (or space)
         using M = Input::FocusMove;
         const std::pair<const char*, M> moves[] = {{"tab", M::Next}, {"shift-tab", M::Previous}, {"left", M::Left},
                                                    {"right", M::Right}, {"up", M::Up}, {"down", M::Down}};
         std::string k = a.size() < 2 ? "" : a[1];
         markAction();
         if (k == "back") m_engine.input().backKey();
+        else if (k == "escape") m_engine.input().backKey(true);
         else if (k == "enter" || k == "space") m_engine.input().pressFocus();
         else {
             auto it = std::find_if(std::begin(moves), std::end(moves), [&](const auto& m) { return k == m.first; });
-            if (it == std::end(moves)) return "key knows back, tab, shift-tab, left, right, up, down, enter, space";
+            if (it == std::end(moves)) return "key knows back, escape, tab, shift-tab, left, right, up, down, enter, space";
             m_engine.input().moveFocus(it->second);
         }
         frames(1);
