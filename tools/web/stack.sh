@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds the browser build's library stack (static wasm32, -pthread) from Debian 12's source packages
+# into a cache outside the checkout, and prints the prefix on its last line.
+#
+#   tools/web/stack.sh [--list] [LIB...]     LIBs rebuild just those (their stamps are removed)
+#
+# The prefix is ${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/pomwick-web}/stack-<key>, where the key
+# is made from the toolchain's version, the pinned package versions (stack/versions.txt) and the
+# recipes (stack/*.sh): a second run with nothing changed rebuilds nothing. Each library leaves a
+# stamp when installed, so an interrupted build goes on where it stopped.
+set -euo pipefail
+web_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+stack_dir="$web_dir/stack"
+cache="${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pomwick-web}"
+
+# Build order: each library comes after the ones it needs.
+libs=(zlib libffi expat pcre2 libpng freetype fribidi pixman harfbuzz fontconfig glib cairo pango
+      sdl2 sdl2-mixer box2d sqlite nlohmann-json libjpeg-turbo giflib libdeflate)
+
+if [ "${1:-}" = "--list" ]; then printf '%s\n' "${libs[@]}"; exit 0; fi
+
+command -v emcc >/dev/null || { echo "stack: emcc not found: run tools/web/setup.sh first" >&2; exit 1; }
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# Debian 12's binaryen is older than the one emscripten 3.1.69 was made with (see setup.sh).
+export EMCC_CFLAGS="${EMCC_CFLAGS:-} -Wno-version-check"
+
+key="$( { emcc --version | head -1; clang-19 --version | head -1; wasm-opt --version;
+          cat "$stack_dir/versions.txt" "$web_dir/debian-sources.sources";
+          for f in "$stack_dir"/*.sh; do echo "$f"; cat "$f"; done; } \
+        | sed "s|$stack_dir||" | sha256sum | cut -c1-12)"
+key="${POMWICK_WEB_STACK_KEY:-$key}"   # a fixed key only while working on the recipes
+prefix="$cache/stack-$key"
+stamps="$prefix/share/pomwick-web/stamps"
+mkdir -p "$stamps" "$prefix/include" "$prefix/lib/pkgconfig"
+
+# shellcheck source=stack/common.sh
+. "$stack_dir/common.sh"
+
+# Only the stack's own pkg-config files, never the host's.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+unset PKG_CONFIG_PATH
+export PATH="$prefix/bin:$PATH"
+[ -f "$prefix/share/pomwick-web/meson-cross.ini" ] || write_meson_cross "$prefix/share/pomwick-web/meson-cross.ini"
+
+if [ "$#" -gt 0 ]; then for lib in "$@"; do rm -f "$stamps/$lib"; done; fi
+
+built=0
+for lib in "${libs[@]}"; do
+  [ -f "$stamps/$lib" ] && continue
+  recipe="$stack_dir/$lib.sh"
+  work="$cache/work-$key/$lib"
+  rm -rf "$work"; mkdir -p "$work"
+  start=$(date +%s)
+  echo "stack: building $lib" >&2
+  (
+    set -euo pipefail
+    # shellcheck disable=SC1090
+    . "$recipe"
+    pkg="$(sed -n 's/^# source: *//p' "$recipe")"
+    src=""
+    if [ -n "$pkg" ]; then
+      fetch_source "$pkg"
+      src="$work/src"
+      unpack_source "$pkg" "$src"
+    fi
+    cd "$work"
+    "build_${lib//-/_}"
+  ) || { echo "stack: $lib failed (logs in $work)" >&2; exit 1; }
+  echo "$(( $(date +%s) - start ))s" > "$stamps/$lib"
+  echo "stack: $lib done in $(cat "$stamps/$lib")" >&2
+  rm -rf "$work"
+  built=$((built + 1))
+done
+rmdir "$cache/work-$key" 2>/dev/null || true
+
+# What the game's build reads: a CMake toolchain file (Emscripten's own, then the stack's prefix
+# first in every search and pkg-config limited to the stack), and a short description.
+cat > "$prefix/share/pomwick-web/toolchain.cmake" <<EOF
+# Browser build: Emscripten with the Pomwick stack at $prefix
+# (static wasm32 libraries, all compiled with -pthread: compile and link the game with it too).
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(POMWICK_WEB_STACK "$prefix")
+list(PREPEND CMAKE_FIND_ROOT_PATH "$prefix")
+list(PREPEND CMAKE_PREFIX_PATH "$prefix")
+set(ENV{PKG_CONFIG_LIBDIR} "$prefix/lib/pkgconfig:$prefix/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+EOF
+{
+  echo "Pomwick browser stack $key: static wasm32 libraries, all compiled with -pthread."
+  echo "toolchain: $(emcc --version | head -1)"
+  echo "cmake: -DCMAKE_TOOLCHAIN_FILE=$prefix/share/pomwick-web/toolchain.cmake"
+  echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+  echo "meson: --cross-file $prefix/share/pomwick-web/meson-cross.ini"
+  echo "libraries (source package, version, build seconds):"
+  for lib in "${libs[@]}"; do
+    pkg="$(sed -n 's/^# source: *//p' "$stack_dir/$lib.sh")"
+    printf '  %-14s %-16s %-28s %s\n' "$lib" "${pkg:-(own)}" "$( [ -n "$pkg" ] && pinned_version "$pkg")" "$(cat "$stamps/$lib")"
+  done
+} > "$prefix/STACK.txt"
+echo "stack: $built libraries built, prefix ready" >&2
+echo "$prefix"

@@ -1,0 +1,21 @@
+# source: cairo
+# Only what the game draws with: image surfaces, FreeType/fontconfig fonts and PNG. Cairo 1.16's
+# config.sub predates wasm32-unknown-emscripten (Debian's newer one from autotools-dev knows it), and
+# its float word order probe runs a program, which cannot run when cross-compiling: wasm is little
+# endian. Only src/ is built: the tests, perf and boilerplate folders are for cairo's developers.
+build_cairo() {
+  cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$src/build/"
+  (cd "$work" && CFLAGS="$stack_cflags -I$prefix/include" LDFLAGS="$stack_ldflags -L$prefix/lib" \
+     ax_cv_c_float_words_bigendian=no \
+     emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
+       --enable-static --disable-shared --enable-ft --enable-fc --enable-png \
+       --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xlib-xcb --disable-xcb-shm \
+       --disable-gl --disable-glesv2 --disable-egl --disable-glx --disable-wgl --disable-quartz \
+       --disable-win32 --disable-script --disable-ps --disable-pdf --disable-svg \
+       --disable-interpreter --disable-trace --disable-gobject --disable-valgrind \
+       --disable-full-testing --disable-symbol-lookup --without-x) >"$work/configure.log" 2>&1 \
+    || { tail -30 "$work/configure.log" >&2; return 1; }
+  emmake make -C "$work/src" -j "$jobs" >"$work/build.log" 2>&1 \
+    || { grep -B2 -A12 -m3 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; return 1; }
+  emmake make -C "$work/src" install >>"$work/build.log" 2>&1
+}

@@ -1,0 +1,58 @@
+# source: glib2.0
+# Pango's object system and main loop. Three things stand in the way on wasm32:
+# - gio's meson file stops when it finds no res_query(), and its threaded resolver calls it and
+#   dn_expand(): a browser has no DNS resolver, so both are small static stand-ins that fail as an
+#   unreachable server does (the game resolves no names).
+# - meson cannot run test programs when cross-compiling: the answers for musl (C99 printf family,
+#   va_list copyable by value, a stack that grows down) are given in the cross file's properties.
+# - libffi: our stand-in (libffi.sh).
+build_glib() {
+  python3 - "$src" <<'PY'
+import sys, pathlib
+src = pathlib.Path(sys.argv[1])
+m = src / 'gio/meson.build'
+s = m.read_text()
+old = "      error('Could not find res_query()')\n"
+assert old in s
+m.write_text(s.replace(old, "      if host_system != 'emscripten'\n        error('Could not find res_query()')\n      endif\n"))
+r = src / 'gio/gthreadedresolver.c'
+s = r.read_text()
+anchor = "/* Wrapper around dn_expand() which does associated length checks and returns\n"
+assert anchor in s
+stub = '''#ifdef __EMSCRIPTEN__
+/* No DNS resolver in a browser: record lookups fail as with an unreachable server. */
+#define res_query pomwick_web_res_query
+#define dn_expand pomwick_web_dn_expand
+static int res_query (const char *name, int klass, int type, u_char *answer, int len)
+{
+  h_errno = NO_RECOVERY;
+  return -1;
+}
+static int dn_expand (const u_char *msg, const u_char *eom, const u_char *src, char *dst, int len)
+{
+  return -1;
+}
+#endif
+
+'''
+r.write_text(s.replace(anchor, stub + anchor, 1))
+PY
+  cp "$prefix/share/pomwick-web/meson-cross.ini" "$work/cross.ini"
+  cat >> "$work/cross.ini" <<'INI'
+have_c99_vsnprintf = true
+have_c99_snprintf = true
+have_unix98_printf = true
+va_val_copy = true
+growing_stack = false
+have_strlcpy = true
+have_proc_self_cmdline = false
+INI
+  meson setup "$work/build" "$src" --cross-file "$work/cross.ini" --prefix "$prefix" --libdir lib \
+    --buildtype release --default-library static --wrap-mode nodownload \
+    -Dtests=false -Dinstalled_tests=false -Dnls=disabled -Dlibmount=disabled -Dselinux=disabled \
+    -Dxattr=false -Dlibelf=disabled -Dman=false -Dgtk_doc=false -Ddtrace=false -Dsystemtap=false \
+    -Dsysprof=disabled -Dbsymbolic_functions=false -Dglib_debug=disabled -Doss_fuzz=disabled \
+    -Dforce_posix_threads=true >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; return 1; }
+  ninja -C "$work/build" -j "$jobs" install >"$work/build.log" 2>&1 \
+    || { grep -B2 -A12 -m3 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; return 1; }
+}
