@@ -14,7 +14,7 @@ stack_dir="$web_dir/stack"
 cache="${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pomwick-web}"
 
 # Build order: each library comes after the ones it needs.
-libs=(zlib libffi expat pcre2 libpng freetype fribidi pixman harfbuzz fontconfig glib cairo pango
+libs=(zlib libffi expat pcre2 libpng freetype fribidi libdatrie libthai pixman harfbuzz fontconfig glib cairo pango
       sdl2 sdl2-mixer box2d sqlite nlohmann-json libjpeg-turbo giflib libdeflate)
 
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${libs[@]}"; exit 0; fi

@@ -77,7 +77,7 @@ cpp = 'em++'
 ar = 'emar'
 ranlib = 'emranlib'
 strip = 'emstrip'
-pkg-config = 'pkg-config'
+pkgconfig = 'pkg-config'
 
 [built-in options]
 c_args = ['-O2', '-pthread', '-I$prefix/include']
