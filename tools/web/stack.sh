@@ -39,6 +39,9 @@ mkdir -p "$stamps" "$prefix/include" "$prefix/lib/pkgconfig"
 # Only the stack's own pkg-config files, never the host's.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
 unset PKG_CONFIG_PATH
+# emconfigure and emcmake replace PKG_CONFIG_LIBDIR with the toolchain's own folders and take
+# PKG_CONFIG_PATH from this variable.
+export EM_PKG_CONFIG_PATH="$PKG_CONFIG_LIBDIR"
 export PATH="$prefix/bin:$PATH"
 [ -f "$prefix/share/pomwick-web/meson-cross.ini" ] || write_meson_cross "$prefix/share/pomwick-web/meson-cross.ini"
 
@@ -60,7 +63,7 @@ for lib in "${libs[@]}"; do
     src=""
     if [ -n "$pkg" ]; then
       fetch_source "$pkg"
-      src="$work/src"
+      src="$work/source-tree"   # not "src": autotools builds in $work make their own src/
       unpack_source "$pkg" "$src"
     fi
     cd "$work"

@@ -4,7 +4,7 @@
 # its float word order probe runs a program, which cannot run when cross-compiling: wasm is little
 # endian. Only src/ is built: the tests, perf and boilerplate folders are for cairo's developers.
 build_cairo() {
-  cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$src/build/"
+  fresh_config_sub "$src"
   (cd "$work" && CFLAGS="$stack_cflags -I$prefix/include" LDFLAGS="$stack_ldflags -L$prefix/lib" \
      ax_cv_c_float_words_bigendian=no \
      emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \

@@ -164,3 +164,11 @@ Libs: -L\${libdir} $3
 Cflags: -I\${includedir} ${5:-}
 EOF
 }
+
+# fresh_config_sub SRC: autotools projects released before wasm32-unknown-emscripten was a known
+# host carry a config.sub that rejects it; Debian's newer one (autotools-dev) knows it.
+fresh_config_sub() {
+  local f
+  while IFS= read -r f; do cp /usr/share/misc/config.sub "$f"; done < <(find "$1" -name config.sub)
+  while IFS= read -r f; do cp /usr/share/misc/config.guess "$f"; done < <(find "$1" -name config.guess)
+}

@@ -5,6 +5,9 @@
 #   unreachable server does (the game resolves no names).
 # - meson cannot run test programs when cross-compiling: the answers for musl (C99 printf family,
 #   va_list copyable by value, a stack that grows down) are given in the cross file's properties.
+# - meson knows emcc as 'emscripten', not 'clang', so GLib skipped its test of which type size_t is
+#   and took unsigned int by size; musl's size_t is unsigned long, and clang 19 rejects the mixed
+#   function pointers that follow: the test is run for emcc too.
 # - libffi: our stand-in (libffi.sh).
 build_glib() {
   python3 - "$src" <<'PY'
@@ -15,6 +18,11 @@ s = m.read_text()
 old = "      error('Could not find res_query()')\n"
 assert old in s
 m.write_text(s.replace(old, "      if host_system != 'emscripten'\n        error('Could not find res_query()')\n      endif\n"))
+t = src / 'meson.build'
+s = t.read_text()
+old = "if cc.get_id() == 'gcc' or cc.get_id() == 'clang'\n  foreach type_name, size_compatibility : g_sizet_compatibility"
+assert old in s
+t.write_text(s.replace(old, old.replace("cc.get_id() == 'clang'", "cc.get_id() == 'clang' or cc.get_id() == 'emscripten'")))
 r = src / 'gio/gthreadedresolver.c'
 s = r.read_text()
 anchor = "/* Wrapper around dn_expand() which does associated length checks and returns\n"

@@ -5,6 +5,7 @@
 # for it at the path compiled in here, /usr/share/libthai, unless LIBTHAI_DICTDIR says otherwise:
 # the page puts the file there in its virtual file system.
 build_libthai() {
+  fresh_config_sub "$src"   # its config.sub predates wasm32-unknown-emscripten
   (cd "$work" && CFLAGS="$stack_cflags -I$prefix/include" LDFLAGS="$stack_ldflags -L$prefix/lib" \
      emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
      --enable-static --disable-shared --disable-doxygen-doc --disable-dict) >"$work/configure.log" 2>&1 \
