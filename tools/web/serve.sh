@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Serves the browser build on http://localhost:PORT/ (default 8000).
 #
-#   tools/web/serve.sh [PORT] [FOLDER]        FOLDER defaults to build-web/ of the checkout
+#   tools/web/serve.sh [PORT] [FOLDER]        FOLDER defaults to build-web/page (the game's page),
+#                                             or build-web/ of the checkout
 #
 # The game uses threads, which need SharedArrayBuffer, which a browser gives only to a page that is
 # cross-origin isolated: every answer carries Cross-Origin-Opener-Policy: same-origin and
@@ -10,7 +11,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 port="${1:-8000}"
-dir="${2:-$root/build-web}"
+dir="${2:-}"
+if [ -z "$dir" ]; then
+  dir="$root/build-web"; [ -f "$dir/page/index.html" ] && dir="$dir/page"   # the game's page
+fi
 [ -d "$dir" ] || { echo "serve: $dir does not exist: build it first (tools/web/build.sh)" >&2; exit 1; }
 exec python3 - "$port" "$dir" <<'PY'
 import functools, http.server, sys

@@ -20,6 +20,10 @@ while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done < "$here/debian-packages.txt"
+# node and npm (emcc's optimizer, the browser tests): Debian's packages only where none is there
+# already, as a machine may have another build of Node.js that brings its own npm.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 
 if [ "${#missing[@]}" -gt 0 ] || [ "$have" != "$want_emscripten" ]; then
   $sudo apt-get "${apt_lock[@]}" update

@@ -17,6 +17,9 @@ cache="${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pomwick-web}"
 libs=(zlib libffi expat pcre2 libpng freetype fribidi libdatrie libthai pixman harfbuzz fontconfig glib cairo pango
       sdl2 sdl2-mixer box2d sqlite nlohmann-json libjpeg-turbo giflib libdeflate)
 
+# While working on recipes: POMWICK_WEB_STACK_LIBS="a b" builds only those (in that order).
+[ -n "${POMWICK_WEB_STACK_LIBS:-}" ] && read -r -a libs <<< "$POMWICK_WEB_STACK_LIBS"
+
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${libs[@]}"; exit 0; fi
 
 command -v emcc >/dev/null || { echo "stack: emcc not found: run tools/web/setup.sh first" >&2; exit 1; }

@@ -8,6 +8,9 @@
 # - meson knows emcc as 'emscripten', not 'clang', so GLib skipped its test of which type size_t is
 #   and took unsigned int by size; musl's size_t is unsigned long, and clang 19 rejects the mixed
 #   function pointers that follow: the test is run for emcc too.
+# - emscripten's libc has a failing posix_spawn stub but no posix_spawnp, so GLib's test finds the
+#   first and its programs then miss the second at link time: GLib is told there is no posix_spawn
+#   and takes its fork/exec path, which fails at run time as the stub would (no processes in a page).
 # - libffi: our stand-in (libffi.sh).
 build_glib() {
   python3 - "$src" <<'PY'
@@ -23,6 +26,10 @@ s = t.read_text()
 old = "if cc.get_id() == 'gcc' or cc.get_id() == 'clang'\n  foreach type_name, size_compatibility : g_sizet_compatibility"
 assert old in s
 t.write_text(s.replace(old, old.replace("cc.get_id() == 'clang'", "cc.get_id() == 'clang' or cc.get_id() == 'emscripten'")))
+old = "if cc.has_function('posix_spawn', prefix : '#include <spawn.h>')"
+s = t.read_text()
+assert old in s
+t.write_text(s.replace(old, "if host_system != 'emscripten' and cc.has_function('posix_spawn', prefix : '#include <spawn.h>')"))
 r = src / 'gio/gthreadedresolver.c'
 s = r.read_text()
 anchor = "/* Wrapper around dn_expand() which does associated length checks and returns\n"

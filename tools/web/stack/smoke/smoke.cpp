@@ -95,7 +95,7 @@ int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL_Init: ") + SDL_GetError());
     SDL_Window* window = SDL_CreateWindow("smoke", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
     static Frame frame;
-    frame.renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    frame.renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!frame.renderer) return fail(std::string("SDL renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(frame.renderer, &info);
