@@ -29,7 +29,8 @@ export EMCC_CFLAGS="${EMCC_CFLAGS:-} -Wno-version-check"
 
 key="$( { emcc --version | head -1; clang-19 --version | head -1; wasm-opt --version;
           cat "$stack_dir/versions.txt" "$web_dir/debian-sources.sources";
-          for f in "$stack_dir"/*.sh; do echo "$f"; cat "$f"; done; } \
+          find "$stack_dir" -type f -not -path "$stack_dir/smoke/*" | LC_ALL=C sort \
+            | while read -r f; do echo "$f"; cat "$f"; done; } \
         | sed "s|$stack_dir||" | sha256sum | cut -c1-12)"
 key="${POMWICK_WEB_STACK_KEY:-$key}"   # a fixed key only while working on the recipes
 prefix="$cache/stack-$key"
@@ -50,11 +51,9 @@ export PATH="$prefix/bin:$PATH"
 
 if [ "$#" -gt 0 ]; then for lib in "$@"; do rm -f "$stamps/$lib"; done; fi
 
-built=0
-for lib in "${libs[@]}"; do
-  [ -f "$stamps/$lib" ] && continue
-  recipe="$stack_dir/$lib.sh"
-  work="$cache/work-$key/$lib"
+# build_lib LIB: one library, in a fresh work folder; leaves its stamp when installed.
+build_lib() {
+  local lib="$1" recipe="$stack_dir/$1.sh" work="$cache/work-$key/$1" start
   rm -rf "$work"; mkdir -p "$work"
   start=$(date +%s)
   echo "stack: building $lib" >&2
@@ -71,12 +70,50 @@ for lib in "${libs[@]}"; do
     fi
     cd "$work"
     "build_${lib//-/_}"
-  ) || { echo "stack: $lib failed (logs in $work)" >&2; exit 1; }
+  ) || { echo "stack: $lib failed (logs in $work)" >&2; return 1; }
   echo "$(( $(date +%s) - start ))s" > "$stamps/$lib"
   echo "stack: $lib done in $(cat "$stamps/$lib")" >&2
   rm -rf "$work"
-  built=$((built + 1))
+}
+
+# Libraries whose needs (the "# needs:" line of each recipe) are installed build side by side, up to
+# POMWICK_WEB_PARALLEL at once (default 3; each with make/ninja -j$jobs): much of a library's time is
+# its configure step, one process running one test program after another.
+parallel="${POMWICK_WEB_PARALLEL:-3}"
+declare -A running=()
+pending=()
+for lib in "${libs[@]}"; do [ -f "$stamps/$lib" ] || pending+=("$lib"); done
+built=0; failed=0
+ready() {
+  local dep
+  for dep in $(sed -n 's/^# needs: *//p' "$stack_dir/$1.sh"); do
+    [ -f "$stamps/$dep" ] && continue
+    printf '%s\n' "${libs[@]}" | grep -qx "$dep" && return 1   # not built yet (or failed)
+  done
+  return 0
+}
+while [ "${#pending[@]}" -gt 0 ] || [ "${#running[@]}" -gt 0 ]; do
+  if [ "$failed" = 0 ]; then
+    left=()
+    for lib in "${pending[@]}"; do
+      if [ "${#running[@]}" -lt "$parallel" ] && ready "$lib"; then
+        build_lib "$lib" & running[$!]="$lib"
+      else
+        left+=("$lib")
+      fi
+    done
+    pending=("${left[@]}")
+  else
+    pending=()
+  fi
+  [ "${#running[@]}" -gt 0 ] || break
+  status=0; wait -n -p finished || status=$?
+  lib="${running[$finished]}"; unset "running[$finished]"
+  if [ "$status" = 0 ]; then built=$((built + 1)); else failed=1; fi
 done
+if [ "$failed" = 1 ] || [ "${#pending[@]}" -gt 0 ]; then
+  echo "stack: not complete: ${pending[*]:-}" >&2; exit 1
+fi
 rmdir "$cache/work-$key" 2>/dev/null || true
 
 # What the game's build reads: a CMake toolchain file (Emscripten's own, then the stack's prefix

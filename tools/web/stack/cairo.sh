@@ -1,4 +1,5 @@
 # source: cairo
+# needs: zlib libpng pixman freetype fontconfig
 # Only what the game draws with: image surfaces, FreeType/fontconfig fonts and PNG. Cairo 1.16's
 # config.sub predates wasm32-unknown-emscripten (Debian's newer one from autotools-dev knows it), and
 # its float word order probe runs a program, which cannot run when cross-compiling: wasm is little

@@ -7,7 +7,11 @@
 
 jobs="${POMWICK_WEB_JOBS:-8}"
 stack_cflags="-O2 -pthread"
-stack_ldflags="-pthread"
+# WASM_BIGINT: without it emcc runs binaryen's wasm-emscripten-finalize, and Debian 12's binaryen
+# (108) then drops the exports that emcc 3.1.69 finds EM_JS functions by ("undefined symbol" for
+# every EM_JS function). Only programs linked while building the stack (its tools) are affected;
+# the game links with it too.
+stack_ldflags="-pthread -sWASM_BIGINT=1"
 
 # The private apt state for source downloads: the system's sources and lists are not touched.
 apt_opts() {
@@ -82,8 +86,8 @@ pkgconfig = 'pkg-config'
 [built-in options]
 c_args = ['-O2', '-pthread', '-I$prefix/include']
 cpp_args = ['-O2', '-pthread', '-I$prefix/include']
-c_link_args = ['-pthread', '-L$prefix/lib']
-cpp_link_args = ['-pthread', '-L$prefix/lib']
+c_link_args = ['-pthread', '-sWASM_BIGINT=1', '-L$prefix/lib']
+cpp_link_args = ['-pthread', '-sWASM_BIGINT=1', '-L$prefix/lib']
 
 [properties]
 needs_exe_wrapper = true

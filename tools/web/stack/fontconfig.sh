@@ -1,4 +1,5 @@
 # source: fontconfig
+# needs: freetype expat
 # fontconfig's meson file preprocesses a header with the compiler by hand and knows only gcc, clang
 # and msvc by name; emcc is clang and takes the same -E -P. No tools, tests or cache at build
 # time: the game makes its own configuration and adds its font folders at run time.

@@ -1,4 +1,5 @@
 # source: freetype
+# needs: zlib libpng
 # PNG is needed for the colour emoji font's bitmaps. HarfBuzz is left out here (it is built after
 # FreeType and Pango shapes with it directly), as are bzip2 and brotli (no such fonts).
 build_freetype() {

@@ -1,4 +1,5 @@
 # source: glib2.0
+# needs: zlib libffi pcre2
 # Pango's object system and main loop. Three things stand in the way on wasm32:
 # - gio's meson file stops when it finds no res_query(), and its threaded resolver calls it and
 #   dn_expand(): a browser has no DNS resolver, so both are small static stand-ins that fail as an

@@ -1,4 +1,5 @@
 # source: libthai
+# needs: libdatrie
 # Pango finds Thai word boundaries with libthai. Its dictionary is built by datrie's trietool on the
 # host, so the library is built without it (--disable-dict) and Debian's own compiled dictionary
 # (libthai-data: architecture-independent) is put in the prefix, under share/libthai. libthai looks

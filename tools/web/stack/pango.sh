@@ -1,4 +1,5 @@
 # source: pango1.0
+# needs: glib cairo harfbuzz fribidi fontconfig freetype libthai
 # - In the browser, Pango's fontconfig work on short-lived threads hangs the main thread that waits
 #   for it (a thread's worker comes back only when the main thread returns to the browser): the
 #   patch does that work inline on wasm (patches/pango-fontconfig-inline.patch).

@@ -1,4 +1,5 @@
 # source: libsdl2-mixer
+# needs: sdl2
 # The game plays WAV effects and Ogg Vorbis music (its MIDI tunes are rendered to Ogg at build time),
 # so only those decoders: Vorbis through the bundled stb_vorbis, no outside libraries.
 build_sdl2_mixer() {

@@ -38,7 +38,7 @@ ffi_status ffi_prep_cif(ffi_cif *cif, ffi_abi abi, unsigned int nargs, ffi_type 
 /* i64 travels as BigInt (built from two words: HEAP64 exists only with WASM_BIGINT); the engines'
  * JS-BigInt integration applies to table calls whatever the module's own WASM_BIGINT setting. Results narrower than a word are widened as libffi does. */
 EM_JS_DEPS(pomwick_ffi, "$getWasmTableEntry");
-EM_JS(void, pomwick_ffi_call, (void (*fn)(void), int rtype, void *rvalue, unsigned nargs,
+EM_JS(void, pomwick_ffi_call, (void *fn, int rtype, void *rvalue, unsigned nargs,
                                const unsigned short *types, void **avalue), {
   var args = [];
   for (var i = 0; i < nargs; i++) {
@@ -74,5 +74,6 @@ void ffi_call(ffi_cif *cif, void (*fn)(void), void *rvalue, void **avalue) {
   unsigned short types[64];
   unsigned n = cif->nargs < 64 ? cif->nargs : 64;
   for (unsigned i = 0; i < n; ++i) types[i] = cif->arg_types[i]->type;
-  pomwick_ffi_call(fn, cif->rtype->type, rvalue, n, types, avalue);
+  /* EM_JS reads its parameters' names from the C text: a plain pointer, not a function type. */
+  pomwick_ffi_call((void *)fn, cif->rtype->type, rvalue, n, types, avalue);
 }

@@ -22,7 +22,7 @@ done
 em++ -std=c++20 -O2 -pthread -Wno-version-check -o "$out/smoke.js" "$here/smoke.cpp" \
   $(pkg-config --cflags --libs --static sdl2 pangocairo pangoft2 fontconfig cairo sqlite3) \
   -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 \
-  -sEMULATE_FUNCTION_POINTER_CASTS=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 \
+  -sEMULATE_FUNCTION_POINTER_CASTS=1 -sWASM_BIGINT=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 \
   --preload-file "$out/fonts@/fonts"
 cp "$here/smoke.html" "$out/index.html"
 ls -l "$out"/smoke.{js,wasm,data} | awk '{print $5, $9}'
