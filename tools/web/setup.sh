@@ -6,7 +6,9 @@
 # -fexperimental-library), which the game's C++20 needs. The package is architecture-independent and
 # its dependencies (clang-19, lld-19, llvm-19, node-acorn) are Debian 12's own, so it installs beside
 # g++ 12 without touching the native build. Debian 13's binaryen needs a newer libc, so Debian 12's
-# binaryen (108) is used; emcc warns about the version (-Wno-version-check in tools/web/env.sh).
+# binaryen (108) is used. emcc warns about the version (-Wno-version-check), and two of its uses need
+# care: link with -sWASM_BIGINT=1 (otherwise binaryen's finalize step loses every EM_JS function) and
+# at -O2 or below (at -O3/-Os/-Oz emcc passes wasm-opt --no-stack-ir, which 108 does not know).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"

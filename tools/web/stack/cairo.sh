@@ -6,6 +6,13 @@
 # endian. Only src/ is built: the tests, perf and boilerplate folders are for cairo's developers.
 build_cairo() {
   fresh_config_sub "$src"
+  # Debian's patches change configure.ac and Makefile.am, and Debian regenerates the build files
+  # with autoreconf; here the shipped ones are used (the patched checks only matter to Debian's own
+  # packaging), so they are marked newer than their sources and make does not call automake.
+  local t; t=$(date +%s)
+  find "$src" -name aclocal.m4 -exec touch -d "@$((t + 1))" {} +
+  touch -d "@$((t + 2))" "$src/configure"
+  find "$src" \( -name Makefile.in -o -name config.h.in \) -exec touch -d "@$((t + 3))" {} +
   (cd "$work" && CFLAGS="$stack_cflags -I$prefix/include" LDFLAGS="$stack_ldflags -L$prefix/lib" \
      ax_cv_c_float_words_bigendian=no \
      emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \

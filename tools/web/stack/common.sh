@@ -6,6 +6,9 @@
 # objects, and wasm cannot link objects with and without shared memory together.
 
 jobs="${POMWICK_WEB_JOBS:-8}"
+# -O2, not -O3 or -Os: a program linked at those levels makes emcc 3.1.69 pass binaryen a flag
+# (--no-stack-ir) that Debian 12's binaryen 108 does not know; the stack's own test programs and
+# tools are linked with these flags.
 stack_cflags="-O2 -pthread"
 # WASM_BIGINT: without it emcc runs binaryen's wasm-emscripten-finalize, and Debian 12's binaryen
 # (108) then drops the exports that emcc 3.1.69 finds EM_JS functions by ("undefined symbol" for
@@ -105,7 +108,7 @@ EOF
 meson_build() {
   local s="$1"; shift
   meson setup "$work/build" "$s" --cross-file "$prefix/share/pomwick-web/meson-cross.ini" \
-    --prefix "$prefix" --libdir lib --buildtype release --default-library static \
+    --prefix "$prefix" --libdir lib --buildtype release -Doptimization=2 --default-library static \
     --wrap-mode nodownload "$@" >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; return 1; }
   ninja -C "$work/build" -j "$jobs" install >"$work/build.log" 2>&1 \
@@ -119,6 +122,7 @@ cmake_build() {
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS="$stack_cflags" -DCMAKE_CXX_FLAGS="$stack_cflags" \
+    -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
     -DCMAKE_EXE_LINKER_FLAGS="$stack_ldflags" "$@" >"$work/configure.log" 2>&1 \
     || { tail -40 "$work/configure.log" >&2; return 1; }
   cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 \

@@ -64,7 +64,7 @@ have_strlcpy = true
 have_proc_self_cmdline = false
 INI
   meson setup "$work/build" "$src" --cross-file "$work/cross.ini" --prefix "$prefix" --libdir lib \
-    --buildtype release --default-library static --wrap-mode nodownload \
+    --buildtype release -Doptimization=2 --default-library static --wrap-mode nodownload \
     -Dtests=false -Dinstalled_tests=false -Dnls=disabled -Dlibmount=disabled -Dselinux=disabled \
     -Dxattr=false -Dlibelf=disabled -Dman=false -Dgtk_doc=false -Ddtrace=false -Dsystemtap=false \
     -Dsysprof=disabled -Dbsymbolic_functions=false -Dglib_debug=disabled -Doss_fuzz=disabled \
