@@ -12,6 +12,12 @@
 # - emscripten's libc has a failing posix_spawn stub but no posix_spawnp, so GLib's test finds the
 #   first and its programs then miss the second at link time: GLib is told there is no posix_spawn
 #   and takes its fork/exec path, which fails at run time as the stub would (no processes in a page).
+# - GObject calls class, instance and interface initialisers through two-argument pointers, while
+#   G_DEFINE_TYPE's and most code's own take one: in wasm a call through a pointer of another
+#   signature traps ("function signature mismatch"). gtype.c makes those calls through JavaScript,
+#   which passes what the function takes (as our libffi does). This replaces linking with
+#   -sEMULATE_FUNCTION_POINTER_CASTS, which slows every indirect call and needs dynCalls, which
+#   Debian 12's binaryen cannot combine with EM_JS.
 # - libffi: our stand-in (libffi.sh).
 build_glib() {
   python3 - "$src" <<'PY'
@@ -31,6 +37,27 @@ old = "if cc.has_function('posix_spawn', prefix : '#include <spawn.h>')"
 s = t.read_text()
 assert old in s
 t.write_text(s.replace(old, "if host_system != 'emscripten' and cc.has_function('posix_spawn', prefix : '#include <spawn.h>')"))
+import re
+g = src / 'gobject/gtype.c'
+s = g.read_text()
+s, n = re.subn(r'(\S+(?:->|\.)(?:instance_init|interface_init|interface_finalize|class_init|class_finalize|dflt_init|dflt_finalize)) \(([^;()]*(?:\([^;()]*\)[^;()]*)*)\);',
+               r'G_TYPE_CALL2 (\1, \2);', s)
+assert n == 8, n
+anchor = '#include "gtype.h"\n'
+assert anchor in s
+s = s.replace(anchor, anchor + '''
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+/* Initialisers are called through JavaScript, which drops or fills in arguments to match the
+ * function: a one-argument class_init behind a GClassInitFunc would trap if called directly. */
+EM_JS_DEPS (pomwick_gtype, "$getWasmTableEntry");
+EM_JS (void, pomwick_gtype_call2, (void *fn, void *a, void *b), { getWasmTableEntry (fn) (a, b); });
+#define G_TYPE_CALL2(f, a, b) pomwick_gtype_call2 ((void *) (f), (void *) (a), (void *) (b))
+#else
+#define G_TYPE_CALL2(f, a, b) (f) (a, b)
+#endif
+''', 1)
+g.write_text(s)
 r = src / 'gio/gthreadedresolver.c'
 s = r.read_text()
 anchor = "/* Wrapper around dn_expand() which does associated length checks and returns\n"
