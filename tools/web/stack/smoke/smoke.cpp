@@ -59,7 +59,16 @@ int main() {
     if (dbLine.empty()) return fail("sqlite");
 
     FcConfig* config = FcConfigCreate();
-    const char* xml = "<?xml version=\"1.0\"?><fontconfig><cachedir>/tmp/fontconfig</cachedir></fontconfig>";
+    // The colour emoji font has bitmaps of one size: scale them to the text's pixel size.
+    const char* xml =
+        "<?xml version=\"1.0\"?><fontconfig><cachedir>/tmp/fontconfig</cachedir>"
+        "<match target=\"font\"><test name=\"family\" compare=\"eq\"><string>Noto Color Emoji</string></test>"
+        "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide><name target=\"pattern\">pixelsize</name>"
+        "<name target=\"font\">pixelsize</name></divide></edit>"
+        "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix><name>pixelsizefixupfactor</name>"
+        "<double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix></times></edit>"
+        "<edit name=\"size\" mode=\"assign\"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>"
+        "</match></fontconfig>";
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml), FcTrue)) return fail("fc config");
     if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>("/fonts"))) return fail("fc font dir");
     FcConfigSetCurrent(config);
@@ -88,9 +97,21 @@ int main() {
     cairo_set_source_rgb(cr, 0.2, 0.15, 0.35);
     cairo_move_to(cr, 20, 20);
     pango_cairo_show_layout(cr, layout);
-    cairo_surface_flush(surface);
     const int unknown = pango_layout_get_unknown_glyphs_count(layout);
     const int lines = pango_layout_get_line_count(layout);
+
+    // Thai has no spaces between words: in a narrow box, lines break between words only when
+    // libthai finds them (with its dictionary); without it the phrase stays on one line.
+    PangoLayout* thai = pango_layout_new(context);
+    pango_layout_set_font_description(thai, font);
+    pango_layout_set_width(thai, 230 * PANGO_SCALE);
+    pango_layout_set_wrap(thai, PANGO_WRAP_WORD);
+    pango_layout_set_text(thai, "สวัสดีมาแต่งตัวกันเถอะ", -1);
+    cairo_set_source_rgb(cr, 0.55, 0.1, 0.3);
+    cairo_move_to(cr, kWidth - 250, 250);
+    pango_cairo_show_layout(cr, thai);
+    const int thaiLines = pango_layout_get_line_count(thai);
+    cairo_surface_flush(surface);
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL_Init: ") + SDL_GetError());
     SDL_Window* window = SDL_CreateWindow("smoke", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
@@ -103,7 +124,8 @@ int main() {
     SDL_UpdateTexture(frame.texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
 
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("smoke: ok lines=%d unknown_glyphs=%d renderer=%s ms=%lld\n", lines, unknown, info.name,
+    std::printf("smoke: %s lines=%d thai_lines=%d unknown_glyphs=%d renderer=%s ms=%lld\n",
+                unknown == 0 && thaiLines > 1 ? "ok" : "FAILED", lines, thaiLines, unknown, info.name,
                 static_cast<long long>(ms));
     std::fflush(stdout);
     EM_ASM(document.title = 'smoke done';);
