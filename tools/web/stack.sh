@@ -5,15 +5,16 @@
 #   tools/web/stack.sh [--list] [LIB...]     LIBs rebuild just those (their stamps are removed)
 #
 # The prefix is ${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/pomwick-web}/stack-<key>, where the key
-# is made from the toolchain's version, the pinned package versions (stack/versions.txt) and the
-# recipes (stack/*.sh): a second run with nothing changed rebuilds nothing. Each library leaves a
-# stamp when installed, so an interrupted build goes on where it stopped.
+# is made from the toolchain's version, the pinned package versions (stack/versions.txt) and every
+# file under stack/ but the smoke test (recipes, patches, our libffi): a second run with nothing
+# changed rebuilds nothing. Each library leaves a stamp when installed, so an interrupted build goes
+# on where it stopped. Per-library logs stay in the cache's work-<key>/<lib>/ when a build fails.
 set -euo pipefail
 web_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 stack_dir="$web_dir/stack"
 cache="${POMWICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pomwick-web}"
 
-# Build order: each library comes after the ones it needs.
+# The libraries; each recipe's "# needs:" line says which must be installed before it starts.
 libs=(zlib libffi expat pcre2 libpng freetype fribidi libdatrie libthai pixman harfbuzz fontconfig glib cairo pango
       sdl2 sdl2-mixer box2d sqlite nlohmann-json libjpeg-turbo giflib libdeflate)
 
