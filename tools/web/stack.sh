@@ -117,6 +117,11 @@ if [ "$failed" = 1 ] || [ "${#pending[@]}" -gt 0 ]; then
 fi
 rmdir "$cache/work-$key" 2>/dev/null || true
 
+# meson writes its default worker pool (-sPTHREAD_POOL_SIZE=4) into the .pc files of the libraries it
+# builds with threads; the pool's size is the program's own choice at its link, and a setting that
+# comes later on the link line wins: it is taken out (on every run, so older prefixes get it too).
+sed -i 's/ -sPTHREAD_POOL_SIZE=[0-9]*//g' "$prefix"/lib/pkgconfig/*.pc
+
 # What the game's build reads: a CMake toolchain file (Emscripten's own, then the stack's prefix
 # first in every search and pkg-config limited to the stack), and a short description.
 cat > "$prefix/share/pomwick-web/toolchain.cmake" <<EOF
