@@ -84,6 +84,10 @@ bool Device::openAddress(const std::string& address) {
 void Device::launch(const std::string& address) {
     m_opened.push_back(address);
     if (m_options.headless) return;
+    if (m_opener) {
+        m_opener(address);
+        return;
+    }
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/float_from_chars.h"
 #include "platform/base/parse_number.h"
 #include "platform/image/png_codec.h"
 #include "platform/script/script_extensions.h"
@@ -233,7 +234,7 @@ std::string ScriptRunner::expectWithin(std::vector<std::string> a, std::string l
     std::string seconds;
     if (a.size() >= 4 && a[a.size() - 2] == "within") {
         const std::string& n = seconds = a.back();
-        auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), within);
+        auto [end, ec] = floatFromChars(n.data(), n.data() + n.size(), within);
         if (ec != std::errc() || end != n.data() + n.size() || !(within >= 0) || within > 3600)
             return "within needs seconds (0 to 3600), not " + n;
         a.resize(a.size() - 2);
@@ -405,22 +406,27 @@ std::string ScriptRunner::execute(const std::string& line) {
     return "unknown command " + cmd;
 }
 
-int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        auto hash = line.find_first_not_of(" \t");
-        if (hash == std::string::npos || line[hash] == '#') continue;
-        std::string err = execute(line);
-        if (!err.empty() && !m_quitByGame) {
-            m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
-            return 1;
-        }
-        if (m_quitByGame) {
-            m_out << "quit by game\n";
-            return 0;
-        }
-        if (m_stopped) return 0;
+std::optional<int> ScriptRunner::runLine(const std::vector<std::string>& lines, std::size_t i, const std::string& source) {
+    if (i >= lines.size()) return 0;
+    const std::string& line = lines[i];
+    auto hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] == '#') return std::nullopt;
+    std::string err = execute(line);
+    if (!err.empty() && !m_quitByGame) {
+        m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
+        return 1;
     }
+    if (m_quitByGame) {
+        m_out << "quit by game\n";
+        return 0;
+    }
+    if (m_stopped) return 0;
+    return std::nullopt;
+}
+
+int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::optional<int> end = runLine(lines, i, source)) return *end;
     return 0;
 }
 
