@@ -36,7 +36,8 @@ set(POMWICK_WEB_LINK_OPTIONS
   -sPTHREAD_POOL_SIZE=${POMWICK_WEB_POOL}
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToNewUTF8
   # GLib and Pango call some functions through pointers of another type, which WebAssembly traps on.
   -sEMULATE_FUNCTION_POINTER_CASTS=1
   -lidbfs.js

@@ -6,6 +6,8 @@
 //   --lang LOCALE   the system language for this start (default: the browser's)
 //   --screen NAME [--avatar-slot N]   open a screen at once (benchmarks)
 
+#include <emscripten.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
     auto engine = pw::Engine::create(eo, game->registry);
     if (!engine) return fail(engine.error());
     game->engine = std::move(*engine);
+    // For the browser tests' probe (probe.cpp): which engine to read.
+    EM_ASM({ Module.pomwickEngine = $0; }, game->engine.get());
     if (!o.screen.empty()) OpenScreenDirectly(*game->engine, o.screen, o.avatarSlot);
 
     if (o.script.empty()) {

@@ -7,6 +7,12 @@
 namespace pw {
 namespace {
 
+EM_JS(void, pageScriptResult, (int passed, const char* message), {
+    const result = {passed: !!passed, message: UTF8ToString(message)};
+    globalThis.pomwickResult = result;
+    console.log("pomwick script " + (result.passed ? "passed" : "failed") + (result.message ? ": " + result.message : ""));
+});
+
 struct Loop {
     std::function<bool()> frame;
 };
@@ -27,14 +33,6 @@ void runBrowserFrames(std::function<bool()> frame, FramePace pace) {
     if (pace == FramePace::Soon) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
-void reportScriptResult(bool passed, const std::string& message) {
-    EM_ASM(
-        {
-            const result = {passed : !!$0, message : UTF8ToString($1)};
-            globalThis.pomwickResult = result;
-            console.log('pomwick script ' + (result.passed ? 'passed' : 'failed') + (result.message ? ': ' + result.message : ''));
-        },
-        passed, message.c_str());
-}
+void reportScriptResult(bool passed, const std::string& message) { pageScriptResult(passed, message.c_str()); }
 
 } // namespace pw
