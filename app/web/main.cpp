@@ -4,7 +4,8 @@
 // line between the browser's frames, and tell the page how it ended.
 //   --script FILE   run a test script headless (deterministic: fixed frames, clock and seed)
 //   --lang LOCALE   the system language for this start (default: the browser's)
-//   --screen NAME [--avatar-slot N]   open a screen at once (benchmarks)
+//   --screen NAME [--avatar-slot N]   open a screen at once
+//   --bench scene   the full scene editor's frames in the browser (bench.cpp)
 
 #include <emscripten.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "app/web/bench.h"
 #include "core/build_settings.h"
 #include "platform/base/parse_number.h"
 #include "platform/engine/browser_frames.h"
@@ -29,7 +31,7 @@ constexpr const char* kDataFolder = "/pomwick";   // the page mounts it (browser
 constexpr const char* kResources = "/res";        // the data package puts the baked tree here
 
 struct WebOptions {
-    std::string script, locale, screen;
+    std::string script, locale, screen, bench;
     int avatarSlot = -1;
 };
 
@@ -41,6 +43,7 @@ bool parse(int argc, char** argv, WebOptions& o, std::string& error) {
         if (a == "--script") o.script = v;
         else if (a == "--lang") o.locale = v;
         else if (a == "--screen") o.screen = v;
+        else if (a == "--bench") o.bench = v;
         else if (a == "--avatar-slot") {
             auto slot = pw::parseInt(v);
             if (!slot || *slot < 0) { error = "--avatar-slot wants a slot number, not \"" + v + "\""; return false; }
@@ -102,6 +105,11 @@ int main(int argc, char** argv) {
     // For the browser tests' probe (probe.cpp): which engine to read.
     EM_ASM({ Module.pomwickEngine = $0; }, game->engine.get());
     if (!o.screen.empty()) OpenScreenDirectly(*game->engine, o.screen, o.avatarSlot);
+    if (o.bench == "scene") {
+        if (!runSceneBench(game, *game->engine)) return fail("the scene editor could not be filled for the benchmark");
+        return 0;
+    }
+    if (!o.bench.empty()) return fail("no benchmark " + o.bench);
 
     if (o.script.empty()) {
         pw::runBrowserFrames([game] {

@@ -5,7 +5,7 @@ set(web_page ${PROJECT_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${web_page})
 
 add_executable(pomwick ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/web/probe.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/register_all.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/register_all.cpp)
 target_include_directories(pomwick PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pomwick PRIVATE pomwick_all)
 set(web_js

@@ -18,6 +18,9 @@
 #include "platform/prefs/browser_storage.h"
 #include "platform/services/browser_gallery.h"
 
+// SDL 2.26's Emscripten audio calls these library functions without asking for them.
+EM_JS_DEPS(pomwick_sdl_audio, "$autoResumeAudioContext,$dynCall");
+
 namespace pw {
 namespace {
 constexpr float kFrame = 1.f / 60.f;

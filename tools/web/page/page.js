@@ -1,7 +1,8 @@
 // The game's page: starts the game (pomwick.js, pomwick.wasm, pomwick.data), or with
 // ?script=PATH a game script beside the page, run by the game's script driver. How a script
 // ended is in window.pomwickResult ({passed, message}) and on the console ("pomwick script ...").
-// Also ?lang=LOCALE (a system language for this start) and ?screen=NAME.
+// Also ?lang=LOCALE (a system language for this start), ?screen=NAME, and ?bench=scene (the
+// full scene editor's frame rate, in window.pomwickBench).
 'use strict';
 (() => {
   const params = new URLSearchParams(location.search);
@@ -12,6 +13,7 @@
   if (params.get('lang')) args.push('--lang', params.get('lang'));
   if (params.get('screen')) args.push('--screen', params.get('screen'));
   if (params.get('slot')) args.push('--avatar-slot', params.get('slot'));
+  if (params.get('bench')) args.push('--bench', params.get('bench'));
 
   const say = (text) => { status.textContent = text; status.classList.toggle('gone', !text); };
   const failed = (why) => {
