@@ -27,6 +27,9 @@ add_link_options(-pthread)
 set(POMWICK_SKIPPED_SOURCES "/(desktop_window|window_backend|window_manager_state|svg_raster)\\.cpp$")
 
 set(POMWICK_WEB_LINK_OPTIONS
+  # Binaryen 108 (Debian 12's) lacks the --no-stack-ir that emcc 3.1.69 gives it at -O3 and -Os:
+  # the code is compiled at -O3, the link optimises at -O2.
+  -O2
   -sENVIRONMENT=web,worker
   -sMODULARIZE=1 -sEXPORT_NAME=createPomwick
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIMUM_MEMORY=2GB
@@ -40,5 +43,5 @@ set(POMWICK_WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToNewUTF8
   # GLib and Pango call some functions through pointers of another type, which WebAssembly traps on.
   -sEMULATE_FUNCTION_POINTER_CASTS=1
-  -lidbfs.js
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
   -Wno-version-check)

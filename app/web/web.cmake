@@ -61,11 +61,15 @@ add_custom_target(pomwick_web_data ALL DEPENDS ${web_page}/pomwick.data ${web_pa
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/page/*)
 file(GLOB script_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scripts/*.pws)
 set(page_copies)
-foreach(f ${page_files} ${PROJECT_SOURCE_DIR}/platform/prefs/browser_store_worker.js)
+foreach(f ${page_files})
   get_filename_component(name ${f} NAME)
   add_custom_command(OUTPUT ${web_page}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${web_page}/${name} DEPENDS ${f})
   list(APPEND page_copies ${web_page}/${name})
 endforeach()
+set(worker ${PROJECT_SOURCE_DIR}/platform/prefs/browser_store_worker.js)
+add_custom_command(OUTPUT ${web_page}/pomwick-store-worker.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${worker} ${web_page}/pomwick-store-worker.js DEPENDS ${worker})
+list(APPEND page_copies ${web_page}/pomwick-store-worker.js)
 foreach(f ${script_files})
   get_filename_component(name ${f} NAME)
   add_custom_command(OUTPUT ${web_page}/scripts/${name}

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/base/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace pw {
 namespace {
@@ -88,6 +92,10 @@ void Device::launch(const std::string& address) {
         m_opener(address);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser starts no programs: its backend's opener (a new tab) is the way out there.
+    logWarning("nothing to open " + address + " with");
+#else
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
@@ -97,6 +105,7 @@ void Device::launch(const std::string& address) {
     // The opener hands over to the browser and exits; reap it without blocking the frame loop for long.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
+#endif
 }
 
 } // namespace pw
