@@ -26,7 +26,15 @@ add_link_options(-pthread)
 # Built for the browser only: everything named browser_*.
 set(POMWICK_SKIPPED_SOURCES "/(desktop_window|window_backend|window_manager_state|svg_raster)\\.cpp$")
 
+# JavaScript the stack's libraries call into (its libffi stand-in calls through JS).
+file(GLOB web_stack_js ${POMWICK_WEB_STACK}/share/pomwick-web/*.js)
+set(web_stack_js_options)
+foreach(js ${web_stack_js})
+  list(APPEND web_stack_js_options "--js-library=${js}")
+endforeach()
+
 set(POMWICK_WEB_LINK_OPTIONS
+  ${web_stack_js_options}
   # Binaryen 108 (Debian 12's) lacks the --no-stack-ir that emcc 3.1.69 gives it at -O3 and -Os:
   # the code is compiled at -O3, the link optimises at -O2.
   -O2

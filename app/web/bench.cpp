@@ -18,6 +18,7 @@
 #include "scene/drag_drop_controller.h"
 #include "scene/scene_controller.h"
 
+
 namespace {
 
 constexpr int kFramesPerPhase = 300;
@@ -46,10 +47,6 @@ ASaveData girl() {
     return r;
 }
 
-EM_JS(void, pageBenchResult, (const char* json), {
-    globalThis.pomwickBench = JSON.parse(UTF8ToString(json));
-    console.log("pomwick bench " + UTF8ToString(json));
-});
 
 struct Phase {
     std::vector<double> frames;   // ms between frames
@@ -119,7 +116,7 @@ bool runSceneBench(std::shared_ptr<void> keep, pw::Engine& e) {
                                std::to_string(e.renderer().width()) + ",\"height\":" + std::to_string(e.renderer().height()) +
                                ",\"dragging\":" + (drag && drag->icon ? "true" : "false") + "," + s->idle.json("idle") + "," +
                                s->drag.json("drag") + "}";
-            pageBenchResult(json.c_str());
+            EM_ASM({ globalThis.pomwickBench = JSON.parse(UTF8ToString($0)); console.log("pomwick bench " + UTF8ToString($0)); }, json.c_str());
             return false;
         }
         ++s->frame;

@@ -4,14 +4,10 @@
 
 #include <memory>
 
+
 namespace pw {
 namespace {
 
-EM_JS(void, pageScriptResult, (int passed, const char* message), {
-    const result = {passed: !!passed, message: UTF8ToString(message)};
-    globalThis.pomwickResult = result;
-    console.log("pomwick script " + (result.passed ? "passed" : "failed") + (result.message ? ": " + result.message : ""));
-});
 
 struct Loop {
     std::function<bool()> frame;
@@ -33,6 +29,18 @@ void runBrowserFrames(std::function<bool()> frame, FramePace pace) {
     if (pace == FramePace::Soon) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
-void reportScriptResult(bool passed, const std::string& message) { pageScriptResult(passed, message.c_str()); }
+void reportScriptResult(bool passed, const std::string& message) {
+    // EM_ASM, not EM_JS: this toolchain (emcc 3.1.69 with binaryen 108) links no EM_JS function.
+    EM_ASM(
+        {
+            // No comma outside parentheses here: the macro would split the code there.
+            const result = {};
+            result.passed = !!$0;
+            result.message = UTF8ToString($1);
+            globalThis.pomwickResult = result;
+            console.log("pomwick script " + (result.passed ? "passed" : "failed") + (result.message ? ": " + result.message : ""));
+        },
+        passed, message.c_str());
+}
 
 } // namespace pw
