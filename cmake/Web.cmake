@@ -2,7 +2,10 @@
 # EMSCRIPTEN), against the library stack tools/web/build.sh builds from Debian's sources into a
 # prefix outside the checkout. The pictures, sounds and layouts are those a native build baked
 # (its res/ folder): SVG rasterising happens at build time only and is not in the browser build.
-set(POMWICK_WEB_STACK "$ENV{POMWICK_WEB_STACK}" CACHE PATH "Prefix of the browser library stack (tools/web/build.sh)")
+# The stack's toolchain file (<prefix>/share/pomwick-web/toolchain.cmake) sets POMWICK_WEB_STACK.
+if(NOT POMWICK_WEB_STACK)
+  set(POMWICK_WEB_STACK "$ENV{POMWICK_WEB_STACK}")
+endif()
 set(POMWICK_WEB_RES "" CACHE PATH "res/ folder of a native build, packed into the page's data")
 set(POMWICK_WEB_POOL 40 CACHE STRING "Web workers started with the page for the game's threads")
 if(NOT POMWICK_WEB_STACK OR NOT EXISTS ${POMWICK_WEB_STACK}/lib)
@@ -39,7 +42,6 @@ set(POMWICK_WEB_LINK_OPTIONS
   # the code is compiled at -O3, the link optimises at -O2.
   -O2
   -sENVIRONMENT=web,worker
-  -sMODULARIZE=1 -sEXPORT_NAME=createPomwick
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIMUM_MEMORY=2GB
   -sSTACK_SIZE=4MB -sDEFAULT_PTHREAD_STACK_SIZE=1MB
   # Every thread the game may have alive at once must find a worker ready: a wait on a thread
@@ -49,7 +51,7 @@ set(POMWICK_WEB_LINK_OPTIONS
   -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_free
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToNewUTF8
-  # GLib and Pango call some functions through pointers of another type, which WebAssembly traps on.
-  -sEMULATE_FUNCTION_POINTER_CASTS=1
+  # 64-bit integers cross to JavaScript as BigInt (the stack's EM_JS code needs it).
+  -sWASM_BIGINT=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -Wno-version-check)

@@ -29,10 +29,11 @@ function freePort() {
   });
 }
 
-// tools/web/serve.sh on a free port; resolves once it listens.
+// tools/web/serve.sh (or $POMWICK_WEB_SERVE) on a free port; resolves once it listens.
 async function serve(folder) {
   const port = await freePort();
-  const child = spawn(path.join(root, 'tools', 'web', 'serve.sh'), [String(port), folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const script = process.env.POMWICK_WEB_SERVE || path.join(root, 'tools', 'web', 'serve.sh');
+  const child = spawn(script, [String(port), path.resolve(folder)], { stdio: ['ignore', 'pipe', 'pipe'] });
   await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('serve.sh did not start')), 15000);
     child.stdout.on('data', (d) => { if (String(d).includes('serving')) { clearTimeout(timer); resolve(); } });
@@ -58,6 +59,7 @@ async function launch(options = {}) {
     args,
     userDataDir: options.profile,
     protocolTimeout: 10 * 60 * 1000,
+    dumpio: !!process.env.POMWICK_WEB_DUMPIO,
     defaultViewport: options.viewport || { width: 405, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true },
   });
 }
