@@ -36,7 +36,13 @@ foreach(js ${web_stack_js})
   list(APPEND web_stack_js_options "--js-library=${js}")
 endforeach()
 
+option(POMWICK_WEB_NAMES "Keep function names in the wasm (readable stack traces)" OFF)
+set(web_names)
+if(POMWICK_WEB_NAMES)
+  set(web_names --profiling-funcs)
+endif()
 set(POMWICK_WEB_LINK_OPTIONS
+  ${web_names}
   ${web_stack_js_options}
   # Binaryen 108 (Debian 12's) lacks the --no-stack-ir that emcc 3.1.69 gives it at -O3 and -Os:
   # the code is compiled at -O3, the link optimises at -O2.
