@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/float_from_chars.h"
+
 namespace pw {
 
 inline std::optional<int> parseInt(std::string_view s) {
@@ -19,7 +21,7 @@ inline std::optional<int> parseInt(std::string_view s) {
 /// Finite values only: "nan" and "inf" are not numbers a player's data or a script needs.
 inline std::optional<double> parseDouble(std::string_view s) {
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = floatFromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -6,12 +6,16 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/base/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace pw {
 namespace {
@@ -88,6 +92,15 @@ bool Device::openAddress(const std::string& address) {
 void Device::launch(const std::string& address) {
     m_opened.push_back(address);
     if (m_options.headless && m_opener.empty()) return;
+    if (m_addressOpener) {
+        // The backend's own way out (a browser opens a tab).
+        m_addressOpener(address);
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    // A browser starts no programs: without its backend's opener nothing can open.
+    openFailed(address, "this browser build has no opener");
+#else
     const std::string program = m_opener.empty() ? std::string(kDesktopOpener) : m_opener;
     const char* argv[] = {program.c_str(), address.c_str(), nullptr};
     pid_t pid = 0;
@@ -98,9 +111,11 @@ void Device::launch(const std::string& address) {
     // The opener hands over to the browser and exits; the frame loop collects it (reapOpeners).
     m_openers.push_back({int(pid), address});
     reapOpeners();
+#endif
 }
 
 void Device::reapOpeners() {
+#ifndef __EMSCRIPTEN__
     for (std::size_t i = 0; i < m_openers.size();) {
         int status = 0;
         pid_t done = waitpid(pid_t(m_openers[i].pid), &status, WNOHANG);
@@ -113,6 +128,7 @@ void Device::reapOpeners() {
         openFailed(o.address, WIFEXITED(status) ? "the opener ended with status " + std::to_string(WEXITSTATUS(status))
                                                 : "the opener was stopped by signal " + std::to_string(WTERMSIG(status)));
     }
+#endif
 }
 
 void Device::openFailed(const std::string& address, const std::string& why) {
@@ -121,12 +137,14 @@ void Device::openFailed(const std::string& address, const std::string& why) {
 }
 
 Device::~Device() {
+#ifndef __EMSCRIPTEN__
     // The finished ones are collected here; one still running is left to finish (waiting would
     // hold the game's exit on a browser), and the system collects it once the game has ended.
     for (const Opener& o : m_openers) {
         int status = 0;
         waitpid(pid_t(o.pid), &status, WNOHANG);
     }
+#endif
 }
 
 } // namespace pw

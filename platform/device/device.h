@@ -64,6 +64,8 @@ public:
     bool screenKeptOn() const { return m_keepOn; }
     /// How the window backend does it (headless: nothing).
     void onKeepScreenOn(std::function<void(bool)> hook) { m_keepOnHook = std::move(hook); }
+    /// Opens addresses the gate let through in place of the desktop's opener (a browser opens a tab).
+    void onOpenAddress(std::function<void(const std::string&)> opener) { m_addressOpener = std::move(opener); }
 
     /// The only way out of the game. An http or https address listed in the build's settings is
     /// handed to the parental gate; after a grown-up's right answer it opens with the desktop's
@@ -93,6 +95,7 @@ private:
     bool m_quit = false;
     bool m_keepOn = false;
     std::function<void(bool)> m_keepOnHook;
+    std::function<void(const std::string&)> m_addressOpener;   // the backend's own, when it has one
     std::vector<std::string> m_opened;
     AddressGate m_gate;
     std::string m_opener;   // empty: the desktop's own, and headless runs start nothing

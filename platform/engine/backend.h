@@ -5,6 +5,7 @@
 // the screen's dots per inch are. Engine::create picks one and wires it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/base/result.h"
 #include "platform/device/device.h"
 #include "platform/render/renderer.h"
+#include "platform/services/gallery.h"
 
 namespace pw {
 
@@ -65,6 +67,11 @@ public:
     virtual void pace() = 0;
     /// Holds the screen saver off while on (an editor is open).
     virtual void keepScreenOn(bool on) = 0;
+
+    /// Where pictures the player keeps go; null: the desktop's pictures folder.
+    virtual std::unique_ptr<Gallery> openGallery() { return nullptr; }
+    /// How an address the parental gate let through is opened; empty: the desktop's opener.
+    virtual std::function<void(const std::string&)> addressOpener() { return {}; }
 };
 
 struct BackendOptions {
@@ -80,5 +87,8 @@ struct BackendOptions {
 Result<std::unique_ptr<EngineBackend>> createHeadlessBackend(const BackendOptions& options);
 /// The desktop window (platform/engine/desktop_window.h) with a sound device when one opens.
 Result<std::unique_ptr<EngineBackend>> createWindowBackend(const BackendOptions& options);
+/// A browser tab (platform/engine/browser_backend.cpp, browser builds only): the page's canvas,
+/// its events and the text-field bridge, Web Audio, downloads and new browser tabs for addresses.
+Result<std::unique_ptr<EngineBackend>> createBrowserBackend(const BackendOptions& options);
 
 } // namespace pw

@@ -55,7 +55,11 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     OpenedStore opened = openStoreForGame(o.dataDir / kPrefsFileName);
     e->m_prefs = std::make_unique<PrefStore>(std::move(opened.store));
 
+#ifdef __EMSCRIPTEN__
+    auto backend = o.headless ? createHeadlessBackend(backendOptions(o)) : createBrowserBackend(backendOptions(o));
+#else
     auto backend = o.headless ? createHeadlessBackend(backendOptions(o)) : createWindowBackend(backendOptions(o));
+#endif
     if (!backend) return fail(backend.error());
     e->m_backend = std::move(*backend);
     if (Status s = e->openOutputs(); !s) return fail(s.error());
@@ -88,6 +92,7 @@ Status Engine::openOutputs() {
     dev.height = m_renderer->height();
     m_device = std::make_unique<Device>(dev);
     m_device->onKeepScreenOn([&b](bool on) { b.keepScreenOn(on); });
+    if (auto opener = b.addressOpener()) m_device->onOpenAddress(std::move(opener));
     return {};
 }
 
@@ -116,7 +121,7 @@ void Engine::wireServices() {
                                             [this] { return m_prefs.get(); });
     m_focusRing = std::make_unique<FocusRing>(*m_resources);
     m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
-    m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown());
+    m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown(), m_backend->openGallery());
     m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
 
     Services& s = m_services;
@@ -132,7 +137,7 @@ void Engine::wireServices() {
     s.renderer = m_renderer.get();
     s.random = &m_random;
     s.parentalGate = m_gate.get();
-    s.gallery = &m_capture->gallery;
+    s.gallery = m_capture->gallery.get();
     s.shareKit = &m_capture->shareKit;
     s.overlay = &m_capture->shareKit.overlay();
     s.frameGrabber = &m_capture->grabber;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/float_from_chars.h"
 #include "platform/base/parse_number.h"
 #include "platform/image/png_codec.h"
 #include "platform/script/script_extensions.h"
@@ -282,7 +283,7 @@ std::string ScriptRunner::expectWithin(std::vector<std::string> a, std::string l
     std::string seconds;
     if (a.size() >= 4 && a[a.size() - 2] == "within") {
         const std::string& n = seconds = a.back();
-        auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), within);
+        auto [end, ec] = floatFromChars(n.data(), n.data() + n.size(), within);
         if (ec != std::errc() || end != n.data() + n.size() || !(within >= 0) || within > 3600)
             return "within needs seconds (0 to 3600), not " + n;
         a.resize(a.size() - 2);
@@ -520,7 +521,7 @@ std::string ScriptRunner::execute(const std::string& line) {
     return "unknown command " + cmd;
 }
 
-int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
+std::optional<int> ScriptRunner::runLine(const std::vector<std::string>& lines, std::size_t i, const std::string& source) {
     auto isCommand = [](const std::string& l) {
         auto first = l.find_first_not_of(" \t");
         return first != std::string::npos && l[first] != '#';
@@ -529,34 +530,39 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::str
         std::vector<std::string> w = splitScriptLine(l);
         return w.size() >= 2 && w[0] == "expect" && w[1] == "quit";
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (!isCommand(line)) continue;
-        std::string err = execute(line);
-        if (!err.empty() && !m_quitByGame) {
-            m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
-            return 1;
-        }
-        if (m_quitByGame) {
-            // Quitting is a result a script states: the next line must be `expect quit`, so a
-            // script that ends on the menu cannot pass whether or not the game quit.
-            if (expectsQuit(line)) {
-                m_out << "quit by game\n";
-                return 0;
-            }
-            std::size_t next = i + 1;
-            while (next < lines.size() && !isCommand(lines[next])) ++next;
-            if (next < lines.size() && expectsQuit(lines[next])) {
-                m_out << "quit by game\n";
-                return 0;
-            }
-            m_out << source << ":" << i + 1 << ": " << line << "\n  failed: the game quit here"
-                  << (next < lines.size() ? ", but the script goes on: " + lines[next] : std::string(", and the script does not expect it"))
-                  << " (write `expect quit` after the step that quits)\n";
-            return 1;
-        }
-        if (m_stopped) return 0;
+    if (i >= lines.size()) return 0;
+    const std::string& line = lines[i];
+    if (!isCommand(line)) return std::nullopt;
+    std::string err = execute(line);
+    if (!err.empty() && !m_quitByGame) {
+        m_out << source << ":" << i + 1 << ": " << line << "\n  failed: " << err << "\n";
+        return 1;
     }
+    if (m_quitByGame) {
+        // Quitting is a result a script states: the next line must be `expect quit`, so a
+        // script that ends on the menu cannot pass whether or not the game quit.
+        if (expectsQuit(line)) {
+            m_out << "quit by game\n";
+            return 0;
+        }
+        std::size_t next = i + 1;
+        while (next < lines.size() && !isCommand(lines[next])) ++next;
+        if (next < lines.size() && expectsQuit(lines[next])) {
+            m_out << "quit by game\n";
+            return 0;
+        }
+        m_out << source << ":" << i + 1 << ": " << line << "\n  failed: the game quit here"
+              << (next < lines.size() ? ", but the script goes on: " + lines[next] : std::string(", and the script does not expect it"))
+              << " (write `expect quit` after the step that quits)\n";
+        return 1;
+    }
+    if (m_stopped) return 0;
+    return std::nullopt;
+}
+
+int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::string& source) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::optional<int> end = runLine(lines, i, source)) return *end;
     return 0;
 }
 

@@ -20,6 +20,10 @@ public:
     /// 1 on the first failed line (a quit the script does not expect is one).
     int runFile(const std::filesystem::path& file);
     int runLines(const std::vector<std::string>& lines, const std::string& source);
+    /// Runs line `index` (from 0) of a script as runLines does, for a caller that gives the
+    /// frames back in between (the browser): nothing while the script goes on, else how it ends
+    /// (0, or 1 with the failed line written); past the last line it has ended with 0.
+    std::optional<int> runLine(const std::vector<std::string>& lines, std::size_t index, const std::string& source);
 
     /// Runs one command; returns an error message, or "" when it held.
     std::string execute(const std::string& line);
