@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The `pomwick` command: options, sub-commands, and what runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/gif_command.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pomwick gif encode ...`: the GIF recorder's encoder run on frames from files, for looking at
 // the encoder's output and for its benchmark.

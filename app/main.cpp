@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point: the game in a window, headless runs and scripts, and the data tools.
 #include "app/command_line.h"
 

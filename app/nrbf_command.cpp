@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/nrbf_command.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pomwick nrbf dump [--base64] FILE`: the root object of any [MS-NRBF] message as JSON, for
 // looking into saved records and files from elsewhere.

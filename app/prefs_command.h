@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pomwick prefs ...`: read and change the preference store from the shell.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/register_all.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every controller type of the game, and the development shortcut into a screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/a_info_controller.h"
 
 #include "avatar/avatar_controller.h"

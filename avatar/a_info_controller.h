@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar editor's message window (template "Prefab/AvatarInfo"): the two refusals, the reset
 // and leave confirmations and the return question (Save or Delete). A confirmed action runs only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/a_save_data.h"
 
 #include <vector>

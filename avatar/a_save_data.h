@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One saved avatar: what the figure needs to be rebuilt. A used slot "AvatarData" + n holds the
 // Base64 text of an [MS-NRBF] message whose root is this record; member order is the stored order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar editor "05.Avatar" ("Decorate Avatar"), opened from the scene editor for one slot:
 // the figure, 21 category tabs with their item grids, the colour window with three palettes,

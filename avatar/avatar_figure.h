@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dressed avatar as a model, without a window: 30 layers, each with a drawing, shown flag,
 // tint, drawing order, local position and scale, and the rules by which wearing, removing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/avatar_figure_view.h"
 
 #include "catalogue/resource_paths.h"

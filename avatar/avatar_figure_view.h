@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows an AvatarFigure on the 30 layer nodes of a layout (named prefix + layer name: "GO_"
 // in the avatar editor, "Sprite_" in the scene editor's avatar template).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/avatar_layers.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar figure's 30 picture layers and its 21 wearable categories: which layer each
 // category dresses, which companions follow a base layer, what can be removed or switched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/avatar_script.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script commands for the avatar editor:
 //   tap-tab K                     brings category tab K into view and taps it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "avatar/saved_avatars.h"
 
 #include "platform/prefs/pref_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar slots: "AvatarData" + n holds the Base64 text of one ASaveData, or "empty".
 // Loading fills the figure from the edited slot; saving writes the figure back and flushes.

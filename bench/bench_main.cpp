@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pomwick_bench's main: Google Benchmark's own, except that a benchmark that could not set up its
 // work (SkipWithError) fails the run. Each such benchmark is named again at the end with its
 // cause, and the exit status is 1, so neither a person reading a table nor a script parsing the

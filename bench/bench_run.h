@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How long the benchmarks run. POMWICK_BENCH_SMOKE (set by CTest's smoke run) makes every one
 // run a single short pass, so a benchmark that can no longer set up its work fails the tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first menu frame, and one headless frame full of tinted sprites.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF encoder on 40 frames of a real scene at 720 x 1280 held in memory, and the recorder's
 // save: the time from the end of a 4 s recording, fed at the screen's pace, to the written file.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/gif_hard_clip.h"
 
 #include <algorithm>

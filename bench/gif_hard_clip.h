@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A clip that nothing in the game looks like, for the GIF encoder's benchmarks: a panning
 // photo-like texture with grain that changes every frame, a turning full-hue gradient, a spinning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF encoder on clips it was not tuned on (bench/gif_hard_clip.h): a hard one and a cartoon
 // one, 40 frames at 720 x 1280 on two threads, across the quality range. Counters: bytes and PSNR.
 #include <benchmark/benchmark.h>

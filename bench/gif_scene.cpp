@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/gif_scene.h"
 
 #include <cstdlib>

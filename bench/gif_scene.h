@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real scene for the GIF and PNG benchmarks: the scene editor, headless, with an animated
 // background, animated and still items, pets and a text sticker spread over it.

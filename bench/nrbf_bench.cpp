@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved-record costs: one avatar through its slot text each way, and the scene editor's start,
 // which decodes every avatar slot of a full store.
 

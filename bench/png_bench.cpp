@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-screen picture (1080 x 1920) as the picture capture writes it, beside libpng with its
 // default filters at zlib level 6 (RGBA as captured, and RGB for a like-for-like comparison of an
 // opaque screen).

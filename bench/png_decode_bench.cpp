@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding the game's own atlas pages (every Atlas/*.png the build baked, one after another on one
 // thread): the quick reader beside libpng alone, the same bytes in memory, the same pixels out.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preference store with every slot in use: reading the slots at start, and saving one setting.
 // The stores are built once per run in a temporary folder and removed at exit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved scenes: saving a full scene (5 avatars, 600 objects) with its thumbnail and the flush;
 // opening the scene editor on a store whose 2997 avatar and 2997 scene slots are all used, against
 // an empty store; and showing one page of the save/load window (three thumbnails decoded).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene editor full: five avatars and 600 objects (150 in each object category). One frame
 // headless and one in a real window, placing the 150th object, and the point query under the
 // finger that every press on the scene makes.

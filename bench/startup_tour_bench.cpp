@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A first start played through in a process of its own, as a player meets it: intro, menu with
 // the age window, scene editor, avatar editor, back to the scene editor and the menu
 // (bench/scripts/startup_tour.pws). Counters, from the game's screen log (POMWICK_SCREEN_LOG):

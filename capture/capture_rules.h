@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules of picture, GIF and share export that depend on where the game runs: the store
 // flavour, the platform and its Android SDK level. Plain functions of those values, so every

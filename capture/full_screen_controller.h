@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor's full-screen view (template "Prefab/FullScreenView" on "04.Scene"): the
 // composed scene alone, with the picture, GIF and share buttons and the cancel button. It takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIFs of the full-screen view: four seconds recorded, encoded by the GIF recorder with its
 // progress shown, then stored where the completion message says. A GIF that cannot be made or
 // stored tells the player so and gives the view back.

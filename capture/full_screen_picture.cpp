@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the full-screen view: a white flash and the camera sound, the whole screen as a PNG
 // named by the local time, stored where the completion message says.
 #include "capture/full_screen_controller.h"

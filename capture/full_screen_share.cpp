@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing from the full-screen view: a screenshot of the scene as drawn and a short text with
 // the hashtag and the store link, handed to the share kit.
 #include "capture/full_screen_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen view: entering and leaving it, its Back key, and what it sets up when the
 // scene editor opens.
 #include "capture/full_screen_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/permission_check.h"
 
 #include "capture/full_screen_controller.h"

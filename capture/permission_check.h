@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bridge to the game's native Android plug-in: it saves media into the shared "Pictures"
 // collection on Android 10 and later, and sends its answers back by the callbacks' names. Off

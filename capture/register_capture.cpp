@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/register_capture.h"
 
 #include "capture/capture_script.h"

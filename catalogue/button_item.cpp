@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/button_item.h"
 
 #include "platform/screen/binder_impl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One button inside a cell of an item grid: shows a ButtonItemData (picture and mark) and hands
 // presses to the grid.

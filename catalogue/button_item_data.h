@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data of one item grid button. It outlives the cell views that show it, so the selection
 // mark survives scrolling and the reuse of views.

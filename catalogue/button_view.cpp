@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/button_view.h"
 
 void ButtonView::CollectItems() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One cell of an item grid's recycling list: a fixed row of ButtonItems in layout order.
 

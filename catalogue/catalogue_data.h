@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The read-only item lists behind both editors, as loaded from "Data/Avatar" + letter,
 // "Data/Scene" + letter and the two count assets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The content check behind `pomwick content check`: loads every catalogue list and verifies
 // the code grammar, the list lengths, that every resource path the editors build from the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an editor offers its item grids: a press on button i of a grid reaches the editor as i.
 // The avatar editor takes item and colour presses, the scene editor item and background presses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/item_grid_script.h"
 
 #include <algorithm>

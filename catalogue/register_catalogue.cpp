@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/register_catalogue.h"
 
 #include "catalogue/button_item.h"

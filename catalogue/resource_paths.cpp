@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/resource_paths.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fixed naming rules that turn a category letter, an item code or an entry's position into
 // resource paths, and the rules read from a code's characters.

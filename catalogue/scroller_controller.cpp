@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/scroller_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An item grid: the delegate of a recycling list that shows one category's buttons two to a
 // cell, forwards presses to its editor as button indices and keeps the selection mark.

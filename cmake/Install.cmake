@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing the game under a prefix (bin/, share/pomwick, the desktop entry, icons, AppStream
 # metadata) and the Debian package made from the same rules (cpack -G DEB).
 include(GNUInstallDirs)

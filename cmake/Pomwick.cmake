@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 find_package(PkgConfig REQUIRED)
 
 # A library made of every .cpp below DIR (recursively), public include root at the project top.

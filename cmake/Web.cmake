@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the game compiled to WebAssembly by Emscripten (its CMake toolchain file sets
 # EMSCRIPTEN), against the library stack tools/web/build.sh builds from Debian's sources into a
 # prefix outside the checkout. The pictures, sounds and layouts are those a native build baked

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks that each folder of the game includes only the folders its layer may use, and that
 # outside libraries are reached through platform/ alone.
 #   cmake -DROOT=<source dir> -P cmake/check_layering.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/age_controller.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The age window of the main menu at first start: a slider 0..65 with minus and plus, the age
 // shown with two digits ("65+" at the top), accept only above 0. Accepting stores the age and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an editor screen offers the windows that close over it: showing its banner again
 // (the editor decides, e.g. not in the scene editor's full-screen view).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/build_settings.h"
 
 namespace BuildSettings {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a build fixes: the store flavour, the debug controls, the advert units and every address
 // the game opens or shares. The flavour and debug switch are build options (CMake POMWICK_MARKET,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a finished picture or GIF was put, as its completion message names it. The capture
 // decides the place with the route it stores by, so the message can only name where the file went.

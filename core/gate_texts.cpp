@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/gate_texts.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/intro_controller.h"
 
 #include "core/singleton.h"

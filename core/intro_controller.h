@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The intro screen: plays the menu music and, at the end of the presentation, loads the menu.
 

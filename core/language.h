@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Language indices of the game and the first-start choice from the system language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/loading_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The loading screen between the menu and the editors: pictures by destination and the
 // progress bar that eases toward the load's progress, then to full, before the screen changes.

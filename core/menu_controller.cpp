@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/menu_controller.h"
 
 #include "core/build_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu: title per language, Play into the scene editor through the loading screen,
 // Exit and Back quit, the store-flavour arrangement with promotion banners, the advert start.

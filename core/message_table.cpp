@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/message_table.h"
 
 #include "platform/base/log.h"

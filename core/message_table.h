@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every text the player reads, in the twelve languages, looked up by a stable message id, with
 // the per-language settings that travel with the texts: the language names (each in itself),

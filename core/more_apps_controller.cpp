@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/more_apps_controller.h"
 
 #include "core/build_settings.h"

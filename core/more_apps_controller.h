@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The more-games window (template "Prefab/MoreApps", placed by the editor screens): the maker's
 // five other games with a "Play Now" button each. Titles and labels take the current language

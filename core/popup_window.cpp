@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/popup_window.h"
 
 #include "core/banner_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The behaviour every popup window of the game shares. A window is a node carrying its
 // controller, with two children named the same in every window:

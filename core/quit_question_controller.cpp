@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/quit_question_controller.h"
 
 #include "core/message_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu's question before the game ends, asked when the Escape key of a desktop keyboard
 // is pressed there: a child reaching for the key by chance should not lose the game from under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/register_controllers.h"
 
 #include "core/age_controller.h"

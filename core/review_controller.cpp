@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/review_controller.h"
 
 #include "core/build_settings.h"

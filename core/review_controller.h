@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu's review window: an invitation to rate the game. The store page opens only
 // after the window has finished closing, and only when the player chose to review.

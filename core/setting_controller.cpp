@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/setting_controller.h"
 
 #include "core/message_table.h"

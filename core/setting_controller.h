@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings window of both editors (template "Prefab/WindowSetting"): music and sound volume,
 // audible as the sliders move, and the language, which later texts take. The controls are loaded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/singleton.h"
 
 #include "core/build_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The global state of a run: settings, values screens hand to each other, window-shown flags,
 // build settings, the music player and the advert state. Lives on a node of the first screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The advert half of the global state: the start of the advertising SDK after consent, the
 // banner, the interstitial cycle and the counter that makes a full-screen advert due.
 #include <charconv>

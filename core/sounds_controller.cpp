@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/sounds_controller.h"
 
 void SoundsController::awake() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five sound effects of a screen, on five players of its node in this order:
 // click, play, delete, warning, camera.

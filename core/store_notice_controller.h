@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu's notice about the saved data, shown once in a run when the store had to be
 // rebuilt from a damaged file (and at every start until the player has closed it once), when

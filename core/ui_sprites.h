@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sprites of the UI atlas ("Atlas/UI") that controllers switch at run time, by what they show.
 // The atlas's sprite table (tools/content/ui/README.md) gives each number its picture; these

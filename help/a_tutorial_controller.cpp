@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/a_tutorial_controller.h"
 
 #include <string>

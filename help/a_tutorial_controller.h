@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar editor's tutorial: six pages (template "Prefab/AvatarTutorial"). It opens by itself
 // at the first visit ("ATutorial") and from the editor's menu, in both cases without pausing.

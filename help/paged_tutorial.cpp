@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/paged_tutorial.h"
 
 #include "core/message_table.h"

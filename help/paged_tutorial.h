@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A paged tutorial window, shared by both editors: each page is a screenshot, a label, a title
 // and two texts, leafed through with previous and next. Texts take the current language every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/register_help.h"
 
 #include "help/a_tutorial_controller.h"

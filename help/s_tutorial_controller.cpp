@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/s_tutorial_controller.h"
 
 #include <string>

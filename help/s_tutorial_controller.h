@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor's tutorial: eight pages (template "Prefab/SceneTutorial"). It opens by itself
 // at the first visit ("STutorial") without pausing, and from the editor's menu with game time

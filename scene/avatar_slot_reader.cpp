@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/avatar_slot_reader.h"
 
 #include <algorithm>

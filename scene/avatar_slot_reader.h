@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads the avatar strip's slots one at a time, only when a page shows them: a store with every
 // one of the 2997 slots used opens the editor as fast as an empty one. The few slots read last are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/avatar_strip_rules.h"
 
 #include <algorithm>

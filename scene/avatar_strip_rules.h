@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar strip's arithmetic: which three slots a page shows, how a slot is labelled, what the
 // page field accepts, and the drawing orders of the scene's avatars after renumbering.

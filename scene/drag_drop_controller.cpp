@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/drag_drop_controller.h"
 
 #include "core/singleton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one handler behind every placed node's pointer events: a press grabs the node found by
 // the point query under the finger, a drag moves it by the finger's movement, and the release

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen/controller_registry.h"
 #include "scene/drag_drop_controller.h"
 #include "scene/s_info_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/s_info_controller.h"
 
 #include "core/build_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor's message window (template "Prefab/SceneInfo"): every warning, confirmation
 // and notice of the scene editor, its save/load window and the picture and GIF export. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The avatar strip of the scene editor and the avatars placed from it or from a stored scene.
 
 #include "avatar/saved_avatars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor's categories in one table: placement, deletion, renaming and storage all read
 // a category's letter, tag, template, node-name prefix and depth base from here, so the category

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor "04.Scene" ("Decorate Background"): the hub the game's Play leads to. It keeps
 // one list of placed nodes per scene category, turns grid presses and strip taps into placed

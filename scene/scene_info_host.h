@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the scene message window asks of the editor it sits in: the accepted actions, run once the
 // window is hidden, and the banner. The save-slot actions belong to the save/load window.

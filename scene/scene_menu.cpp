@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of the scene editor: menu and windows, category tabs, the folding item menu, the
 // mirror and delete-all buttons, reset and leave, the banner and the tool buttons.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene editor's side of the save/load window: opening it from the menu, the layers standing
 // at the folded height while it is open, and the return to the editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script commands of the scene editor: what its background shows, kept and compared, so a script
 // can check as a player would that a saved, loaded or reset scene stands on the picture it had.

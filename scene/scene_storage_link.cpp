@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/scene_storage_link.h"
 
 #include "avatar/a_save_data.h"

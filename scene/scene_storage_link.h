@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Joins the save/load window to this editor: it answers the window's questions about the scene
 // (placed nodes, mirror flags, avatar records, catalogue codes), rebuilds a stored scene through

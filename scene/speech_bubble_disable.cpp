@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/speech_bubble_disable.h"
 
 #include "platform/screen/binder_impl.h"

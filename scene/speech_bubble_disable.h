@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On a speech bubble: closes its text field again once typing is over (bound to the field's
 // end of edit in the bubble template).

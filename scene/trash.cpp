@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/trash.h"
 
 #include "catalogue/resource_paths.h"

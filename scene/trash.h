@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The trash area: arms deletion while the grabbed node overlaps it and disarms it when an
 // overlap ends. Its can gently pulses while shown; arming pauses the pulse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base64 with the standard alphabet and "=" padding, no line breaks: the text form of
 // every stored record.

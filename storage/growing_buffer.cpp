@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/growing_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-memory stream a record is serialised into. It grows the way .NET's MemoryStream does
 // (256 bytes on the first write, then to twice its size or to the needed size if larger), because

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/nrbf_message.h"
 
 const NrbfValue* NrbfMessage::FindMember(const NrbfNode& object, std::string_view name) const {

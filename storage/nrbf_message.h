@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An [MS-NRBF] message as read: every object, string and array of the stream as a node, with
 // member references resolved to node indices. Built only by ReadNrbf, which has checked it.

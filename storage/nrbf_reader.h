@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads any [MS-NRBF] message from untrusted bytes. Every length, count, id and reference is
 // checked against the bytes that are there; anything truncated, oversized, cyclic or ill-typed is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/nrbf_record_view.h"
 
 pw::Result<NrbfRecordView> NrbfRecordView::Root(const NrbfMessage& message, std::string_view className) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Typed access by member name to the root object of a read message, for decoding records.
 // Each accessor checks the value's actual type, so a stream from another writer may declare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/nrbf_types.h"
 
 const char* NrbfRecordName(uint8_t recordType) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The enumerations of the .NET binary serialization format [MS-NRBF] that both the saved
 // avatars and the saved scenes are stored in, and the nullable string of a C# record.

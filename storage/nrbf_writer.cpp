@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/nrbf_writer.h"
 
 #include "platform/base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes an [MS-NRBF] message the way .NET's BinaryFormatter writes a serializable class whose
 // members are strings, int32s, bools and one-dimensional arrays of them: header (root id 1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names shared by the stored avatar and scene records: the code library named in every message
 // and the avatar's members, in their stored order (the scene record repeats them as arrays).

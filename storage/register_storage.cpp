@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/register_storage.h"
 
 #include "platform/screen/controller_registry.h"

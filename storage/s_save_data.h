@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One saved scene. A used slot "SceneData" + n holds the Base64 text of an [MS-NRBF] message whose
 // root is this record. Per-avatar arrays have one element per avatar of the scene (5 after

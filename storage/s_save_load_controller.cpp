@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/s_save_load_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene save slots and their window. Storage: every "SceneData" + n is read once into a cache
 // when the scene editor opens; saving copies the editor's lists into an SSaveData, stores its

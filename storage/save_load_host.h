@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the save/load window needs from the scene editor it sits in. The editor side implements
 // it; storage only sees placed nodes, mirror flags, catalogue codes and a few window hooks, so it

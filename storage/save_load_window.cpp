@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/save_load_window.h"
 
 #include "platform/input/input.h"

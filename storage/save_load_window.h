@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The save/load window's node ("GO_SaveLoad"): shows its backdrop with it, stands the scene's
 // layers at the folded height while open, and closes by shrinking and fading its card on real

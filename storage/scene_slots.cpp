@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/scene_slots.h"
 
 #include <charconv>

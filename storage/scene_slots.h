@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene save slots: 999 pages of 3, numbered from 0 and shown from 1, and the store keys of a
 // slot. Pure helpers, so the window's arithmetic can be tested on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script commands that change the store as `pomwick prefs` does between two runs of the game, so
 // a script can start the game again on a store whose keys were deleted or rewritten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/thumbnail.h"
 
 #include <algorithm>

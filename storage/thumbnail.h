@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Slot thumbnails: the scene drawn at screen size, cut to 8:9 around its centre, shrunk to
 // 320 x 360 with bilinear filtering and kept as a quality-75 JPEG in Base64.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 checks for text read from stored records (the engine's own rules, under the names the
 // record code uses).

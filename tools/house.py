@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The shape of the source tree: per top-level folder its C++ files and lines and its other text
 files and lines, then the largest C++ files and the largest functions (by lines, from ctags).
 

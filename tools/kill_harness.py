@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Kills the game with SIGKILL at random moments while it saves, and checks that nothing it had
 reported saved is lost or damaged.
 

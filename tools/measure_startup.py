@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up and memory figures: runs the game through bench/scripts/startup_tour.pws several
 times, headless or in a window (on an Xvfb server of its own, started once, when there is no
 display), and prints the range of each figure over the runs.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and checks it as Debian would (lintian clean of errors and warnings,
 # the desktop entry and AppStream metadata valid, the manual page without warnings), installs it,
 # starts the game the way the application menu does (the desktop entry's Exec line) in a virtual

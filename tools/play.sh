@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds and starts the game (a window; without a display, a short
 # headless run that saves pictures of each screen). Extra arguments go to the game.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Redraws the golden screen pictures in tests/golden/ from the current build (build/ by default).
 # Look at the new pictures before committing them: they are what the tests hold the game to.
 #   tools/update_golden.sh [BUILD_DIR]

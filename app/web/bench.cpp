@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser benchmark (?bench=scene on the page): the scene editor full, five avatars and 600
 // objects (150 in each object category) as bench/scene_bench.cpp makes it, then frames driven by
 // the browser as in play: 300 standing still, then 300 while a finger drags a sticker back and

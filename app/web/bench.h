@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser benchmark of the full scene editor (bench.cpp).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a browser tab (the browser build's entry point). The page (tools/web/page) gives
 // the arguments: none to play, or `--script FILE` (a game script it fetched into the file system)
 // to run a test script through the same driver as the desktop's --headless --script, line by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests may read of the running game, as a tester reads the screen: the screen's
 // name, the focused field, and every shown thing that takes a press (its name, handler and
 // argument, and where it is in drawing pixels), or with "tree" the shown nodes of every root (as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build's game and page (cmake/Web.cmake sets the stack and the flags): the game as
 # pomwick.js + pomwick.wasm, its data package (the baked resources and the fonts), the hand-written
 # page, and the game scripts beside it for ?script=. Everything the page serves lands in page/.

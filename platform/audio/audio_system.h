@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound effects and music. The volume model: the master volume scales every player except the one
 // that ignores it (the music player), whose own volume is the music volume. Two implementations:

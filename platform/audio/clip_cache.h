@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Clips by file, held weakly: a clip lives while a player or screen holds it, and a screen's
 // teardown frees the sounds nothing else uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the engine needs to know about a sound file without decoding it: its length.
 // Read from the WAV or Ogg Vorbis headers, so the headless system needs no audio device.

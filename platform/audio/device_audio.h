@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The audio system that plays through the sound card, over SDL2_mixer. Effects play on mixer
 // channels (one per player), which Mix_MasterVolume scales; the music player uses SDL2_mixer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/recording_audio.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The audio system of headless runs and tests: opens no device and records what would be heard.
 // Time moves only through update(), so the same frames give the same record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/base/allocator.h"
 
 #include <cstdlib>

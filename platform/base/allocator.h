@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process's memory allocator, set up for a game that plays for hours.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owns a C library handle with that library's release function: `CHandle<FcConfig, FcConfigDestroy>`.
 // Each module wraps its handle types once with it.

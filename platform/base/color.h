@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // RGBA colour with components 0..1, as tints and text colours use them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // std::from_chars for float and double, where the standard library lacks it. libc++ before 20
 // (the browser build's) has only the integer overloads; there the same contract is kept with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/base/log.h"
 
 #include <cstdio>

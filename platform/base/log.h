@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One place for diagnostic output, so headless runs and tests can silence or capture it.
 

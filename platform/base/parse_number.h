@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers from outside (command lines, scripts, files): the whole text must be the number,
 // parsed with std::from_chars; anything else is nothing, never an exception or a silent 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's one source of chance. Headless runs seed it with a fixed number, so every run of
 // a script sees the same draws; a window seeds it from the system.

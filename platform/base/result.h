@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A value or an error message: how every loader and decoder reports failure.
 // Stands in for std::expected (C++23); the caller decides what a failure means.

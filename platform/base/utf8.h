@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 as every text from outside needs it: checked, decoded one character at a time, and
 // repaired the way .NET's UTF-8 decoder repairs it (each maximal ill-formed subpart becomes one

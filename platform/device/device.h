@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device as the game sees it: data folder, screen, system language, clock, quitting and
 // opening web addresses. Headless runs fix the clock and the language so runs repeat exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/timestamp.h"
 
 #include <cstdio>

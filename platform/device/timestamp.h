@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Local time as gallery files are named: "yyyyMMddHHmmss".
 

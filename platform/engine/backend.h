@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the engine asks of the place it runs in: a real window with a sound device, or nothing
 // at all (headless: tests and scripts). The engine's frame loop is the same for both; only the

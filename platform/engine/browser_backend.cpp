@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: the page's canvas through SDL's Emscripten driver (WebGL; SDL's software
 // renderer on a page without it), touches and the mouse as the game's one pointer, frames paced
 // by the browser (browser_frames.h drives them), Web Audio, the page going out of sight as the

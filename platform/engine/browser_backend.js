@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the browser backend (browser_backend.cpp): downloads, window.open, the
 // screen wake lock, starting the sound on the first touch, and the text-field bridge.
 if (typeof ENVIRONMENT_IS_PTHREAD == 'undefined' || !ENVIRONMENT_IS_PTHREAD) {

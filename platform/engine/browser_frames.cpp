@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/engine/browser_frames.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser build's frame loop: the browser calls the game, the game never loops. A page's
 // main thread that loops is a page that never draws, never sees a touch and never lets its

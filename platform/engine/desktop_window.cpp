@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/engine/desktop_window.h"
 
 #include <SDL.h>

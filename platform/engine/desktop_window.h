@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's window on a desktop: title and icon, the size and full-screen choice remembered in
 // the data folder between starts, F11 and the window manager's full-screen toggle, the pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/engine/engine.h"
 #include "platform/engine/focus_ring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame loop and everything it drives: window or headless backend, input, screens,
 // routines, tweens, animations, physics, audio and drawing, in a fixed order per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend, made as a dummy video and audio driver is: it opens nothing, draws into
 // memory and lets every frame last exactly 1/60 s, so a run repeats to the pixel.
 

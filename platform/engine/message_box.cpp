@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/engine/message_box.h"
 
 #include <SDL.h>

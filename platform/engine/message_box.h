@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A message the system shows in a window of its own, for when the game cannot start its own
 // window (the game is already open on the same saved data).

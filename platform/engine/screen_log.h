@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A line per screen change, written when its first frame has been drawn: how long the change
 // took and how much memory the process holds then. Turned on with POMWICK_SCREEN_LOG=FILE (or

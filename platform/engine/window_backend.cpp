@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend: SDL's events turned into the game's input (pointer in drawing pixels, one
 // finger at a time, keys, typed text), the frame's real duration, vsync'd presenting paced to
 // 60 frames per second, the sound device and the display's dots per inch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kept apart: Xlib's macros (Status, None, True) must not meet the engine's names.
 #include "platform/engine/window_manager_state.h"
 

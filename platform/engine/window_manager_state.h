@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window manager says of a window, where SDL does not follow it: on X11 the manager's
 // own full-screen key or menu changes _NET_WM_STATE without SDL noticing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the parental gate says, in one language. The game fills it from its own message table
 // (the engine knows no messages); without it the gate speaks English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gate/parental_gate.h"
 
 #include <algorithm>

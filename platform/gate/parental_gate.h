@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parental gate: before the game opens anything outside itself, a small window over the
 // current screen asks a grown-up to multiply two numbers written as words in the player's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gifrec/frame_gif_recorder.h"
 
 #include <algorithm>

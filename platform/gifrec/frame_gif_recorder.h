@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's GIF recorder: takes what the main camera drew at the recording's frame rate, hands
 // each frame at once to a GifStreamEncoder (colour reduction and LZW on worker threads), and on

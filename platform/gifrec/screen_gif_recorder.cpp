@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gifrec/screen_gif_recorder.h"
 
 #include "platform/device/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The GIF recorder as the engine sets it up: frames read back from the renderer after drawing,
 // files named by the device's local time, in "Recordings" of the game's data folder by default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The image module's owning handles come from the engine-wide CDeleter.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/file_bytes.h"
 
 #include <cerrno>

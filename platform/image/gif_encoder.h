@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Animated GIF89a encoding for the GIF recorder and `pomwick gif encode`. On worker threads every
 // frame is colour-reduced on its own (see gif_quantiser.h), finished in frame order against what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/gif_quantiser.h"
 
 #include <algorithm>

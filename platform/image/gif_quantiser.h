@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colour reduction of animation frames for GIF, in two steps per frame.
 //

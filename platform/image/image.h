@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture in memory: 8-bit RGBA, straight (not premultiplied) alpha, rows top to bottom.
 

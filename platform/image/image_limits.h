@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The largest picture a decoder or rasteriser accepts: a broken or hostile header must not make us
 // allocate gigabytes. Far above anything the game draws (1080x1920 screens, 4096 atlases).

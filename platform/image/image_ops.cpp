@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/image_ops.h"
 
 #include <algorithm>

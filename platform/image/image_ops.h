@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pixel operations on Image: alpha conversions for libraries that work premultiplied (cairo), cutting
 // and pasting for atlases and captures, and tolerant comparison for golden-image tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/jpeg_codec.h"
 
 #include <turbojpeg.h>

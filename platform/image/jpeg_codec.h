@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // JPEG for slot thumbnails and photos: decoding gives opaque RGBA, encoding drops alpha.
 

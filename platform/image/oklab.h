@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Oklab, a perceptual colour space: equal distances look about equally different, so palettes
 // chosen in it spend their colours where the eye notices. sRGB 8-bit in, floats out.

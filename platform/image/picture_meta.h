@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small JSON files the content bake writes beside the pictures and the resource loader reads:
 // atlas indexes ("N.atlas.json") and the picture density table ("pictures.json"). Both sides use

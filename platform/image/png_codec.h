@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG reading and writing for pictures, captures and the content bake. Any PNG colour type and bit
 // depth decodes to straight-alpha RGBA8; encoding writes RGBA8.

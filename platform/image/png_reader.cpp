@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/png_reader.h"
 
 #include <libdeflate.h>

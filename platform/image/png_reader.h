@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The quick PNG reader: the game's own pictures (the bake writes them with png_writer.h: 8-bit RGB
 // or RGBA, not interlaced, no colour chunks) inflate through libdeflate, about ten times zlib's

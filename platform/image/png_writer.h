@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The quick PNG writer behind PngCompression::Fast (screen captures, the content bake): each row's
 // filter chosen as libpng chooses (least sum of absolute differences of the five filters), rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Soft pictures made from sharp ones: a blur and a smooth stretch, for backdrops drawn behind
 // the game (a blocky stretch or a hard outline there draws the eye away from the game).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/svg_raster.h"
 
 #include <cairo.h>

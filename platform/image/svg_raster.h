@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SVG to pixels with librsvg and cairo: how the content bake turns vector art into pictures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pointer, Back key and text input. The platform feeds raw events; process() routes them between
 // frames to the topmost node under the pointer, the way the widgets and the game's pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Behaviour of the interactive parts that is not input routing: scroll positions,
 // slider values, text field editing and the drop-down's open list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // JSON documents for data files (layouts, catalogue lists, messages): the game reads them
 // through this header so that the parser stays an engine detail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of everything that lives on a node and reacts to its lifecycle: the game's controllers
 // derive from Controller (platform/screen), which derives from this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts a node can carry: a picture, a text, one widget, pointer handlers, a collider,
 // an animation player, audio players and an opening animation. They hold data; the engine's

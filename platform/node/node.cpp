@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/node/node.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The node tree: names, tags, shown/hidden, parent and children with sibling order,
 // local position (x, y, z), scale and size in layout units (y up, origin at the parent's centre).

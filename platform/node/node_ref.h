@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A checked handle to a node: get() is null once the node is freed, so tweens, routines and
 // callbacks never touch a dead node. Each node owns a small anchor that its handles share; the

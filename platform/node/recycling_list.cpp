@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/node/recycling_list.h"
 
 #include <algorithm>

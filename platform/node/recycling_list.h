@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The recycling scroll list: lays cells of a scroll view's content out along its scroll direction,
 // keeps views only for the cells in sight and reuses views that scrolled away.

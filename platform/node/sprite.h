@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures as the node tree sees them: a texture (decoded once, uploaded by the renderer),
 // a named region of it, and frame animations made of named sprites.

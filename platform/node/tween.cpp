@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/node/tween.h"
 
 #include <algorithm>

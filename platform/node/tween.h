@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tweens of a node's scale, picture alpha and local position, on game or real time,
 // with Penner easing and a completion callback. A tween whose node is freed ends quietly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Box colliders that follow their nodes, for point queries (what is under the finger) and
 // trigger overlap reports (what lies over the trash area). Nothing here pushes anything:

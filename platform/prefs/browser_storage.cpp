@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/prefs/browser_storage.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data folder in a browser tab. The page keeps the folder in memory (Emscripten's file system)
 // and in the browser's IndexedDB, in the layout Emscripten's IDBFS uses, loaded into memory before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data folder of the browser build (see browser_storage.h): mounted with Emscripten's IDBFS,
 // loaded from IndexedDB before the game starts, and written back file by file through a worker
 // (browser_store_worker.js) whenever SQLite syncs a file. The main thread waits for the worker's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the data folder's files to IndexedDB for the browser build (browser_storage.js), one
 // request at a time and in the order given, each in a transaction of its own with strict
 // durability: a request counts as done once its transaction has completed. The records are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the game keeps what it stores between runs; the game and `pomwick prefs` share these.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/prefs/data_dir_lock.h"
 
 #include <fcntl.h>

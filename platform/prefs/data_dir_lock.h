@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One game per data folder: a lock on a file in the folder, held while the game runs, so a second
 // game (or `pomwick prefs set` while one plays) cannot write over what the first one shows.

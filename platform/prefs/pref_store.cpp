@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/prefs/pref_store.h"
 
 #include "platform/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The persistent key-value store behind every setting and every saved avatar and scene.
 // Writes wait in memory until flush(), which commits all of them as one SQLite transaction, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three kinds of value the preference store keeps, as the game reads and writes them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Thin RAII layer over the SQLite C API: one owner per handle, errors as values.
 // Only the preference store uses it; nothing here knows about preferences.

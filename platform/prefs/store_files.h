@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small files the store keeps beside itself, and writing them so that a killed process or
 // a cut power leaves either the whole new file or the old one. Internal to platform/prefs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening the store at start so that damage never stops the game: a damaged file is kept as it
 // is beside the store under a new name, every row that can still be read is copied into a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The store's file layout, shared by the store, the check and the salvage: the one table the
 // game writes, the texts SQLite keeps for it, and each row's own checksum.

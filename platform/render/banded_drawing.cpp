@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Off-screen pictures drawn on the processor in bands of rows, several workers side by side.
 #include "platform/render/renderer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Maps a rectangle of world space (layout units, y up) onto a pixel viewport (y down).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/changed_area.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which parts of the screen a frame must draw again, from what the last frame drew and what this
 // one draws. Most frames of an editor change a small area (a dragged sticker, a pulsing button)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawn-size copies for the software renderer: sprites pre-scaled and pre-tinted as they are
 // drawn, made on several threads, kept within a byte budget.
 #include "platform/render/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame kept between frames: what each frame drew is recorded, and only the areas where it
 // differs from the last frame's record are drawn again.
 #include "platform/render/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letterbox bars: on a window of another shape, the screen's own background blurred around it.
 #include "platform/render/renderer.h"
 

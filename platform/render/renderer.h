@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws node trees with SDL's renderer: the window's (GPU) or, headless, the software renderer
 // on a surface, whose pixels are the same run to run. Also renders into off-screen targets and

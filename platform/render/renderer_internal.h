@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small pieces the renderer's own files share; nothing outside platform/render includes this.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/render/sdl_handles.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owning handles for SDL's window, renderer, surfaces and textures, in the engine's CHandle
 // style. The deleters are defined out of line so that headers naming these handles need only

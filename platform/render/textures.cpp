@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and texts turned into the renderer's textures, kept while they are drawn.
 #include "platform/render/renderer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sprite atlases over pages loaded when needed. An atlas keeps its index only; its sprites are
 // made when asked for, over page textures that live as long as a sprite (or a screen holding its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Binds a controller's members to the layout by the members' own names: a node member to the
 // node of that name, an atlas member to the atlas the layout names, a value to the layout's value,

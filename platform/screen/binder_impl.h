@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Template parts of Binder that need the JSON library; included by the registry.
 

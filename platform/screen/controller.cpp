@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen/controller.h"
 
 #include "platform/time/frame_time.h"

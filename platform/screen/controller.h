@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of the game's controllers: a behaviour on a node that reaches the engine through
 // Services and owns its routines (cancelled when it is torn down).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controller types a layout may name: how to make one, bind it, and which handlers it has.
 

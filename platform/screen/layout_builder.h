@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds node trees from layout data (one JSON file per screen, templates under "Prefab/"),
 // then binds their controllers' members and their buttons' handlers by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks a layout or template against the keys and values the layout builder understands (the
 // component table, platform/screen/layout_parts.h), so a misspelt key or value is a fault that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Template parameters: an instance's "params" fill the "$name" values of the template it is made
 // from, so repeated blocks that differ only in an index or a name are written once.

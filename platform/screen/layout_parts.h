@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One descriptor per layout component (a node's "picture", "label", "button", ... and the node's
 // own keys): each key and the kind of its value, how the part is read onto a node, which values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Resources by path, as the game names them ("UI/Background", "Atlas/UI", "ImagesAni/B/B0051",
 // "Data/AvatarA", "Music/Main"): found in the baked resource tree, loaded once, shared, and

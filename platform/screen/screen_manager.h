@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screens loaded by name, plainly or asynchronously with held activation and progress;
 // the lifecycle of their controllers; nodes kept across screen changes. Screen switches and

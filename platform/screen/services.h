@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's facilities as controllers reach them. One instance per run, owned by the Engine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Commands and expectations that the game adds to the script driver (the driver itself knows
 // only the engine): the game registers them with its controllers, in the ControllerRegistry that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/script/script_runner.h"
 
 #include <algorithm>

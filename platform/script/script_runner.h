@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scripted driver: runs a test script against the game between frames, one command a line,
 // as a player would (taps, drags, keys, typing) and checks what the game shows and stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advertising SDK as the game sees it: consent (information update, form), request
 // configuration, initialisation, one banner and full-screen (interstitial) adverts.

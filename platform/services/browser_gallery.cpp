@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/browser_gallery.h"
 
 #include <emscripten.h>

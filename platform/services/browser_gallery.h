@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser build's gallery: a picture or GIF the player keeps is handed to her as a download
 // (the browser's own downloads, named as the desktop would name the file); there is no folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's gallery and share kit together, as the engine makes them for a run.
 

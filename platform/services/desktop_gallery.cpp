@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/desktop_gallery.h"
 
 #include <fcntl.h>

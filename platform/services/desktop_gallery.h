@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's gallery: the user's pictures folder. Files go below it into the folder the game
 // names ("Pomwick/Pictures"), written whole or not at all; the permission is always granted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/desktop_share_kit.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's share kit: the screenshot goes into <gallery>/Pomwick/Shared, the text onto the
 // clipboard (SDL's in a window, only remembered headless), and a notice over the game says both

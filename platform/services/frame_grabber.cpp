@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/frame_grabber.h"
 
 #include "platform/render/renderer.h"

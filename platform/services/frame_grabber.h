@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the screen as drawn: asked for during a frame, taken once that frame is drawn and
 // before it is shown (after showing, a window's back buffer holds nothing reliable).

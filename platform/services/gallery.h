@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device gallery as the game sees it: the write permission and saving a media file where the
 // player finds it. The desktop implementation writes into the user's pictures folder.

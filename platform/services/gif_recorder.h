@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The GIF recorder as the game sees it: it records what the main camera draws and encodes the
 // frames into an animated GIF. Every callback arrives on the main thread between frames, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/house_adverts.h"
 
 #include <algorithm>

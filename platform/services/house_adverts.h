@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop advert provider: the maker's own promotion pictures as banner and full-screen
 // adverts. No network and nothing tracked; consent completes at once with no form required.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A native plug-in class of the device's own platform, reached by class and method names, as a
 // game calls into code that is not its own. The desktop has none; tests supply one.

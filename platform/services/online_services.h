@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform's online-services layer, started once at launch. The game uses nothing it returns;
 // the desktop build has no such service, so initialising completes at once with success.

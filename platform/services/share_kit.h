@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screenshot-and-share kit as the game sees it: a screenshot of the screen as drawn, and the
 // platform's way of sharing it with a text. The desktop kit saves the picture into the gallery,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owning pointers for the C handles of the text module (fontconfig, Pango, cairo, GLib).
 

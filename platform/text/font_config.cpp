@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/font_config.h"
 
 #include "platform/base/log.h"

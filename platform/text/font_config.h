@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own fontconfig set: only the Noto folders, its own index cache, and rules that
 // order the Noto families per language (Han forms of Japanese, Korean, Simplified and

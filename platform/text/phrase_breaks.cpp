@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/phrase_breaks.h"
 
 #include <cstdint>

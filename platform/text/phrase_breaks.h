@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where lines may break in Japanese, Chinese and Thai: at the ends of phrases, not inside words.
 #include <string_view>

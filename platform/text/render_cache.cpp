@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/render_cache.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Least-recently-used store of set texts, keyed by the text and every style input, bounded by
 // entry count and pixel bytes. A hit costs one hash and a string compare.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/text_renderer.h"
 
 #include "platform/text/c_handles.h"

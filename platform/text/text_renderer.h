@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sets text of all twelve languages into pictures, with Pango over an app-only fontconfig set
 // of the Noto families, so the user's font configuration never changes what the game shows.

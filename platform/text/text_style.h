@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a piece of text is set: size, colour, box, alignment and language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Penner easing curves: t in 0..1 maps to progress (may overshoot for Back curves).
 

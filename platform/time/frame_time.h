@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two clocks of a frame: game time (scaled, stops while a window pauses play) and real time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Step-wise routines as C++20 coroutines, advanced by the frame loop.
 // A routine runs at once until its first wait; the RoutineRunner resumes it when the wait is over.

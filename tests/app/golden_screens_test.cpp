@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden pictures of a few screens drawn by the headless renderer: a change in drawing shows up
 // here, not only by eye. The pictures live in tests/golden/; after an intended change, look at
 // the new ones and regenerate them with tools/update_golden.sh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `pomwick --help` and `--version` print what users expect and start no game; nor does a second
 // start on saved data a game already plays on.
 #include <gtest/gtest.h>

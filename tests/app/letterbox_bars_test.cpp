@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A landscape window shows the portrait screen between bars: the bars show the screen's own
 // background, enlarged, softly blurred and veiled, never black or hard-edged.
 #include <gtest/gtest.h>

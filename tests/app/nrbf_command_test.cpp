@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `pomwick nrbf dump`: any message's root as JSON, every shape read as it is, refusals in one line.
 
 #include "app/nrbf_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A store damaged on disk (a cut power, a failing card, a stray write) must never crash the game:
 // copies of a full store are damaged at a table of places and the game is started on each and
 // taken through every screen, the avatar editor on a damaged slot included.

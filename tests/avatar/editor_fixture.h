@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The avatar editor running headless on a fresh data folder, reached the way the development
 // option --screen does (intro frame first, then "05.Avatar" on a chosen slot).

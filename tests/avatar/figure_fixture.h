@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small avatar catalogue for figure tests: every wearable list has a few entries at distinct
 // positions, the palettes have distinct colours, and a set of drawings "exists".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor with its full-screen view, headless, on a fresh data folder and a gallery
 // folder of its own; a GIF recorder and a native plug-in the test drives by hand.

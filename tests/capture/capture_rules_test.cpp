@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export rules over store flavour, platform and SDK level, with simulated devices.
 #include <gtest/gtest.h>
 

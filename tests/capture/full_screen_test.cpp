@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen view in the running scene editor: entering and leaving, pictures, the Back key
 // while a capture runs, and pictures that cannot be stored.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIFs from the full-screen view with a recorder the test drives, the simulated Android and
 // store rules, and sharing.
 #include <fstream>

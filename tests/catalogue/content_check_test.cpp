@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/content_check.h"
 
 #include <fstream>

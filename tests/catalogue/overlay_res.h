@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test resource trees: the built tree with some files replaced or added (fixture catalogues,
 // fixture screens), linked file by file so nothing of the built tree is copied or changed.

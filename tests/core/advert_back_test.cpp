@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen advert holds the Back key as a real one does, played through the script driver
 // from a first start: 240 counted seconds in the scene editor make it due, and the main menu
 // shows it when the player comes back there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The advert start and schedule of the global state, driven through the advertising interface
 // by a provider whose outcomes each test chooses.
 #include <gtest/gtest.h>

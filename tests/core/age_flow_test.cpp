@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The age window at first start and what a second start does instead, in the running game.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global state at start: defaults of a fresh store, the language chosen from the system,
 // the one instance, and saving when the application goes to the background.
 #include <gtest/gtest.h>

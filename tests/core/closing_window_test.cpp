@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window of the game, once it has begun closing, takes no presses: each control still
 // drawn in it is pressed while the card shrinks, and none of them runs its handler, moves its
 // slider or opens its list. Played from a first start through the script driver, as a player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An advertising SDK whose outcomes the test chooses, recording what the game asked of it.
 // Callbacks wait in a queue until the test delivers them, as the real SDK does between frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu shows the title of the language chosen from the system, one per language.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu of a second start (a grown-up's age already entered), for tests of its windows
 // and links.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every message of the game, in all twelve languages, set in the text boxes of the screens at
 // the narrowest window: Japanese, Chinese and Thai lines start only at phrase ends, and no line
 // of any language is wider than its box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message table: the game's own table is complete and sound in all twelve languages, every
 // text can be set in its language's fonts, and the check catches what a translator can get wrong.
 #include <gtest/gtest.h>

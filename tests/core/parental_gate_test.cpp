@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every place in the game that opens an address waits for the parental gate: a right answer
 // opens exactly that address, three wrong answers, Back, the close button or a tap outside open
 // nothing, and the screen below is as it was afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Intro, menu and loading screen: the bar's easing, the music across screens, quitting.
 #include <gtest/gtest.h>
 

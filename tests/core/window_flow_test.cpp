@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common window behaviour in the running game: the main menu's review window, the
 // more-games template, and an interstitial over the menu.
 #include <gtest/gtest.h>

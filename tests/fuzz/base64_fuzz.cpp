@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slot text as it may be found in a store: any bytes to the strict Base64 decoder. What it
 // accepts must encode back to the same text; nothing may crash.
 // Run: pomwick_base64_fuzz -max_len=4096

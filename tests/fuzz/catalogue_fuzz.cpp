@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Catalogue data files from a damaged or altered resource tree: any text to the three parsers.
 // Run: pomwick_catalogue_fuzz -max_len=16384 tests/fuzz/corpus-catalogue
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen layouts and templates from a damaged resource tree: any text parsed as JSON and built
 // into a node tree with every controller type of the game, then bound. Errors are reported as
 // values; nothing may crash.

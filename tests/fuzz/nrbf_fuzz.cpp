@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the saved-record decoders: as a raw [MS-NRBF] stream, as both records,
 // and as slot text through Base64. Anything may be refused; nothing may crash, hang or run away.
 // Run: pomwick_nrbf_fuzz -max_len=8192 tests/fuzz/corpus

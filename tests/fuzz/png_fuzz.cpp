@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a PNG: the quick reader must never crash or read outside the input, and where it
 // takes a file it must give exactly libpng's pixels (it leaves everything else to libpng).
 // Run: pomwick_png_fuzz -max_len=65536 tests/fuzz/corpus-png

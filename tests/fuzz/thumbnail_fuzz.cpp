@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A saved scene's thumbnail as the store may hold it: any bytes as JPEG, and any text through
 // Base64 then JPEG, the way a slot's picture is read. Nothing may crash or allocate without bound.
 // Run: pomwick_thumbnail_fuzz -max_len=65536 tests/fuzz/corpus-jpeg

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs the build under a temporary prefix and checks what a desktop finds there: the program,
 # its resources, the desktop entry, the icons and the AppStream metadata; then plays a short
 # script with the installed program from another working folder, without POMWICK_RES.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor running headless on a fresh data folder, opened the way the loading screen
 // opens it, with helpers to press and drag on the screen as a finger would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monkey soak: random taps, drags, Back presses and text (valid, invalid and hostile) over
 // every screen of the headless game, with the game's invariants checked after every frame.
 //   pomwick_monkey [--actions N] [--seed S] [--report-every N] [--jump-every N] [--draw-every N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/base64.h"
 
 #include <gtest/gtest.h>

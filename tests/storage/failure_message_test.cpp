@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A confirmed action that fails tells the player, whatever the message window was doing: the
 // overwrite, the delete of a saved scene and the delete of a saved girl run once the question's
 // window has closed, and their failure opens the window anew. Played through the script driver

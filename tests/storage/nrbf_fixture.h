@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test helpers for [MS-NRBF] streams: annotated hex fixtures and a byte builder for hand-made
 // streams (other writers, malformed input).

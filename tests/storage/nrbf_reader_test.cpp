@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/nrbf_reader.h"
 
 #include <bit>

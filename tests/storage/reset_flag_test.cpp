@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-time scene reset's flag ("EyeColorBugFix") never costs the player her scenes: a store
 // the game makes holds it from the start, and a store that holds scenes without it as true (the
 // key deleted, stored with another type, lost in a salvage, a second window at first start) keeps

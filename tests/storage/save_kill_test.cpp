@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scene saved and the game killed (SIGKILL) at once: the slot, its picture and the window's page
 // are on disk, and the next start shows them.
 

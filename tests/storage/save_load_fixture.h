@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor running headless with its save/load window, on a fresh data folder: helpers
 // to compose a scene, open the window, answer its confirmations and read what the store holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save/load window in the running scene editor: a scene saved, the game started again and the
 // scene loaded exactly as it was; the stored text; confirmations; titles; paging; damaged slots.
 

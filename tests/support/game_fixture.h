@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless game on a fresh data folder, for tests that play through screens.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Answering the parental gate as a grown-up (or a guessing child) would: typing digits.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Another process holding the store's write lock (as `pomwick prefs set` can) until released:
 // every write of the game fails meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bake/bake.h"
 
 #include <gtest/gtest.h>

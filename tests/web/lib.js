@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the page served with the isolation headers (tools/web/serve.sh),
 // Debian's Chromium driven by puppeteer-core, and reading the running game through its probe.
 'use strict';

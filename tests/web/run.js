@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser tests: every game script of tests/scripts run in Chromium through the page
 // (?script=, the game's own script driver), then the tests played with the browser's own touch
 // events. Prints one line per test and ends with 1 when any failed.

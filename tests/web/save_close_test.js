@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save survives the browser being closed at once: the scene is saved with a title, the browser
 // is closed the moment the game shows the save, and the next start of the browser (same profile)
 // finds the scene with its title in the save window.

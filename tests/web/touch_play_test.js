@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child's first game in the browser, with the browser's own touchscreen taps and typing into the
 // page's text field (no script driver): intro, age, Play, the strip's first place, the avatar
 // editor, a girl dressed and saved, placed in the scene, a speech bubble with typed text, the

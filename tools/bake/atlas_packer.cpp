@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bake/atlas_packer.h"
 
 #include <algorithm>

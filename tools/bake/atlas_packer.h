@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rectangle packing for sprite atlases: MaxRects with best-short-side fit, trying bin sizes from
 // small to large. The same input always gives the same layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The content bake: source trees -> runtime resource tree. SVGs become PNGs at the output density,
 // "N.atlas" folders become one packed picture plus its index, bake.json folder settings become

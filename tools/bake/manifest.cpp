@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bake/manifest.h"
 
 #include <nlohmann/json.hpp>

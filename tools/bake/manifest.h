@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // RES/.bake-manifest.json: which outputs the last bake made and how. It lets the next run rebuild
 // an output whose recipe changed (other density, another tree now wins) even when the file looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A plain fork-join loop for the bake: runs fn(0..count-1) on up to `threads` threads. Each index
 // writes only its own result slot, so the output order never depends on scheduling.

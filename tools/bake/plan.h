@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a bake will make: the source trees are walked (sorted, so the plan is deterministic) and
 // every output path of the resource tree gets the one job that makes it; later trees override

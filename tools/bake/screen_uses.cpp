@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bake/screen_uses.h"
 
 #include <algorithm>

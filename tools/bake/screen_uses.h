@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which screens use which sprites of an atlas, so a paged atlas can put the sprites of one set of
 // screens together. Two sources: the screen layouts ("Atlas/UI:066" strings, following the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The GIF encoder beside ffmpeg and gifski on the same 40 frames of a real scene (the scene editor
 # at 720 x 1280, recorded headless by the benchmark itself), all on two cores (taskset -c 0,1),
 # then the whole-screen PNG and the recorder's save time (under Xvfb).

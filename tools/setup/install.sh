@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing (as root, or through sudo when there is one).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

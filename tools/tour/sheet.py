@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """One overview picture per tour folder: every screenshot scaled into a grid with its name.
 
     python3 sheet.py DIR...     writes DIR/sheet.png (needs rsvg-convert)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Screenshot tour: every screen and window at three window sizes in three languages, so the
 # look can be judged without playing.
 #

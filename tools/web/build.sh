@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game for the browser into build-web/ of the checkout.
 #
 #   tools/web/build.sh              the library stack (cached), then the game

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game part of the browser build (tools/web/build.sh runs it with the library stack's prefix):
 #
 #   tools/web/game.sh PREFIX

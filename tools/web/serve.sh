@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Serves the browser build on http://localhost:PORT/ (default 8000).
 #
 #   tools/web/serve.sh [PORT] [FOLDER]        FOLDER defaults to build-web/page (the game's page),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the browser build needs on a fresh Debian 12 machine (root or sudo; safe to run again).
 #
 # The toolchain is Debian 13's emscripten 3.1.69 rather than Debian 12's 3.1.6: its clang 19 and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser build's library stack (static wasm32, -pthread) from Debian 12's source packages
 # into a cache outside the checkout, and prints the prefix on its last line.
 #

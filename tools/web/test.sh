@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser tests (tests/web): installs the toolchain and the test tools when missing, builds the
 # stack (cached) and the game (tools/web/build.sh), then runs every game script and the touch tests
 # in Debian's Chromium. Extra arguments go to tests/web/run.js (--only REGEX, --jobs N, --keep DIR).

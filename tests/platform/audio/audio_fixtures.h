@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound files for the audio tests: WAVs written on the fly, an Ogg Vorbis file kept in data/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/clip_info.h"
 
 #include "tests/platform/audio/audio_fixtures.h"

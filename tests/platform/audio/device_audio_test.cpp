@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/device_audio.h"
 
 #include "tests/platform/audio/audio_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own sounds, as the build generates them into the resource tree: each name resolves,
 // the mixer decodes it, and effects are short while music loops are long.
 

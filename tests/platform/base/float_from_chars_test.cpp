@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in for floating-point std::from_chars (used where the standard library has none,
 // as in the browser build) must read every text exactly as std::from_chars does: the same value
 // to the bit, the same end and the same error, including what from_chars refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's opener: every program it starts is collected once it ends (no zombie is left),
 // and one that cannot start or ends in failure is told.
 #include <gtest/gtest.h>

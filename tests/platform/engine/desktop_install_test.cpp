@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an installed game relies on before its window opens: finding its resources from where the
 // program lies, and the remembered window placement surviving damage.
 #include <gtest/gtest.h>

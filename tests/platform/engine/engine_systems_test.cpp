@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop's systems on a real headless engine: colliders follow their nodes and report
 // trigger overlaps, frame animations run on game time, opening animations on real time.
 #include <gtest/gtest.h>

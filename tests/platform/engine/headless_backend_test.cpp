@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend is what makes scripts and tests repeat: every frame is 1/60 s, the wall
 // clock and random seed are fixed, nothing is shown or played.
 #include <gtest/gtest.h>

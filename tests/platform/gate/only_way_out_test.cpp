@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing leaves the game except through the device's opener, which asks the parental gate
 // first: no other code starts a program, hands an address to the desktop or to SDL.
 #include <gtest/gtest.h>

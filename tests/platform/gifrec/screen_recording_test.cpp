@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder as the engine wires it: what the main camera draws, at the screen's size, with the
 // callbacks arriving from the frame loop.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a GIF back with giflib's DGifSlurp, a decoder that is not ours, the way any viewer would.
 

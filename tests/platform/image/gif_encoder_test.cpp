@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/gif_encoder.h"
 
 #include <gif_lib.h>

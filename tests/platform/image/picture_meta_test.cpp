@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/picture_meta.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/png_codec.h"
 
 #include <gtest/gtest.h>

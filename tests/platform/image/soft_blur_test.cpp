@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/soft_blur.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer routing: a tap clicks the button under it, a drag past the threshold does not, drag
 // handlers get the movement, the topmost picture takes the press, scroll views coast or stop.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a text field takes from the keyboard, the input method, a paste or a script: whole valid
 // UTF-8 characters only, no control characters, the length limit in characters.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game per data folder: the lock is held while a game runs, a second taker is told who holds
 // it, and a holder that dies (even killed) leaves the folder free.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/prefs/data_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process killed at any moment must leave the store as it was after some whole flush, and
 // never lose a flush that had returned. A child flushes numbered generations in a loop and
 // reports each one that returned; the test kills it at random moments and checks the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the game's store on damaged, missing and impossible files: the game always gets a store,
 // damage is kept aside untouched, and what can still be read is carried over.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which areas a frame draws again: every pixel that may differ from the last frame must lie in
 // one of them, and a frame that changed nothing draws nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame drawn from the kept last frame, only where something changed, has the same pixels as
 // the same frame drawn whole by a fresh renderer; so has a picture rendered off screen (in bands
 // of rows or by the renderer itself) of the same view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of nodes a layout builds hidden wait for their first drawing: the screen loads without
 // decoding them, and showing such a node draws it on that very frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layouts bind controllers by member names and buttons by handler names; faults name the culprit.
 #include <gtest/gtest.h>
 

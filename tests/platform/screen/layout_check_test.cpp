@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every layout and template of the game holds only keys and values the builder understands.
 #include <filesystem>
 #include <fstream>

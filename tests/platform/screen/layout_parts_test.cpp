@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component table drives what a screen loads first and how a template takes its instance's
 // parameters; both are read from layout data alone.
 #include <algorithm>

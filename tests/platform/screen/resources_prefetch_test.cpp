@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen/resources.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted driver against the real game: what passes, what fails and how it says so.
 #include <gtest/gtest.h>
 

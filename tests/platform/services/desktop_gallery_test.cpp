@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop gallery: which folder is the user's pictures folder, and saving into it.
 #include <fstream>
 #include <map>

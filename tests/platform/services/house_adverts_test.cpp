@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop house-advert provider: events only between frames, the request configuration
 // honoured (content rating, child-directed taps), consent without a form.
 #include <gtest/gtest.h>

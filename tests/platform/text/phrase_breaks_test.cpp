@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaks of Japanese, Chinese and Thai fall at the ends of phrases: the rule itself, and
 // what the renderer makes of it.
 #include "platform/text/phrase_breaks.h"

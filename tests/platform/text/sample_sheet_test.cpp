@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets one long sentence per language, wrapped, into one picture for looking at:
 // <temp folder>/pomwick_text_sheet.png, dark text on a light background.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The render cache: hits for identical inputs only, bounded by count and bytes; and set-up failures.
 
 #include "tests/platform/text/text_fixture.h"

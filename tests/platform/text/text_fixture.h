@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One renderer per test process (the font index is cached across runs in the temp folder),
 // the twelve sample sentences, and helpers to look at pictures.

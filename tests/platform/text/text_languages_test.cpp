@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve languages: coverage, font choice, per-language Han forms, Thai and Korean line
 // breaking, Vietnamese accents.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizes, boxes, wrapping, alignment, ellipsis and colour of set text.
 
 #include "tests/platform/text/text_fixture.h"

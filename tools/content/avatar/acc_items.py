@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Accessories: necklaces (O), earrings (P), hats (Q), glasses (R), bags (S), wings (T), tails (U).
 
 Earrings, hats and glasses are drawn in head coordinates (the head is enlarged in generate.py).

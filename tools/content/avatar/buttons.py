@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Grid button pictures: a preview of the item on a soft rounded square, or a palette swatch."""
 from catalog import *  # noqa: F401,F403
 from acc_items import BAG

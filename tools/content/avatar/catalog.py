@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Avatar items as drawing data, and the palettes. Category modules return lists of Item."""
 from figure import *  # noqa: F401,F403
 

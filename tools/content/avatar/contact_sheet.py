@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Contact sheets of the avatar content, composed by the figure's own rules and rasterised
 with rsvg-convert: one PNG per category (every item worn on the default figure, with its
 grid button) and PNGs of the default, a fully dressed, a mirrored and each posed figure.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Face parts: eyebrows (A), eyes (B), mouths (C), faces (D), face adornments (E)."""
 from catalog import *  # noqa: F401,F403
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The figure's body and its anchor points, in figure units with y pointing DOWN (SVG style).
 
 The figure origin is the centre of the body canvas; data positions flip y (see generate.py).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the avatar content sources: item and body SVGs, grid buttons and catalogue data.
 
 Usage: python3 generate.py --out <content-src>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Hair: front hair (F), back hair (G), extra pieces (H).
 
 Bases are white with grey shading (tinted by the hair colour); line drawings "L" are white too

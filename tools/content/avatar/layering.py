@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How the game stacks and tints a figure's layers, for every picture composed outside the game
 (contact sheets, the interface's portraits of the girl)."""
 import json

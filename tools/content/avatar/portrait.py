@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The girl as the avatar editor shows her, composed from the catalogue's own drawings for
 pictures made outside the game (menu, loading and tutorial pictures), so they cannot drift
 from the figure a child dresses.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Poses (L): the arms, worn with Body2 (which has none).
 
 "H" poses are skin-coloured: the base is white fills (tinted by the skin colour) and the line

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every wearable list of the catalogue, A..U, as drawing data."""
 import acc_items
 import face_items

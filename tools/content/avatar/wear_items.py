@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Clothes: tops (I), pants (J), skirts and more pants (K), socks (M), shoes (N)."""
 from catalog import *  # noqa: F401,F403
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tiny vector drawing kit for the content generators (stdlib only).
 
 Paths keep absolute points, so transforms and bounding boxes are exact enough for cropping

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Gentle looping motions and the animation files that play them.
 
 A motion maps the loop phase t in [0, 1) to a small move of a drawing;

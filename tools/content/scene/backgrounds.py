@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """List F (Background): plain colours, full scenes, patterns and animated scenes.
 
 Still and animated backgrounds are drawn tiled. Scenes are exactly the scene

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """List D (SpeechBubble): bubble pictures and their text fields.
 
 Entry 2k is bubble k (picture "Images/Scene/D/<code>"), entry 2k+1 its text

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Grid button pictures: a preview on a soft rounded square, 100 x 100 units."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Catalogue entries of the scene lists and the files they are stored in."""
 
 import math

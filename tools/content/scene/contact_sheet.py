@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Contact sheets of the scene content, for review by eye.
 
     python3 contact_sheet.py --out DIR [--src CONTENT_SRC]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Access to the vendored emoji drawings (third_party/fluent-emoji-flat).
 
 Each drawing is a 32x32 SVG; bounds.json holds the box its paint really

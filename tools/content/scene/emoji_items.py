@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Lists whose entries are single emoji drawings: loose items (B) and pets (C).
 
 A definition is (drawing, size, motion, box):

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the scene content sources (lists B to F) by resource path:
 
     Data/SceneB.json .. Data/SceneF.json, Data/SceneItemCount.json

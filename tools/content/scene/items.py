@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """List B (Etc): loose items. Order is the grid order; append new items at the end
 so saved scenes keep finding their items by code."""
 

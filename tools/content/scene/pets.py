@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """List C (Pet). Order is the grid order; append new pets at the end."""
 
 import emoji_items

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Minimal PNG reader (8-bit RGBA, non-interlaced: what rsvg-convert writes)."""
 
 import struct

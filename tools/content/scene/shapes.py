@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Flat shapes of the backgrounds drawn in the game's style (the girl's and the items'):
 a pastel fill, a warm outline in a darker shade of the same part and a soft light from
 the top left. Shapes are given as SVG geometry without paint, e.g. '<rect x="0" .../>'.

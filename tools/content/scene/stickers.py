@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """List E (Font): text stickers, chunky outlined lettering in Noto Sans Bold.
 
 Each sticker: coloured letters with a deep outline and a white die-cut rim,

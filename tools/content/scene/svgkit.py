@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Small SVG helpers shared by the scene content modules.
 
 Coordinates inside a picture are SVG ones (y down, origin top-left); the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads glyph outlines of a TrueType font and turns text into SVG paths.
 
 Lettering is stored as outlines, not <text>, so the baked pictures do not

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Copies the emoji drawings the scene content uses out of the npm package
 @iconify-json/fluent-emoji-flat into third_party/fluent-emoji-flat/ and
 measures their painted bounds (bounds.json). Run by hand when the lists

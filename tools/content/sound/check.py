@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks generated sounds: lengths, peak level, clipping, and that each music loop wraps
 without a jump (the step from its last frame to its first is compared with the steps inside).
 Usage: python3 check.py <content tree>; exit 1 when anything is out of bounds."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The five interface sound effects, synthesised sample by sample: soft, rounded and short."""
 
 import math

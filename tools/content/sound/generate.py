@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the game's sound effects and music loops by resource path below --out:
 Sounds/<Name>.wav (synthesised here) and Music/<Name>.ogg (rendered from notes with fluidsynth).
 The same script always makes the same sounds."""

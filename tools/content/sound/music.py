@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Renders the tunes to seamless Ogg Vorbis loops with fluidsynth (General MIDI) and sox.
 
 The MIDI file holds the loop twice. The second pass already carries the first pass's ringing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Gives an Ogg file a fixed stream serial number, so that the same sound makes the same bytes.
 
 Encoders pick the serial at random; it only has to differ between streams of one file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The three music loops, written out as notes: a melody, a chord per bar and an arrangement.
 
 Notation: a melody bar is "E5/.5 G5/.5 C6/1 -/2", pitch (or "-" for a rest) / length in beats.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """16-bit PCM WAV reading and writing on plain lists of floats (-1..1), stdlib only."""
 
 import array

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """UI atlas sprites with plain English names: windows, buttons, controls, icons."""
 
 import games

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """UI atlas sprites whose names are three-digit numbers, as the screens ask for them by number."""
 
 import icons

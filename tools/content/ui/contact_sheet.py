@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Renders review sheets of every UI sprite and picture with their names (needs rsvg-convert).
 
 Usage: python3 contact_sheet.py --out DIR   -> DIR/sheet_<group>.png, one per README section

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The maker's five other games (invented for this build): their icons and promotion banners."""
 
 from dataclasses import dataclass

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the interface art (UI atlas sprites and plain UI pictures) as SVG sources by resource path.
 
 Usage: python3 generate.py --out <content-src>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Glyphs drawn in a 100x100 box: category pictures and tool symbols.
 
 Every glyph is flat pastel colour with the soft plum outline, so glyphs sit on any button base.

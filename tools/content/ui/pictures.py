@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Plain UI pictures outside the atlas: backgrounds, loading pictures, intro, promotions, app icon."""
 
 import games

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Rewrites README.md from the generator's own list, so the sprite tables never drift from the art.
 
 Usage: python3 readme.py   (writes README.md beside this script)

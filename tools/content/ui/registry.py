@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The list of every picture this generator writes, with what the README says about it."""
 
 from dataclasses import dataclass

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Bigger drawings shared by the plain pictures: the mascot, the girl, a little scene."""
 
 import math

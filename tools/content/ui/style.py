@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The one pastel candy palette every interface picture draws from."""
 
 # Each hue: light (backgrounds), base (faces of buttons), deep (lips, outlines of that hue).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tiny SVG document builder: one Doc per output file, fragments are plain strings."""
 
 from xml.sax.saxutils import escape, quoteattr

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The main menu's twelve title pictures "UI/Title_<language index>": the game's name and a subtitle."""
 
 import unicodedata

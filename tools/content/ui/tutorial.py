@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Draft tutorial pages "Tutorial/S1".."S8" (scene editor) and "Tutorial/A1".."A6" (avatar editor).
 
 Each draft is a simplified picture of the screen area a page explains, with a hand and a yellow ring

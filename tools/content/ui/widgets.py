@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Candy-style building blocks shared by the atlas sprites and the mock screens."""
 
 from svg import at, circle, ellipse, g, path, rect

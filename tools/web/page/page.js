@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's page: starts the game (pomwick.js, pomwick.wasm, pomwick.data), or with
 // ?script=PATH a game script beside the page, run by the game's script driver. How a script
 // ended is in window.pomwickResult ({passed, message}) and on the console ("pomwick script ...").
