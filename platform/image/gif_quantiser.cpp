@@ -214,7 +214,7 @@ private:
 };
 
 // Nearest palette colour in RGB, for any colour (dithered ones are not in the frame): the colour
-// cube is cut into 32 x 32 x 32 cells, and a cell's candidates, the entries that can be nearest to
+// cube is cut into 16 x 16 x 16 cells, and a cell's candidates, the entries that can be nearest to
 // some colour inside it, are found the first time a colour of it is asked for. Exact (the lowest
 // index wins a tie), and a query looks at a handful of entries rather than a sorted run of them.
 class RgbSearch {
@@ -238,7 +238,7 @@ public:
     }
 
 private:
-    static constexpr int kBits = 5, kShift = 8 - kBits, kSide = 1 << kShift, kCells = 1 << (3 * kBits);
+    static constexpr int kBits = 4, kShift = 8 - kBits, kSide = 1 << kShift, kCells = 1 << (3 * kBits);
 
     // Squared distance from an entry to the nearest and to the farthest colour of a cell, per axis.
     static void axisRange(int c, int lo, int& near, int& far) {
