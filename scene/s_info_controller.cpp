@@ -95,6 +95,7 @@ void SInfoController::AvatarDeleteFailed(const std::string& sTitle) {
 void SInfoController::LoadEmpty() { Show(Text("InfoLoadEmpty"), {GO_ButtonOkay}, Sound::None, true); }
 void SInfoController::LoadFailed() { Show(Text("InfoLoadFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 void SInfoController::SaveFailed() { Show(Text("InfoSaveFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
+void SInfoController::DeleteFailed() { Show(Text("InfoSceneDeleteFailed"), {GO_ButtonOkay}, Sound::Warning, true); }
 
 void SInfoController::CompletePicture(const GalleryPlace& place) {
     Show(CompletionText(Text("InfoCompletePictureAlbum"), Text("InfoCompletePictureFolder"), place), {GO_ButtonOkay},

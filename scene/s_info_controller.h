@@ -62,6 +62,7 @@ public:
     void LoadFailed();
     /// The store could not be written: the slot keeps what it had.
     void SaveFailed();
+    void DeleteFailed();
     /// The file was stored at `place` (where the capture's route put it).
     void CompletePicture(const GalleryPlace& place);
     void CompleteMovie(const GalleryPlace& place);

@@ -85,6 +85,7 @@ void SceneStorageLink::FailedSearch() { if (SI_Controller) SI_Controller->Failed
 void SceneStorageLink::LoadEmpty() { if (SI_Controller) SI_Controller->LoadEmpty(); }
 void SceneStorageLink::LoadFailed() { if (SI_Controller) SI_Controller->LoadFailed(); }
 void SceneStorageLink::SaveFailed() { if (SI_Controller) SI_Controller->SaveFailed(); }
+void SceneStorageLink::DeleteFailed() { if (SI_Controller) SI_Controller->DeleteFailed(); }
 void SceneStorageLink::SaveOverwrite(int p) { if (SI_Controller) SI_Controller->SaveOverwrite(p); }
 void SceneStorageLink::DeleteSave(int p) { if (SI_Controller) SI_Controller->DeleteSave(p); }
 

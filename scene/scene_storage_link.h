@@ -51,6 +51,7 @@ public:
     void LoadEmpty() override;
     void LoadFailed() override;
     void SaveFailed() override;
+    void DeleteFailed() override;
     void SaveOverwrite(int iSlot) override;
     void DeleteSave(int iSlot) override;
     bool GetEyeColorBugFix() override;

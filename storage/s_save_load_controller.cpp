@@ -199,6 +199,7 @@ void SSaveLoadController::SaveData(int iPosition) {
     SaveLoadHost* host = Host();
     int n = iCurrentSceneData;
     if (!host || n < 0 || n >= iSaveDataMax) return;
+    const bool bOldSceneStored = prefs().has(SceneDataKey(n));
     const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
@@ -212,20 +213,23 @@ void SSaveLoadController::SaveData(int iPosition) {
     const int iOldCurrent = host->GetCurrentSceneData();
     host->SetCurrentSceneData(n);
     // Flushed at once: a scene the window shows as saved survives a kill or a power cut.
-    if (!FlushOrRestore(n, sOldScene, sOldImage)) {
+    if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         host->SetCurrentSceneData(iOldCurrent);   // a later flush must not point at a save that failed
         host->SaveFailed();
     }
     if (SlotAt(iPosition) == n) ShowSlot(iPosition, n);
 }
 
-bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage) {
+bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage,
+                                         bool bOldSceneStored) {
     pw::Status s = prefs().flush();
     if (s) return true;
     pw::logError("scene slot " + std::to_string(n) + " not saved: " + s.error());
     // Pending again with what the file still holds, so a later flush changes nothing.
     sSaveScene[std::size_t(n)] = sOldScene;
-    prefs().setString(SceneDataKey(n), sOldScene);
+    // A slot never saved goes back to holding nothing, not an "empty" a later flush would write.
+    if (bOldSceneStored) prefs().setString(SceneDataKey(n), sOldScene);
+    else prefs().remove(SceneDataKey(n));
     if (sOldImage) prefs().setString(SceneImageKey(n), *sOldImage);
     else prefs().remove(SceneImageKey(n));
     return false;
@@ -237,6 +241,7 @@ void SSaveLoadController::DeleteData(int iPosition) {
     if (!host || n < 0 || n >= iSaveDataMax) return;
     if (GO_ScreenShot[std::size_t(iPosition)]) GO_ScreenShot[std::size_t(iPosition)]->setActive(false);
     iCurrentSceneData = n;
+    const bool bOldSceneStored = prefs().has(SceneDataKey(n));
     const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
@@ -250,10 +255,10 @@ void SSaveLoadController::DeleteData(int iPosition) {
     }
     prefs().setString(SceneTitleKey(n), "");
     prefs().setString(SceneImageKey(n), "");
-    if (!FlushOrRestore(n, sOldScene, sOldImage)) {
+    if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         prefs().setString(SceneTitleKey(n), sOldTitle);
         RefreshPage();
-        host->SaveFailed();
+        host->DeleteFailed();
     }
 }
 

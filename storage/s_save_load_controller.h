@@ -103,7 +103,7 @@ private:
     /// Reads the editor's lists into SSD_Data.
     void FillRecord();
     /// Commits pending writes; on failure puts the given keys back to what they held.
-    bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage);
+    bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage, bool bOldSceneStored);
 
     SaveLoadHost* m_host = nullptr;
     bool m_pageFocused = false;

@@ -58,6 +58,8 @@ public:
     virtual void LoadEmpty() = 0;
     virtual void LoadFailed() = 0;
     virtual void SaveFailed() = 0;
+    /// A delete the store would not keep: the scene is still there.
+    virtual void DeleteFailed() = 0;
     virtual void SaveOverwrite(int iSlot) = 0;
     virtual void DeleteSave(int iSlot) = 0;
 

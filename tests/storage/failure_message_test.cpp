@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A confirmed action that fails tells the player, whatever the message window was doing: the
 // overwrite, the delete of a saved scene and the delete of a saved girl run once the question's
-// window has closed, and their failure opens the window anew. Played through the script driver
+// window has closed, and their failure opens the window anew (a save into a free slot too, which
+// asks nothing and leaves the slot as it was). Played through the script driver
 // while another process holds the store's write lock, so every write fails.
 #include <gtest/gtest.h>
 
@@ -38,10 +39,14 @@ const FailedAction kActions[] = {
      {"tap OnClickSave 0", "expect text Txt_Info There is a saved data.\\n\\nDo you want to overwrite it?",
       "tap OnClickOverwrite"},
      "The scene could not be saved.\n\nPlease try again.", {"expect shown GO_ScreenShot0"}, true},
+    // A save into a free slot that fails leaves the slot holding nothing, as it was.
+    {"SaveNew", {"tap OnClickCategory 2", "tap-item 1 C", "tap OnClickMenu", "tap OnClickSaveLoad", "expect shown GO_SaveLoad"},
+     {"tap OnClickSave 1"},
+     "The scene could not be saved.\n\nPlease try again.", {"expect hidden GO_ScreenShot1", "expect pref SceneData1 absent"}, true},
     {"DeleteScene", kSavedScene,
      {"tap SSaveLoadController.OnClickDelete 0", "expect text Txt_Info Are you sure you want to delete the data?",
       "tap OnClickDeleteSaveData"},
-     "The scene could not be saved.\n\nPlease try again.", {"expect shown GO_ScreenShot0"}, true},
+     "The scene could not be deleted.\n\nPlease try again.", {"expect shown GO_ScreenShot0"}, true},
     {"DeleteAvatar",
      {"tap OnClickAvatarSlot 0", "tap OnClickAvatarAdd", "expect screen 05.Avatar within 10", "tap OnClickClose",
       "wait 0.6", "tap OnClickScene", "tap OnClickSaveAvatar 1", "expect text Txt_Info Avatar Saved.", "tap OnClickClose",

@@ -371,7 +371,7 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
     sqlite3_close(other);
 
     ASSERT_TRUE(Prefs().flush());
-    EXPECT_EQ(Stored(SceneDataKey(1)), "empty");
+    EXPECT_EQ(Stored(SceneDataKey(1)), "<absent>") << "a slot never saved holds nothing after a failed save";
     EXPECT_EQ(Stored(SceneDataKey(0)), first);
     // Once the file is free again, saving works.
     slots->OnClickSave(1);
