@@ -19,14 +19,13 @@ public:
 
     // A picture (or atlas sprite) that must exist and show something.
     void Picture(const std::string& where, const std::string& path) {
-        std::string verdict;
-        if (auto known = m_verdicts ? m_verdicts->find(path) : PictureVerdicts::iterator{}; m_verdicts && known != m_verdicts->end()) {
-            verdict = known->second;
-        } else {
-            verdict = PictureVerdict(path);
-            if (m_verdicts) m_verdicts->emplace(path, verdict);
+        if (!m_verdicts) {
+            if (std::string verdict = PictureVerdict(path); !verdict.empty()) Fault(where + ": " + verdict);
+            return;
         }
-        if (!verdict.empty()) Fault(where + ": " + verdict);
+        auto known = m_verdicts->find(path);
+        if (known == m_verdicts->end()) known = m_verdicts->emplace(path, PictureVerdict(path)).first;
+        if (!known->second.empty()) Fault(where + ": " + known->second);
     }
 
     std::string PictureVerdict(const std::string& path) {

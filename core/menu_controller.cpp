@@ -64,7 +64,11 @@ void MenuController::onFrame(const pw::FrameTime&) {
 }
 
 void MenuController::AskQuit() {
-    pw::Node* window = screens().instantiate("Prefab/QuitQuestion", *node());
+    // Made at the first Escape and shown again at the next: closing only hides it.
+    if (!m_quitQuestion) {
+        if (pw::Node* made = screens().instantiate("Prefab/QuitQuestion", *node())) m_quitQuestion = made->ref();
+    }
+    pw::Node* window = m_quitQuestion.get();
     if (auto* question = window ? window->behaviour<QuitQuestionController>() : nullptr) question->Show();
 }
 

@@ -49,4 +49,5 @@ private:
     void ShowStoreNotice();
     /// The question before quitting that a keyboard's Escape brings.
     void AskQuit();
+    pw::NodeRef m_quitQuestion;
 };

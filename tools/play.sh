@@ -10,4 +10,9 @@ generator=(-G Ninja)
 [ -f build/CMakeCache.txt ] && generator=()
 cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target pomwick
+# The game itself refuses to run unseen; this set-up command asks for the headless run by name
+# where no window can open, as it promises.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  set -- --headless "$@"
+fi
 exec ./build/app/pomwick "$@"

@@ -17,13 +17,7 @@ TEST(AdvertBackKey, InTheMainMenuBackClosesTheAdvertAndNeverQuits) {
     ASSERT_TRUE(e);
     std::ostringstream out;
     pw::ScriptRunner run(*e, out);
-    auto play = [&](std::initializer_list<const char*> lines) {
-        for (const char* line : lines) {
-            std::string err = run.execute(line);
-            if (!err.empty()) return std::string(line) + ": " + err;
-        }
-        return std::string();
-    };
+    auto play = [&](const std::vector<std::string>& lines) { return pwtest::playLines(run, lines); };
     ASSERT_EQ(play({"expect screen 02.Main within 10", "tap OnClickRight", "tap OnClickAccept", "tap OnClickPlay",
                     "expect screen 04.Scene within 10", "wait 0.5", "tap OnClickClose", "wait 0.6", "wait 241",
                     "tap OnClickMenu", "tap OnClickExit", "tap OnClickWarning", "expect screen 02.Main within 10",

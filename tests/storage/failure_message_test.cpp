@@ -67,11 +67,7 @@ TEST_P(FailureMessage, IsShownOnceTheQuestionHasClosedAndBackStillCloses) {
     ASSERT_TRUE(e);
     std::ostringstream out;
     pw::ScriptRunner run(*e, out);
-    auto play = [&](const Lines& lines) {
-        for (const std::string& line : lines)
-            if (std::string err = run.execute(line); !err.empty()) return line + ": " + err;
-        return std::string();
-    };
+    auto play = [&](const std::vector<std::string>& lines) { return pwtest::playLines(run, lines); };
     ASSERT_EQ(play(kToEditor), "");
     ASSERT_EQ(play(a.before), "");
 

@@ -7,6 +7,7 @@
 #include "app/register_all.h"
 #include "core/build_settings.h"
 #include "platform/screen/resources.h"
+#include "platform/script/script_runner.h"
 
 namespace pwtest {
 
@@ -86,6 +87,12 @@ bool openScreen(pw::Engine& e, const std::string& name) {
 
 void runSeconds(pw::Engine& e, float seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) e.step();
+}
+
+std::string playLines(pw::ScriptRunner& run, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        if (std::string err = run.execute(line); !err.empty()) return line + ": " + err;
+    return {};
 }
 
 } // namespace pwtest

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+
+namespace pw { class ScriptRunner; }
 
 namespace pwtest {
 
@@ -53,5 +56,9 @@ T* findController(pw::Engine& e) {
     return found;
 }
 void runSeconds(pw::Engine& e, float seconds);
+
+/// Plays script lines through `run` in order; empty when every one held, else the first line
+/// that failed with the driver's reason.
+std::string playLines(pw::ScriptRunner& run, const std::vector<std::string>& lines);
 
 } // namespace pwtest
