@@ -350,6 +350,8 @@ std::string ScriptRunner::drop() {
 }
 
 std::string ScriptRunner::execute(const std::string& line) {
+    // A line may call game code between frames (a handler, a game command): it reaches this engine.
+    Engine::Scope in(m_engine);
     std::vector<std::string> a = splitScriptLine(line);
     if (a.empty()) return {};
     const std::string& cmd = a[0];
