@@ -60,7 +60,7 @@ struct EngineOptions {
 class Engine final : private BackendEvents {
 public:
     static Result<std::unique_ptr<Engine>> create(EngineOptions options, const ControllerRegistry& registry);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 

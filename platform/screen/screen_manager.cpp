@@ -225,7 +225,7 @@ void ScreenManager::update(const FrameTime& t) {
 void ScreenManager::safePoint() {
     std::vector<NodeRef> frees;
     frees.swap(m_toFree);
-    for (NodeRef r : frees) {
+    for (const NodeRef& r : frees) {
         Node* n = r.get();
         if (!n) continue;
         if (n->parent()) n->detach().reset();
