@@ -21,10 +21,11 @@ fi
 # The browser backend is compiled only by Emscripten, so it has no compile command here.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${JOBS:-4}" -quiet "$files" >"$out" 2>&1 || true
+# The runner colours its output; the colour codes are taken out so the findings read in a log.
+"$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${JOBS:-4}" -quiet "$files" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' >"$out" || true
 if grep -qE "(warning|error): " "$out"; then
   grep -E -A3 "(warning|error): " "$out" | grep -v "^--$" >&2
   echo "clang-tidy.sh: $(grep -cE "(warning|error): " "$out") finding(s)" >&2
   exit 1
 fi
-echo "clang-tidy.sh: no findings in $(grep -c '"file"' "$build/compile_commands.json") compile commands' matching files"
+echo "clang-tidy.sh: no findings"
