@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The scene editor "04.Scene" ("Decorate Background"): the hub the game's Play leads to. It keeps
-// one list of placed nodes per scene category, turns grid presses and strip taps into placed
-// nodes, applies the background, runs the begin and end of a press on a placed node, and frames
+// one record per placed object (scene/scene_record.h) in one list per scene category, turns grid
+// presses and strip taps into placed objects, applies the background, runs the begin and end of
+// a press on a placed object, writes its scene into a stored record and rebuilds it from one, and
+// frames
 // the screen: category tabs, the avatar strip, the folding item menu, the tool buttons, the menu
 // with its windows, the banner and the Back key.
 
@@ -29,6 +31,7 @@
 #include "scene/avatar_strip_rules.h"
 #include "scene/scene_categories.h"
 #include "scene/scene_info_host.h"
+#include "scene/scene_record.h"
 
 namespace pw { class ControllerRegistry; }
 
@@ -37,19 +40,6 @@ class Singleton;
 class SInfoController;
 class SoundsController;
 class SSaveLoadController;
-
-/// One placed node of the scene and the flip it was placed with; avatars also carry their own
-/// copy of the record they were drawn from. Node and flag live in one entry, so the lists of
-/// nodes and of mirror flags can never drift apart.
-struct PlacedNode {
-    pw::NodeRef node;
-    bool bMirror = false;
-    std::shared_ptr<const ASaveData> avatar;   // avatars only
-    pw::Node* get() const { return node.get(); }
-};
-using PlacedList = std::vector<PlacedNode>;
-
-/// What a strip position shows.
 
 class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost, public SceneInfoHost {
 public:
@@ -63,8 +53,8 @@ public:
     std::shared_ptr<const pw::Atlas> SA_B, SA_C, SA_E;
     std::vector<AvatarData> AD_Data;
     pw::NodeRef GO_Background;
+    pw::NodeRef GO_SceneArea;   // the background and both layers: what a thumbnail shows
     pw::Color C_Background = pw::Color::white();
-    int iBackgroundIndex = 0;
     pw::Color C_Font = pw::Color::white();
     // Parents of the placed nodes; their order in the layout decides which category draws on top.
     pw::NodeRef GO_Avatar;
@@ -140,7 +130,6 @@ public:
 
     // The avatar strip.
     std::array<std::shared_ptr<const ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
-    ASaveData ASD_LoadData;                                                  // record drawn by LoadAvatar
     AvatarSlotReader m_avatarSlots;                                          // slots read as pages show them
     int iCurrentData = 0;
     int iCurrentPage = 0;
@@ -195,12 +184,12 @@ public:
     void OnClickItem(int iClickedIndex) override;
     void OnClickBackground(int iClickedIndex) override;
     void ApplyBackground(int iClickedIndex);
-    int GetBackgroundIndex() const { return iBackgroundIndex; }
+    int GetBackgroundIndex() const { return m_scene.iBackgroundIndex; }
     void SelectedItem();
     int GetMaxAvatarCount() const { return iMaxAvatarCount; }
     int GetMaxItemCount() const { return iMaxItemCount; }
     /// The placed nodes of category 0..4 in placement order, each with its mirror flag.
-    const PlacedList& GetList(int iCategory) const { return L_Placed.at(std::size_t(iCategory)); }
+    const PlacedList& GetList(int iCategory) const { return m_scene.of(iCategory); }
     const PlacedList& GetListAvatar() const { return GetList(SceneCategory::Avatar); }
     const PlacedList& GetListEtc() const { return GetList(SceneCategory::Etc); }
     const PlacedList& GetListPet() const { return GetList(SceneCategory::Pet); }
@@ -222,7 +211,7 @@ public:
     void AddListMSpeechBubble(bool b) { AddListM(SceneCategory::SpeechBubble, b); }
     void AddListMFont(bool b) { AddListM(SceneCategory::Font, b); }
     /// The catalogue entry of category 1..5 whose code is sCode; 0 when none has it (a stored
-    /// scene's lost code is rebuilt from the first entry). Bubbles answer their even entry 2k.
+    /// scene's lost code is rebuilt from the first entry). Bubbles answer their own entries 2k only.
     int FindSceneEntry(int iCategory, std::string_view sCode) const;
     /// Rebuilds one stored item of category 1..4 at its stored position, flipped as AddListM said.
     void LoadMultiItem(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText);
@@ -232,12 +221,33 @@ public:
     /// Removes every placed node of the five placed categories; the background stays.
     void InitMultiItems();
 
+    // The scene as records.
+    /// Every record brought up to date with its node (position, a bubble's text), without nodes:
+    /// what a stored scene, an undo step or a kept draft holds.
+    SceneRecords Records();
+    /// Replaces the scene on screen by these records (their nodes are made anew, in list order;
+    /// the background is applied as they say). Lists longer than the limits are cut to them.
+    void RestoreRecords(const SceneRecords& scene);
+    /// Writes the scene into a working record (counts, their entries and the background).
+    void RecordScene(SSaveData& record);
+    /// Replaces the scene on screen by a stored one; lost codes become their category's first entry.
+    void RebuildScene(const SSaveData& record);
+    /// The tree a thumbnail is drawn from: the scene's background and its layers.
+    pw::Node* ThumbnailScene() const { return GO_SceneArea.get(); }
+    /// The record shown by this node, or null for a node that shows none.
+    const PlacedObject* FindRecord(const pw::Node& node) const;
+    /// Removes object i of category c, its record and its node; the rest of the category is
+    /// renumbered. False when there is no such object.
+    bool DeleteObject(int iCategory, int i);
+
     // A press on a placed node.
     void DragBegin(pw::Node* node);
     void DragEnd(pw::Node* node, bool bSpeechBubbleEdit);
     void DragAvatarBegin(pw::Node* node);
     void DragAvatarEnd(pw::Node* node);
     void DeleteIcon(bool bFlag) { bDelete = bFlag; }
+    /// A bubble's typing ended (its field's end of edit): its record takes the text.
+    void SpeechBubbleTextEnded(const pw::Node& bubble);
     /// A press hides the tool buttons and category bar and shows the trash; its end undoes that.
     /// Neither in the full-screen view, where the editor stays hidden.
     void ShowPressTools(bool bPressed);
@@ -264,7 +274,12 @@ public:
     static void Bind(pw::Binder<SceneController>& b);
 
 private:
-    pw::Node* PlaceObject(int iCategory, bool bMirror, std::string_view prefab, std::shared_ptr<const ASaveData> avatar);
+    /// Makes the record's node from the template, flipped as the record says, and appends both.
+    pw::Node* PlaceObject(PlacedObject record, std::string_view prefab);
+    /// Draws a record's object at its position (as a stored scene's objects are rebuilt).
+    void PlaceRecord(const PlacedObject& record);
+    /// Size, touch box, position, handlers and picture of a rebuilt item of entry iIndex; shown.
+    void DressRebuilt(pw::Node* node, int iCategory, int iIndex, pw::Vec2 position);
     void DressItem(pw::Node* node, int iCategory, int iEntry, float fFlip, std::optional<pw::Vec2> position,
                    const std::string* sText);
     void DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText);
@@ -272,8 +287,12 @@ private:
     void AttachHandlers(pw::Node* node);
     void Rename(int iCategory);
     void ClearCategory(int iCategory);
-    int CategoryOfNode(const pw::Node& node) const;
-    bool EraseNode(int iCategory, const pw::Node& node);
+    PlacedObject* RecordOf(const pw::Node& node);
+    /// Removes the record this node shows (the node itself, not one of the same name).
+    bool EraseRecord(const pw::Node& node);
+    /// Position and a bubble's text copied from the node into its record.
+    static void SyncFromNode(PlacedObject& o);
+    SceneCodes Codes() const { return SceneCodes(SD_Data); }
 
     void SetSprite(const pw::NodeRef& n, const std::string& sprite);
     void SetTab(int c, bool bSelected);
@@ -286,7 +305,7 @@ private:
     pw::Routine ScrollBack(pw::NodeRef view);
     void DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record);
 
-    std::array<PlacedList, SceneCategory::kPlacedCount> L_Placed;
+    SceneRecords m_scene;
     std::array<bool, SceneCategory::kPlacedCount> m_nextMirror{};
     struct Preview {
         std::unique_ptr<AvatarFigure> figure;

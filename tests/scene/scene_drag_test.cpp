@@ -107,6 +107,63 @@ TEST_F(SceneDragTest, PetOverTheTrashArmsItAndIsDeletedOnRelease) {
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
 }
 
+// A node's name says nothing about what it is: the press takes the node the point query found,
+// by its collider's id, the trash arms for that node alone and deletion takes its record.
+TEST_F(SceneDragTest, APressTakesTheNodeUnderTheFingerWhenAnotherSharesItsName) {
+    Place(C::Pet, 2, 2);
+    pw::Node* first = scene->GetListPet()[0].get();
+    pw::Node* second = scene->GetListPet()[1].get();
+    const pw::Vec3 home = first->localPosition();
+    first->setLocalPosition({-250, 300, 1200});   // the second stays where pets are placed
+    second->setName(first->name());               // both "Image_Pet0"
+    pw::Node* etc = Place(C::Etc, 1);
+    etc->setName(first->name());                  // and an item of another category too
+    etc->setLocalPosition({250, 300, 1350});
+    Frames(1);
+    pw::Vec2 at = TouchCentre(*second);
+    Press(at);
+    EXPECT_EQ(drag->icon.get(), second);
+    EXPECT_EQ(second->siblingIndex(), 1) << "raised over its category: the pressed node, not its namesake";
+    // Its namesake over the trash does not arm it; the pressed node does.
+    first->setWorldPosition({TrashCentre().x, TrashCentre().y, first->worldPosition().z});
+    Frames(2);
+    EXPECT_FALSE(scene->bDelete);
+    first->setLocalPosition({-250, 300, home.z});
+    Frames(2);
+    for (int i = 1; i <= 10; ++i) MoveTo({at.x + (TrashCentre().x - at.x) * i / 10.f, at.y + (TrashCentre().y - at.y) * i / 10.f});
+    EXPECT_TRUE(scene->bDelete);
+    Release(TrashCentre());
+    Frames(1);
+    ASSERT_EQ(scene->GetListPet().size(), 1u);
+    EXPECT_EQ(scene->GetListPet()[0].get(), first) << "the pressed pet went, its namesake stayed";
+    EXPECT_EQ(scene->GetListEtc().size(), 1u);
+}
+
+// The records follow what the player did: a drag's end moves the record, typing's end gives
+// a bubble's record its text, and a placed object's record says its entry and flip.
+TEST_F(SceneDragTest, TheRecordFollowsTheEndOfADragAndOfTyping) {
+    scene->bMirrorToggle = true;
+    pw::Node* bubble = Place(C::SpeechBubble, 1);
+    scene->bMirrorToggle = false;
+    const PlacedObject& placed = scene->GetListSpeechBubble()[0];
+    EXPECT_EQ(placed.iCategory, C::SpeechBubble);
+    EXPECT_EQ(placed.iEntry, 2) << "bubble 1 is entry 2";
+    EXPECT_TRUE(placed.bMirror);
+    EXPECT_EQ(placed.position.x, float(scene->SD_Data[2].Llist[2].iXPosition));
+    pw::Vec2 at = TouchCentre(*bubble);
+    DragTo(at, {at.x + 120, at.y - 40});
+    Release({at.x + 120, at.y - 40});
+    EXPECT_EQ(scene->GetListSpeechBubble()[0].position.x, bubble->localPosition().x);
+    EXPECT_EQ(scene->GetListSpeechBubble()[0].position.y, bubble->localPosition().y);
+    at = TouchCentre(*bubble);
+    Press(at);
+    Release(at);
+    engine->input().textInput("Hi!");
+    engine->input().enter();
+    Frames(1);
+    EXPECT_EQ(scene->GetListSpeechBubble()[0].sText, "Hi!");
+}
+
 TEST_F(SceneDragTest, OtherNodesOverTheTrashDoNotArmIt) {
     pw::Node* etc = Place(C::Etc, 1);
     pw::Node* pet = Place(C::Pet, 1);

@@ -232,7 +232,7 @@ TEST_F(ScenePlacementTest, ABubbleTextHasTheBubblesDepthWhetherPlacedOrLoaded) {
     scene->LoadMultiItem(C::SpeechBubble, 2, 0, 0, "Hi");
     scene->LoadChangeItemsName(C::SpeechBubble);
     ASSERT_EQ(scene->GetListSpeechBubble().size(), 2u);
-    for (const PlacedNode& p : scene->GetListSpeechBubble()) {
+    for (const PlacedObject& p : scene->GetListSpeechBubble()) {
         pw::Node* b = p.get();
         EXPECT_EQ(b->find("IF_SpeechBubble")->localPosition().z, b->localPosition().z) << b->name();
     }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "catalogue/resource_paths.h"
 #include "storage/base64.h"
 #include "storage/nrbf_reader.h"
 #include "storage/record_layout.h"
@@ -387,6 +388,11 @@ int FirstAnimated(SceneController& s, int c) {
     return -1;
 }
 
+/// The code a placed object's record names: what a save stores for it.
+std::string CodeOf(SceneController& s, const PlacedObject& o) {
+    return s.SD_Data.at(std::size_t(o.iCategory - 1)).Llist.at(std::size_t(o.iEntry)).sCode;
+}
+
 /// A scene record with the editor's array lengths and nothing in it.
 SSaveData EmptyRecord() {
     SSaveData d;
@@ -428,17 +434,18 @@ TEST_F(SaveLoadTest, AnimatedItemsAreStoredByTheirAnimationAndLostNamesBecomeThe
     ASSERT_EQ(scene->GetListEtc().size(), 2u);
     pw::Node* found = scene->GetListEtc()[0].get();
     ASSERT_TRUE(found->animation() && found->animation()->clip);
-    EXPECT_EQ(StoredNameOf(*found), code) << "found again by the animation's name";
+    EXPECT_EQ(CodeOf(*scene, scene->GetListEtc()[0]), code) << "found again by the animation's name";
+    EXPECT_EQ(found->animation()->clip->path, SceneAnimationPath('B', code));
     EXPECT_FLOAT_EQ(found->localPosition().x, 33);
     pw::Node* first = scene->GetListEtc()[1].get();
-    EXPECT_EQ(StoredNameOf(*first), scene->SD_Data[0].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListEtc()[1]), scene->SD_Data[0].Llist[0].sCode);
     EXPECT_FLOAT_EQ(first->localPosition().x, -10);
     EXPECT_FLOAT_EQ(first->localPosition().y, 20);
     ASSERT_EQ(scene->GetListPet().size(), 1u);
-    EXPECT_EQ(StoredNameOf(*scene->GetListPet()[0].get()), scene->SD_Data[1].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListPet()[0]), scene->SD_Data[1].Llist[0].sCode);
     ASSERT_EQ(scene->GetListSpeechBubble().size(), 1u);
     pw::Node* bubble = scene->GetListSpeechBubble()[0].get();
-    EXPECT_EQ(StoredNameOf(*bubble), scene->SD_Data[2].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListSpeechBubble()[0]), scene->SD_Data[2].Llist[0].sCode);
     EXPECT_EQ(bubble->find("IF_SpeechBubble")->inputField()->text, "Hi");
 }
 
