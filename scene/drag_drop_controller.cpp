@@ -21,7 +21,7 @@ void DragDropController::teardown() {
 bool DragDropController::Blocked() const {
     const Singleton* s = S_Singleton ? S_Singleton : Singleton::instance;
     return (s && (s->bShowSettingPopup || s->bShowTutorialPopup || s->bShowInfoPopup)) ||
-           (SC_Controller && SC_Controller->bSaveLoad);
+           (SC_Controller && SC_Controller->GetSaveLoad());
 }
 
 pw::Vec3 DragDropController::getScreenPosition() {

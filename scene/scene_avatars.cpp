@@ -117,11 +117,10 @@ void SceneController::OnClickAvatarSlot(int k) {
         SI_Controller->LimitAvatarMaxcount(iMaxAvatarCount);
         return;
     }
-    float s = bMirrorToggle ? -1.f : 1.f;
-    V_AvatarMirror = {s, 1};
     int before = int(GetListAvatar().size());
     // The record is never changed: shared with the strip.
-    pw::Node* made = PlaceObject(PlacedObject{.iCategory = SceneCategory::Avatar, .bMirror = bMirrorToggle, .avatar = ASD_Data[ks]},
+    pw::Node* made = PlaceObject(PlacedObject{.iCategory = SceneCategory::Avatar, .bMirror = bMirrorToggle,
+                                              .avatar = ASD_Data[ks], .iAvatarSlot = iSlot[ks]},
                                  kSceneCategories[0].prefab);
     if (!made) return;
     // The copy of what the position shows: the same record drawn on a new figure.
@@ -129,7 +128,7 @@ void SceneController::OnClickAvatarSlot(int k) {
     if (figure) {
         figure->setName("Avatar" + std::to_string(before));
         figure->setLocalPosition(kFigureOffset);
-        figure->setLocalScale({V_AvatarScale.x * kSceneFigureScale, V_AvatarScale.y * kSceneFigureScale, 1});
+        figure->setLocalScale({kSceneFigureScale, kSceneFigureScale, 1});
         AvatarFigure model = *m_preview[ks].figure;
         AvatarFigureView view;
         if (auto st = view.Bind(*figure, resources()); st) view.Sync(model);

@@ -71,11 +71,6 @@ void SceneController::start() {
     if (auto lists = LoadAvatarLists(resources())) AD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
     if (AD_Data.size() < std::size_t(kAvatarCategoryCount)) AD_Data.resize(kAvatarCategoryCount);
-    // 5.
-    V_AvatarMirror = {1, 1};
-    V_ClothesSize = V_ClothesColliderSize = V_ClothesColliderOffset = {0, 0};
-    V_ClothesPosition = {0, 0, 0};
-    V_MultiItemsMirror = {1, 1};
     // 6.
     SetTab(SceneCategory::Avatar, true);
     // 7. Outside this build's desktop development runs the gallery asks for its permission early.
@@ -182,8 +177,7 @@ void SceneController::OnClickItem(int iClickedIndex) {
     if (iClickedIndex < 0 || needed >= int(list.size())) return;   // a grid never offers these
 
     SC_Sounds->PlayClick();
-    float s = bMirrorToggle ? -1.f : 1.f;
-    V_MultiItemsMirror = {s, 1};
+    const float s = bMirrorToggle ? -1.f : 1.f;
     pw::Node* made = PlaceObject(PlacedObject{.iCategory = c, .iEntry = e, .bMirror = bMirrorToggle}, row->prefab);
     if (!made) return;
     ChangeItemsName();
@@ -196,16 +190,12 @@ void SceneController::OnClickItem(int iClickedIndex) {
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
                                 const std::string* sText) {
     const SceneData::Contents& entry = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(e));
-    V_ClothesSize = {float(entry.iWidth), float(entry.iHeight)};
-    V_ClothesColliderSize = {float(entry.iWidthCollider), float(entry.iHeightCollider)};
-    V_ClothesColliderOffset = {float(entry.iOffsetX), float(entry.iOffsetY)};
     pw::Vec2 at = position.value_or(pw::Vec2{float(entry.iXPosition), float(entry.iYPosition)});
-    V_ClothesPosition = {at.x, at.y, node->localPosition().z};
-    node->setSize(V_ClothesSize);
+    node->setSize({float(entry.iWidth), float(entry.iHeight)});
     pw::BoxCollider& box = node->collider() ? *node->collider() : node->addCollider();
-    box.size = V_ClothesColliderSize;
-    box.offset = V_ClothesColliderOffset;
-    node->setLocalPosition(V_ClothesPosition);
+    box.size = {float(entry.iWidthCollider), float(entry.iHeightCollider)};
+    box.offset = {float(entry.iOffsetX), float(entry.iOffsetY)};
+    node->setLocalPosition({at.x, at.y, node->localPosition().z});
     if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(node, e + 1, fFlip, sText);
 }
 

@@ -43,109 +43,12 @@ class SSaveLoadController;
 
 class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost, public SceneInfoHost {
 public:
-    Singleton* S_Singleton = nullptr;
-    SoundsController* SC_Sounds = nullptr;
-    SInfoController* SI_Controller = nullptr;   // the message window
-    pw::NodeRef GO_BannerAds;
-    std::shared_ptr<const pw::Atlas> SA_UI;
-
-    // Item atlases of the Etc, Pet and Font pictures.
-    std::shared_ptr<const pw::Atlas> SA_B, SA_C, SA_E;
-    std::vector<AvatarData> AD_Data;
-    pw::NodeRef GO_Background;
-    pw::NodeRef GO_SceneArea;   // the background and both layers: what a thumbnail shows
-    pw::Color C_Background = pw::Color::white();
-    pw::Color C_Font = pw::Color::white();
-    // Parents of the placed nodes; their order in the layout decides which category draws on top.
-    pw::NodeRef GO_Avatar;
-    pw::NodeRef GO_Etc;
-    pw::NodeRef GO_Pet;
-    pw::NodeRef GO_SpeechBubble;
-    pw::NodeRef GO_Font;
-    DragDropController* DD = nullptr;
-    int iMaxAvatarCount = 5;
-    int iMaxItemCount = 150;
-    int iCurrentCategory = SceneCategory::Avatar;
-    int iCategoryCount = kSceneCategoryCount;
-    int iAvatarCategoryCount = kAvatarCategoryCount;
-    std::vector<SceneData> SD_Data;
-    pw::Vec2 V_ClothesSize, V_ClothesColliderSize, V_ClothesColliderOffset;
-    pw::Vec3 V_ClothesPosition;
-    pw::Vec2 V_MultiItemsMirror{1, 1};
-    bool bMirrorToggle = false;
-
-    // The scene's avatar layer and object layer (they move when the item menu folds), and their
-    // local y with the item menu folded and unfolded.
-    static constexpr float kLayersFoldedY = 80;
-    static constexpr float kLayersUnfoldedY = 190;
-    pw::NodeRef GO_AvatarLayer;
-    pw::NodeRef GO_ObjectLayer;
-    // Tool buttons and panels.
-    pw::NodeRef GO_ButtonFullScreen;
-    pw::NodeRef GO_ButtonDelete;
-    pw::NodeRef GO_ButtonMenu;
-    pw::NodeRef GO_MenuPanel;
-    pw::NodeRef GO_ButtonToggle;
-    pw::NodeRef GO_ButtonMirror;
-    pw::NodeRef GO_SubMenu;
-    pw::NodeRef GO_ButtonLeft;
-    pw::NodeRef GO_ButtonRight;
-    pw::NodeRef GO_TxtPage;
-    pw::NodeRef GO_InputField;   // the strip's page field (IF_Page)
-    pw::NodeRef GO_TrashArea;
-    pw::NodeRef GO_MenuCategory;
-    pw::NodeRef GO_ButtonFullScreenCancel;
-    // Windows.
-    pw::NodeRef GO_WindowSetting;
-    pw::NodeRef GO_WindowTutorial;
-    pw::NodeRef GO_WindowMoreApps;
-    pw::NodeRef GO_WindowInfo;
-    pw::NodeRef GO_SaveLoad;     // the save/load window, once the screen has one
-    SSaveLoadController* SL_Controller = nullptr;
-    // Menu labels.
-    pw::NodeRef Txt_Init;
-    pw::NodeRef Txt_SaveLoad;
-    pw::NodeRef Txt_Settings;
-    pw::NodeRef Txt_Tutorial;
-    pw::NodeRef Txt_MoreApps;
-    pw::NodeRef Txt_Exit;
-    pw::NodeRef GO_Category_Avatar;
-    pw::NodeRef GO_Category_Items;
-    std::vector<pw::NodeRef> Img_Category;   // the six tabs, index = category
-    std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
-    pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
-    bool bMenu = false;
-    int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
-    bool bFullScreen = false;              // the full-screen view is on
-    bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
-    /// Leaves the full-screen view; the view sets it. The Back key calls it while the view is on
-    /// and nothing is being taken.
-    std::function<void()> CancelFullScreen;
-    int iLocalMoveY = 268;
-
-    // Press state.
-    int iItemLayout = -1;         // sibling index of the grabbed node before it was raised
-    bool bDelete = false;         // the grabbed node lies over the trash area
-    bool bSaveLoad = false;       // the save/load window is open
-
-    // The avatar strip.
-    std::array<std::shared_ptr<const ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
-    AvatarSlotReader m_avatarSlots;                                          // slots read as pages show them
-    int iCurrentData = 0;
-    int iCurrentPage = 0;
-    int iSlotSelected = 0;
-    std::array<int, AvatarStrip::iSlotMax> iSlot{};                          // slots at positions 0..2
-    std::array<SlotLook, AvatarStrip::iSlotMax> slotLook{};
-    std::vector<pw::NodeRef> GO_AvatarImg, GO_EmptyImg, GO_DamagedImg, GO_AvatarEditButton, GO_AvatarDeleteButton, Txt_Data;
-    pw::Vec2 V_AvatarScale{1, 1};      // scale of a placed copy's figure inside its avatar node
-    pw::Vec2 V_AvatarMirror{1, 1};
-
     void awake() override;
     void start() override;
     void onFrame(const pw::FrameTime& t) override;
     void teardown() override;
 
-    // Menu and windows.
+    // Menu and windows (buttons).
     void OnClickMenu();
     void OnClickInit();
     void OnClickSaveLoad();
@@ -153,13 +56,18 @@ public:
     void OnClickTutorial();
     void OnClickMoreApps();
     void OnClickExit();
-    // Tools.
+    bool GetMenu() const { return bMenu; }
+    // Tools (buttons).
     void OnClickToggleMenu();
     void CallbackToggleMenu();
     void OnClickMirror();
     void OnClickDelete();
     /// Category tab: shows that category's grid, or the avatar strip for tab 0.
     void OnClickCategory(int iClickedCategory);
+    int GetCurrentCategory() const { return iCurrentCategory; }
+    bool GetMirrorToggle() const { return bMirrorToggle; }
+    /// Fold state of the item menu: 1 unfolded, 2 folding, 0 folded, 3 unfolding.
+    int GetMenuClothes() const { return iMenuClothes; }
 
     // Called by the message window after a confirmation, once it is hidden.
     void Init() override;
@@ -180,6 +88,29 @@ public:
     void HideBanner() override;
     void ShowButton(bool bFlag);
 
+    // The full-screen view (capture/ drives it through these).
+    bool GetFullScreen() const { return bFullScreen; }
+    /// Enters the view: the menu closes; the tool buttons, item menu and banner go. False when
+    /// the view was already on.
+    bool StartFullScreen();
+    /// Leaves the view: the banner may show again; the editor's controls come back with
+    /// ShowEditorControls once the layers stand back. False when the view was off.
+    bool EndFullScreen();
+    /// The tool buttons, the category bar and the current category's panel shown again.
+    void ShowEditorControls();
+    /// The full-screen view's cancel button.
+    void ShowFullScreenCancel(bool bShow);
+    /// A picture or movie is being taken in the view: Back does not leave it meanwhile.
+    void SetTakingPicture(bool bTaking) { bTakingPicture = bTaking; }
+    /// What leaves the view; the Back key runs it while the view is on and nothing is taken.
+    void SetCancelFullScreen(std::function<void()> cancel) { CancelFullScreen = std::move(cancel); }
+    /// Moves the avatar and object layers to local y on game time (0.3 s, OutCirc); `done` runs
+    /// when the avatar layer arrives (at once without one).
+    void MoveLayers(float fY, std::function<void()> done);
+    /// The layers' local y with the item menu folded and unfolded.
+    static constexpr float kLayersFoldedY = 80;
+    static constexpr float kLayersUnfoldedY = 190;
+
     // Placement.
     void OnClickItem(int iClickedIndex) override;
     void OnClickBackground(int iClickedIndex) override;
@@ -188,6 +119,8 @@ public:
     void SelectedItem();
     int GetMaxAvatarCount() const { return iMaxAvatarCount; }
     int GetMaxItemCount() const { return iMaxItemCount; }
+    /// The five scene catalogues (index = category - 1).
+    const std::vector<SceneData>& GetSceneData() const { return SD_Data; }
     /// The placed nodes of category 0..4 in placement order, each with its mirror flag.
     const PlacedList& GetList(int iCategory) const { return m_scene.of(iCategory); }
     const PlacedList& GetListAvatar() const { return GetList(SceneCategory::Avatar); }
@@ -246,11 +179,9 @@ public:
     void DragAvatarBegin(pw::Node* node);
     void DragAvatarEnd(pw::Node* node);
     void DeleteIcon(bool bFlag) { bDelete = bFlag; }
+    bool GetDelete() const { return bDelete; }
     /// A bubble's typing ended (its field's end of edit): its record takes the text.
     void SpeechBubbleTextEnded(const pw::Node& bubble);
-    /// A press hides the tool buttons and category bar and shows the trash; its end undoes that.
-    /// Neither in the full-screen view, where the editor stays hidden.
-    void ShowPressTools(bool bPressed);
 
     // The avatar strip.
     void AvatarCategory();
@@ -274,6 +205,91 @@ public:
     static void Bind(pw::Binder<SceneController>& b);
 
 private:
+    Singleton* S_Singleton = nullptr;
+    SoundsController* SC_Sounds = nullptr;
+    SInfoController* SI_Controller = nullptr;   // the message window
+    pw::NodeRef GO_BannerAds;
+    std::shared_ptr<const pw::Atlas> SA_UI;
+
+    // Item atlases of the Etc, Pet and Font pictures.
+    std::shared_ptr<const pw::Atlas> SA_B, SA_C, SA_E;
+    std::vector<AvatarData> AD_Data;
+    pw::NodeRef GO_Background;
+    pw::NodeRef GO_SceneArea;   // the background and both layers: what a thumbnail shows
+    pw::Color C_Background = pw::Color::white();
+    pw::Color C_Font = pw::Color::white();
+    // Parents of the placed nodes; their order in the layout decides which category draws on top.
+    pw::NodeRef GO_Avatar;
+    pw::NodeRef GO_Etc;
+    pw::NodeRef GO_Pet;
+    pw::NodeRef GO_SpeechBubble;
+    pw::NodeRef GO_Font;
+    DragDropController* DD = nullptr;
+    int iMaxAvatarCount = 5;
+    int iMaxItemCount = 150;
+    int iCurrentCategory = SceneCategory::Avatar;
+    std::vector<SceneData> SD_Data;
+    bool bMirrorToggle = false;
+
+    // The scene's avatar layer and object layer (they move when the item menu folds).
+    pw::NodeRef GO_AvatarLayer;
+    pw::NodeRef GO_ObjectLayer;
+    // Tool buttons and panels.
+    pw::NodeRef GO_ButtonFullScreen;
+    pw::NodeRef GO_ButtonDelete;
+    pw::NodeRef GO_ButtonMenu;
+    pw::NodeRef GO_MenuPanel;
+    pw::NodeRef GO_ButtonToggle;
+    pw::NodeRef GO_ButtonMirror;
+    pw::NodeRef GO_SubMenu;
+    pw::NodeRef GO_ButtonLeft;
+    pw::NodeRef GO_ButtonRight;
+    pw::NodeRef GO_TxtPage;
+    pw::NodeRef GO_InputField;   // the strip's page field (IF_Page)
+    pw::NodeRef GO_TrashArea;
+    pw::NodeRef GO_MenuCategory;
+    pw::NodeRef GO_ButtonFullScreenCancel;
+    // Windows.
+    pw::NodeRef GO_WindowSetting;
+    pw::NodeRef GO_WindowTutorial;
+    pw::NodeRef GO_WindowMoreApps;
+    pw::NodeRef GO_WindowInfo;
+    pw::NodeRef GO_SaveLoad;     // the save/load window, once the screen has one
+    SSaveLoadController* SL_Controller = nullptr;
+    // Menu labels.
+    pw::NodeRef Txt_Init;
+    pw::NodeRef Txt_SaveLoad;
+    pw::NodeRef Txt_Settings;
+    pw::NodeRef Txt_Tutorial;
+    pw::NodeRef Txt_MoreApps;
+    pw::NodeRef Txt_Exit;
+    pw::NodeRef GO_Category_Avatar;
+    pw::NodeRef GO_Category_Items;
+    std::vector<pw::NodeRef> Img_Category;   // the six tabs, index = category
+    std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
+    pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
+    bool bMenu = false;
+    int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
+    bool bFullScreen = false;              // the full-screen view is on
+    bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
+    std::function<void()> CancelFullScreen;   // set by the view: Back runs it while nothing is taken
+    int iLocalMoveY = 268;
+
+    // Press state.
+    int iItemLayout = -1;         // sibling index of the grabbed node before it was raised
+    bool bDelete = false;         // the grabbed node lies over the trash area
+    bool bSaveLoad = false;       // the save/load window is open
+
+    // The avatar strip.
+    std::array<std::shared_ptr<const ASaveData>, AvatarStrip::iSlotMax> ASD_Data;   // records of the shown slots
+    AvatarSlotReader m_avatarSlots;                                          // slots read as pages show them
+    int iCurrentData = 0;
+    int iCurrentPage = 0;
+    int iSlotSelected = 0;
+    std::array<int, AvatarStrip::iSlotMax> iSlot{};                          // slots at positions 0..2
+    std::array<SlotLook, AvatarStrip::iSlotMax> slotLook{};
+    std::vector<pw::NodeRef> GO_AvatarImg, GO_EmptyImg, GO_DamagedImg, GO_AvatarEditButton, GO_AvatarDeleteButton, Txt_Data;
+
     /// Makes the record's node from the template, flipped as the record says, and appends both.
     pw::Node* PlaceObject(PlacedObject record, std::string_view prefab);
     /// Draws a record's object at its position (as a stored scene's objects are rebuilt).
@@ -302,6 +318,9 @@ private:
     void ShowPage(const AvatarStrip::Page& page);
     void Fold(bool bDown);
     pw::Routine EndToggle();
+    /// A press hides the tool buttons and category bar and shows the trash; its end undoes that.
+    /// Neither in the full-screen view, where the editor stays hidden.
+    void ShowPressTools(bool bPressed);
     pw::Routine ScrollBack(pw::NodeRef view);
     void DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record);
 

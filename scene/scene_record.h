@@ -31,6 +31,7 @@ struct PlacedObject {
     pw::Vec2 position;                         // local position in its category's parent node
     std::string sText;                         // the typed text of a speech bubble
     std::shared_ptr<const ASaveData> avatar;   // avatars: the record she is drawn from (never changed: shared)
+    int iAvatarSlot = -1;                      // avatars: the strip slot she was placed from; -1 rebuilt from a stored scene
     pw::NodeRef node;                          // the node that shows it; empty once destroyed
 
     pw::Node* get() const { return node.get(); }

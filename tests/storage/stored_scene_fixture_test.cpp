@@ -43,7 +43,7 @@ void ExpectFixture(const std::string& name, const std::string& text) {
 class StoredSceneFixtureTest : public SaveLoadTest {
 public:
     pw::Node* PlaceIn(int category, int index) {
-        if (scene->iCurrentCategory != category) scene->OnClickCategory(category);
+        if (scene->GetCurrentCategory() != category) scene->OnClickCategory(category);
         scene->OnClickItem(index);
         Frames(1);
         const PlacedList& list = scene->GetList(category);
