@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+#include "capture/backup_set.h"
+
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "avatar/a_save_data.h"
+#include "avatar/saved_avatars.h"
+#include "platform/base/parse_number.h"
+#include "platform/prefs/pref_store.h"
+#include "storage/base64.h"
+#include "storage/s_save_data.h"
+#include "storage/scene_slots.h"
+
+namespace {
+
+struct Setting {
+    const char* key;
+    pw::PrefType type;
+};
+// The settings window's three settings, as the global state stores them.
+constexpr Setting kSettings[] = {
+    {"Language", pw::PrefType::Int}, {"MusicVolume", pw::PrefType::Float}, {"SoundVolume", pw::PrefType::Float}};
+
+constexpr std::string_view kAvatarPrefix = "AvatarData";
+constexpr std::string_view kScenePrefix = "SceneData";
+constexpr std::string_view kTitlePrefix = "SceneTitle";
+constexpr std::string_view kImagePrefix = "SceneImage";
+
+/// The slot number of "Prefix" + n, n in 0..count-1 written without leading zeros.
+std::optional<int> SlotOf(std::string_view key, std::string_view prefix, int count) {
+    if (!key.starts_with(prefix)) return std::nullopt;
+    std::string_view digits = key.substr(prefix.size());
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    auto n = pw::parseInt(digits);
+    if (!n || *n < 0 || *n >= count) return std::nullopt;
+    return *n;
+}
+
+const std::string* Text(const BackupEntry& e) { return std::get_if<std::string>(&e.value); }
+
+bool IsFree(pw::PrefStore& prefs, const std::string& key) {
+    std::optional<std::size_t> size = prefs.stringSize(key);
+    if (!size) return !prefs.has(key);
+    return *size == SceneSlots::kEmpty.size() && prefs.getString(key, SceneSlots::kEmpty) == SceneSlots::kEmpty;
+}
+
+/// The next free slot at or after `from`, or -1.
+int NextFree(pw::PrefStore& prefs, int from, int count, std::string (*key)(int), const std::set<int>& keep) {
+    for (int n = from; n < count; ++n)
+        if (!keep.contains(n) && IsFree(prefs, key(n))) return n;
+    return -1;
+}
+
+bool ThumbnailReadable(const std::string& text) {
+    if (text.size() > SceneSlots::kImageTextLimit) return false;
+    auto bytes = Base64Decode(text);
+    return bytes && bytes->size() > 3 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8;
+}
+
+} // namespace
+
+std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs) {
+    std::vector<BackupEntry> out;
+    for (const Setting& s : kSettings)
+        if (std::optional<pw::PrefValue> v = prefs.get(s.key); v && pw::prefTypeOf(*v) == s.type) out.push_back({s.key, *v});
+    for (int n = 0; n < kAvatarSlotCount; ++n) {
+        std::string key = AvatarSlotKey(n);
+        if (IsFree(prefs, key)) continue;
+        if (std::optional<pw::PrefValue> v = prefs.get(key); v && std::holds_alternative<std::string>(*v))
+            out.push_back({key, std::move(*v)});
+    }
+    for (int n = 0; n < SceneSlots::iSaveDataMax; ++n) {
+        std::string key = SceneDataKey(n);
+        if (IsFree(prefs, key)) continue;
+        for (const std::string& k : {key, SceneTitleKey(n), SceneImageKey(n)})
+            if (std::optional<pw::PrefValue> v = prefs.get(k); v && std::holds_alternative<std::string>(*v))
+                out.push_back({k, std::move(*v)});
+    }
+    return out;
+}
+
+pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const BackupEntry> entries,
+                                         const RestoreOptions& options) {
+    // Anything the game had pending goes first, so a failure below puts back only what this wrote.
+    if (pw::Status s = prefs.flush(); !s) return pw::fail(s.error());
+    RestoreOutcome out;
+    auto refuse = [&out](const std::string& key, const std::string& why) {
+        ++out.iUnreadable;
+        out.unreadable.push_back(key + ": " + why);
+    };
+
+    struct Scene {
+        const BackupEntry* data = nullptr;
+        const BackupEntry* title = nullptr;
+        const BackupEntry* image = nullptr;
+    };
+    std::vector<const BackupEntry*> avatars;
+    std::map<int, Scene> scenes;   // by the slot number in the file, so they keep their order
+    std::vector<const BackupEntry*> settings;
+    for (const BackupEntry& e : entries) {
+        if (SlotOf(e.key, kAvatarPrefix, kAvatarSlotCount)) { avatars.push_back(&e); continue; }
+        if (auto n = SlotOf(e.key, kScenePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].data = &e; continue; }
+        if (auto n = SlotOf(e.key, kTitlePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].title = &e; continue; }
+        if (auto n = SlotOf(e.key, kImagePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].image = &e; continue; }
+        bool known = false;
+        for (const Setting& s : kSettings)
+            if (e.key == s.key) {
+                known = true;
+                if (pw::prefTypeOf(e.value) == s.type) settings.push_back(&e);
+                else refuse(e.key, "not a setting's type");
+            }
+        if (!known) refuse(e.key, "not something a backup holds");
+    }
+
+    std::vector<std::string> written;
+    auto write = [&](const std::string& key, const pw::PrefValue& v) {
+        prefs.set(key, v);
+        written.push_back(key);
+    };
+
+    int nextAvatar = 0;
+    for (const BackupEntry* e : avatars) {
+        const std::string* text = Text(*e);
+        if (!text) { refuse(e->key, "not a text"); continue; }
+        if (*text == SceneSlots::kEmpty) continue;
+        if (text->size() > kAvatarSlotTextLimit) { refuse(e->key, "too long"); continue; }
+        if (auto record = ASaveDataFromBase64(*text); !record) { refuse(e->key, record.error()); continue; }
+        nextAvatar = NextFree(prefs, nextAvatar, kAvatarSlotCount, AvatarSlotKey, options.keepAvatarSlots);
+        if (nextAvatar < 0) { ++out.iNoRoom; nextAvatar = kAvatarSlotCount; continue; }
+        write(AvatarSlotKey(nextAvatar++), *text);
+        ++out.iAvatars;
+    }
+
+    int nextScene = 0;
+    const std::set<int> none;
+    for (const auto& [n, scene] : scenes) {
+        std::string key = SceneDataKey(n);
+        const std::string* text = scene.data ? Text(*scene.data) : nullptr;
+        if (!scene.data) { refuse(scene.title ? scene.title->key : scene.image->key, "no scene beside it"); continue; }
+        if (!text) { refuse(key, "not a text"); continue; }
+        if (*text == SceneSlots::kEmpty) continue;
+        if (text->size() > SceneSlots::kSceneTextLimit) { refuse(key, "too long"); continue; }
+        if (auto record = SSaveDataFromBase64(*text); !record) { refuse(key, record.error()); continue; }
+        nextScene = NextFree(prefs, nextScene, SceneSlots::iSaveDataMax, SceneDataKey, none);
+        if (nextScene < 0) { ++out.iNoRoom; nextScene = SceneSlots::iSaveDataMax; continue; }
+        int to = nextScene++;
+        write(SceneDataKey(to), *text);
+        // A free slot may still carry an old title or picture: the scene's own replace them.
+        const std::string* title = scene.title ? Text(*scene.title) : nullptr;
+        if (scene.title && (!title || title->size() > 4 * std::size_t(SceneSlots::kTitleMaxLength)))
+            refuse(scene.title->key, "not a title");
+        write(SceneTitleKey(to), std::string(title && title->size() <= 4 * std::size_t(SceneSlots::kTitleMaxLength) ? *title : ""));
+        const std::string* image = scene.image ? Text(*scene.image) : nullptr;
+        if (image && ThumbnailReadable(*image)) {
+            write(SceneImageKey(to), *image);
+        } else {
+            if (scene.image) refuse(scene.image->key, "not a thumbnail");
+            if (prefs.has(SceneImageKey(to))) {
+                prefs.remove(SceneImageKey(to));
+                written.push_back(SceneImageKey(to));
+            }
+        }
+        ++out.iScenes;
+    }
+
+    if (options.bSettings && !settings.empty()) {
+        for (const BackupEntry* e : settings) write(e->key, e->value);
+        out.bSettings = true;
+    }
+
+    if (pw::Status s = prefs.flush(); !s) {
+        for (const std::string& key : written) prefs.revert(key);
+        return pw::fail(s.error());
+    }
+    return out;
+}
