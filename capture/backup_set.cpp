@@ -46,12 +46,27 @@ bool IsFree(pw::PrefStore& prefs, const std::string& key) {
     return *size == SceneSlots::kEmpty.size() && prefs.getString(key, SceneSlots::kEmpty) == SceneSlots::kEmpty;
 }
 
-/// The next free slot at or after `from`, or -1.
-int NextFree(pw::PrefStore& prefs, int from, int count, std::string (*key)(int), const std::set<int>& keep) {
-    for (int n = from; n < count; ++n)
-        if (!keep.contains(n) && IsFree(prefs, key(n))) return n;
-    return -1;
-}
+/// Hands out free slots: the record's own number when that slot is free, so a backup restored
+/// into an empty store puts everything back where it was; else the lowest free one.
+class SlotPlacer {
+public:
+    SlotPlacer(pw::PrefStore& prefs, int count, std::string (*key)(int), const std::set<int>& keep)
+        : m_prefs(prefs), m_count(count), m_key(key), m_keep(keep) {}
+    int place(int wanted) {
+        if (wanted >= 0 && wanted < m_count && free(wanted)) return wanted;
+        // Slots are only ever filled here, so every slot below m_low stays used.
+        while (m_low < m_count && !free(m_low)) ++m_low;
+        return m_low < m_count ? m_low : -1;
+    }
+
+private:
+    bool free(int n) { return !m_keep.contains(n) && IsFree(m_prefs, m_key(n)); }
+    pw::PrefStore& m_prefs;
+    int m_count;
+    std::string (*m_key)(int);
+    const std::set<int>& m_keep;
+    int m_low = 0;
+};
 
 bool ThumbnailReadable(const std::string& text) {
     if (text.size() > SceneSlots::kImageTextLimit) return false;
@@ -120,21 +135,22 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
         written.push_back(key);
     };
 
-    int nextAvatar = 0;
+    SlotPlacer avatarSlots(prefs, kAvatarSlotCount, AvatarSlotKey, options.keepAvatarSlots);
     for (const BackupEntry* e : avatars) {
         const std::string* text = Text(*e);
         if (!text) { refuse(e->key, "not a text"); continue; }
         if (*text == SceneSlots::kEmpty) continue;
         if (text->size() > kAvatarSlotTextLimit) { refuse(e->key, "too long"); continue; }
         if (auto record = ASaveDataFromBase64(*text); !record) { refuse(e->key, record.error()); continue; }
-        nextAvatar = NextFree(prefs, nextAvatar, kAvatarSlotCount, AvatarSlotKey, options.keepAvatarSlots);
-        if (nextAvatar < 0) { ++out.iNoRoom; nextAvatar = kAvatarSlotCount; continue; }
-        write(AvatarSlotKey(nextAvatar++), *text);
+        int to = avatarSlots.place(*SlotOf(e->key, kAvatarPrefix, kAvatarSlotCount));
+        if (to < 0) { ++out.iNoRoom; continue; }
+        write(AvatarSlotKey(to), *text);
+        out.avatarSlots.push_back(to);
         ++out.iAvatars;
     }
 
-    int nextScene = 0;
     const std::set<int> none;
+    SlotPlacer sceneSlots(prefs, SceneSlots::iSaveDataMax, SceneDataKey, none);
     for (const auto& [n, scene] : scenes) {
         std::string key = SceneDataKey(n);
         const std::string* text = scene.data ? Text(*scene.data) : nullptr;
@@ -143,9 +159,8 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
         if (*text == SceneSlots::kEmpty) continue;
         if (text->size() > SceneSlots::kSceneTextLimit) { refuse(key, "too long"); continue; }
         if (auto record = SSaveDataFromBase64(*text); !record) { refuse(key, record.error()); continue; }
-        nextScene = NextFree(prefs, nextScene, SceneSlots::iSaveDataMax, SceneDataKey, none);
-        if (nextScene < 0) { ++out.iNoRoom; nextScene = SceneSlots::iSaveDataMax; continue; }
-        int to = nextScene++;
+        int to = sceneSlots.place(n);
+        if (to < 0) { ++out.iNoRoom; continue; }
         write(SceneDataKey(to), *text);
         // A free slot may still carry an old title or picture: the scene's own replace them.
         const std::string* title = scene.title ? Text(*scene.title) : nullptr;
@@ -162,6 +177,7 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
                 written.push_back(SceneImageKey(to));
             }
         }
+        out.sceneSlots.push_back(to);
         ++out.iScenes;
     }
 

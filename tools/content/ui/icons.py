@@ -507,6 +507,15 @@ def record(d):
     return circle(50, 50, 30, fill=RED, **K) + circle(42, 42, 8, fill=WHITE, opacity=0.6)
 
 
+def surprise(d):
+    """A gift box with a bow, sparkles flying out: a whole new outfit at one tap."""
+    return (rect(16, 50, 68, 42, 6, fill=BASE["Pink"], **K)
+            + rect(10, 36, 80, 18, 5, fill=LIGHT["Pink"], **K)
+            + rect(44, 36, 12, 56, 2, fill=BASE["Yellow"], **K3)
+            + path("M50 36 Q30 14 22 26 Q18 36 50 36 Q82 36 78 26 Q70 14 50 36 Z", fill=BASE["Yellow"], **K3)
+            + _sparkle(14, 16, 9, WHITE) + _sparkle(86, 12, 7, BASE["Sky"]) + _sparkle(92, 34, 5, WHITE))
+
+
 def heart(d):
     return _heart(50, 54, 42, BASE["Pink"], K) + ellipse(34, 36, 7, 5, fill=WHITE, opacity=0.7)
 
