@@ -59,7 +59,10 @@ void BackupController::onFrame(const pw::FrameTime&) {
 }
 
 void BackupController::ShowResult(const std::string& text) {
-    if (Txt_BackupResult) Txt_BackupResult->label()->setText(text);
+    // The window's line is small: a message's blank lines become plain line breaks there.
+    std::string shown = text;
+    for (std::size_t at; (at = shown.find("\n\n")) != std::string::npos;) shown.erase(at, 1);
+    if (Txt_BackupResult) Txt_BackupResult->label()->setText(shown);
 }
 
 void BackupController::OnClickBackup() {

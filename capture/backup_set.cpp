@@ -18,10 +18,12 @@ namespace {
 struct Setting {
     const char* key;
     pw::PrefType type;
+    float fDefault;   // what the game plays with until it is first set; < 0: none (taken from the system)
 };
 // The settings window's three settings, as the global state stores them.
-constexpr Setting kSettings[] = {
-    {"Language", pw::PrefType::Int}, {"MusicVolume", pw::PrefType::Float}, {"SoundVolume", pw::PrefType::Float}};
+constexpr Setting kSettings[] = {{"Language", pw::PrefType::Int, -1},
+                                 {"MusicVolume", pw::PrefType::Float, 1},
+                                 {"SoundVolume", pw::PrefType::Float, 1}};
 
 constexpr std::string_view kAvatarPrefix = "AvatarData";
 constexpr std::string_view kScenePrefix = "SceneData";
@@ -78,8 +80,11 @@ bool ThumbnailReadable(const std::string& text) {
 
 std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs) {
     std::vector<BackupEntry> out;
-    for (const Setting& s : kSettings)
-        if (std::optional<pw::PrefValue> v = prefs.get(s.key); v && pw::prefTypeOf(*v) == s.type) out.push_back({s.key, *v});
+    for (const Setting& s : kSettings) {
+        std::optional<pw::PrefValue> v = prefs.get(s.key);
+        if (v && pw::prefTypeOf(*v) == s.type) out.push_back({s.key, *v});
+        else if (s.fDefault >= 0) out.push_back({s.key, s.fDefault});   // a volume never moved is at its default
+    }
     for (int n = 0; n < kAvatarSlotCount; ++n) {
         std::string key = AvatarSlotKey(n);
         if (IsFree(prefs, key)) continue;

@@ -102,7 +102,7 @@ TEST_F(BackupWindowTest, ADamagedFileIsRefusedAndTheStoreStaysAsItWas) {
     std::ofstream(Folder() / "20260601100000.pwbackup", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     Snapshot before = Store();
     backup->CallbackRestore();
-    EXPECT_EQ(Result(), "This file is damaged or is not a backup.\n\nNothing was changed.");
+    EXPECT_EQ(Result(), "This file is damaged or is not a backup.\nNothing was changed.");
     EXPECT_EQ(Store(), before);
     EXPECT_EQ(Singleton::instance->GetLanguage(), 0);
 }
@@ -112,7 +112,7 @@ TEST_F(BackupWindowTest, AFailedWriteIsToldAsAFailure) {
     std::filesystem::create_directories(gallery / "Pomwick");
     std::ofstream(gallery / "Pomwick" / "Backups") << "a file where the folder should be";
     backup->CallbackBackup();
-    EXPECT_EQ(Result(), "The backup could not be saved.\n\nPlease try again.");
+    EXPECT_EQ(Result(), "The backup could not be saved.\nPlease try again.");
     backup->CallbackRestore();
     EXPECT_EQ(Result().rfind("No backup was found in the folder:", 0), 0u) << Result();
 }

@@ -508,12 +508,12 @@ def record(d):
 
 
 def surprise(d):
-    """A gift box with a bow, sparkles flying out: a whole new outfit at one tap."""
-    return (rect(16, 50, 68, 42, 6, fill=BASE["Pink"], **K)
-            + rect(10, 36, 80, 18, 5, fill=LIGHT["Pink"], **K)
-            + rect(44, 36, 12, 56, 2, fill=BASE["Yellow"], **K3)
-            + path("M50 36 Q30 14 22 26 Q18 36 50 36 Q82 36 78 26 Q70 14 50 36 Z", fill=BASE["Yellow"], **K3)
-            + _sparkle(14, 16, 9, WHITE) + _sparkle(86, 12, 7, BASE["Sky"]) + _sparkle(92, 34, 5, WHITE))
+    """A magic wand with a star, sparkles flying off it: a whole new outfit at one tap."""
+    return (path("M14 90 L58 46", fill="none", stroke=INK, stroke_width=13, stroke_linecap="round")
+            + path("M14 90 L58 46", fill="none", stroke=BASE["Lavender"], stroke_width=7, stroke_linecap="round")
+            + path("M20 84 L30 74", fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round")
+            + _star(66, 36, 26, BASE["Yellow"]) + ellipse(60, 28, 6, 4, fill=WHITE, opacity=0.8)
+            + _sparkle(22, 22, 10, BASE["Pink"]) + _sparkle(90, 76, 8, BASE["Sky"]) + _sparkle(40, 52, 5, WHITE))
 
 
 def heart(d):
