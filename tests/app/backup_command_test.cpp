@@ -127,7 +127,9 @@ TEST_F(BackupTest, RestoreFillsOnlyFreeSlotsAndKeepsTheEditedOne) {
     EXPECT_EQ(r->iScenes, 1);
     EXPECT_TRUE(r->bSettings);
     for (const auto& [key, value] : before)
-        if (key != "Language" && value != pw::PrefValue(std::string("empty"))) EXPECT_EQ(s.get(key), value) << key << " was written over";
+        if (key != "Language" && value != pw::PrefValue(std::string("empty"))) {
+            EXPECT_EQ(s.get(key), value) << key << " was written over";
+        }
     EXPECT_EQ(s.getString(AvatarSlotKey(2), ""), Avatar(3));   // 0 and 1 used: 2
     EXPECT_EQ(s.getString(AvatarSlotKey(3), ""), Avatar(4));   // "empty" counts as free; 9 is kept
     EXPECT_FALSE(s.has(AvatarSlotKey(9)));
@@ -193,8 +195,12 @@ std::vector<std::uint8_t> Handmade(std::uint16_t version, std::uint32_t count, c
 }
 
 std::vector<std::uint8_t> IntEntry(std::string_view key, std::uint32_t v, std::uint8_t type = 0) {
-    std::vector<std::uint8_t> e = {type, std::uint8_t(key.size()), 0};
-    e.insert(e.end(), key.begin(), key.end());
+    std::vector<std::uint8_t> e;
+    e.reserve(3 + key.size() + 4);
+    e.push_back(type);
+    e.push_back(std::uint8_t(key.size()));
+    e.push_back(0);
+    for (char c : key) e.push_back(std::uint8_t(c));
     for (int i = 0; i < 4; ++i) e.push_back(std::uint8_t(v >> (8 * i)));
     return e;
 }

@@ -51,7 +51,9 @@ TEST_F(EditorTest, EverySurpriseOutfitIsOneTheEditorsRulesAccept) {
     // Every part comes now and then, the extras not every time.
     for (int c = 0; c < kWearableCategoryCount; ++c) {
         EXPECT_GT(worn[std::size_t(c)], 0) << CategoryLetter(c) << " never worn";
-        if (CanRemove(c)) EXPECT_LT(worn[std::size_t(c)], kDraws) << CategoryLetter(c) << " always worn";
+        if (CanRemove(c)) {
+            EXPECT_LT(worn[std::size_t(c)], kDraws) << CategoryLetter(c) << " always worn";
+        }
     }
     EXPECT_GT(mirrored[C::Bag], 0);
     EXPECT_EQ(mirrored[C::Eye], 0);
