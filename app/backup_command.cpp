@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "app/data_dir_option.h"
 #include "capture/backup_file.h"
 #include "capture/backup_set.h"
 #include "platform/base/safe_file.h"
@@ -32,12 +33,8 @@ int runBackupCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--data-dir") {
-            if (i + 1 >= args.size()) return usage(err, "--data-dir needs a folder");
-            dataDir = args[++i];
-        } else if (a.starts_with("--data-dir=")) {
-            dataDir = a.substr(11);
-            if (dataDir.empty()) return usage(err, "--data-dir needs a folder");
+        if (DataDirOption d = ReadDataDirOption(args, i, dataDir); d != DataDirOption::NotThis) {
+            if (d == DataDirOption::Missing) return usage(err, "--data-dir needs a folder");
         } else if (a == "--help" || a == "-h") {
             out << kUsage;
             return kOk;
