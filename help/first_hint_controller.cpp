@@ -65,8 +65,11 @@ void FirstHintController::start() {
     if (m_moves.empty() && !sMoves.empty()) pw::logError("first hint: cannot read the moves \"" + sMoves + "\"");
     bActive = !sFlag.empty() && !m_moves.empty() && GO_Hand && prefs().getInt(sFlag, 1) != 0;
     if (GO_Hand) GO_Hand->setActive(false);
+    if (GO_HintItem) GO_HintItem->setActive(false);
     if (!bActive) return;
-    if (pw::Picture* p = GO_Hand->picture()) p->raycastTarget = false;   // never in the way of a tap
+    // Never in the way of a tap.
+    for (const pw::NodeRef& n : {GO_Hand, GO_HintItem})
+        if (n && n->picture()) n->picture()->raycastTarget = false;
     startRoutine(RunHand());
 }
 
@@ -92,6 +95,7 @@ void FirstHintController::Finish() {
     bActive = false;
     stopAllRoutines();
     if (GO_Hand) GO_Hand->setActive(false);
+    if (GO_HintItem) GO_HintItem->setActive(false);
     // Kept at once: the store is not flushed again before a kill.
     if (pw::Status s = prefs().writeNow({{sFlag, pw::PrefValue(0)}}); !s) pw::logError("first hint: " + s.error());
 }
@@ -111,40 +115,49 @@ pw::Vec2 FirstHintController::Target(const std::string& where) const {
     return {0, 0};
 }
 
-void FirstHintController::Place(pw::Vec2 tip, float press) {
+void FirstHintController::Place(pw::Vec2 tip, float press, float carried) {
     pw::Node* hand = GO_Hand.get();
     if (!hand) return;
     float s = 1 - (1 - kPressedScale) * press;
     hand->setLocalPosition({tip.x - fTipX * s, tip.y - fTipY * s, 0});
     hand->setLocalScale({s, s, 1});
+    // The item a drag carries hangs under the fingertip; 0 is not held (hidden).
+    if (pw::Node* item = GO_HintItem.get()) {
+        item->setActive(carried > 0);
+        item->setLocalPosition({tip.x, tip.y, 0});
+        item->setLocalScale({carried, carried, 1});
+    }
 }
 
 pw::Routine FirstHintController::RunHand() {
     for (;;) {
         if (GO_Hand) GO_Hand->setActive(false);
+        if (GO_HintItem) GO_HintItem->setActive(false);
         co_await pw::WaitUntil{[this] { return !WindowShown(); }};
         co_await pw::WaitSeconds{0.6f};
         if (!GO_Hand) co_return;
         pw::Vec2 at = Target(m_moves.front().sFrom);
         at.y -= 160;   // comes in from below the first place
-        Place(at, 0);
+        Place(at, 0, 0);
         GO_Hand->setActive(true);
         bool interrupted = false;
         for (std::size_t i = 0; i < m_moves.size() && !interrupted; ++i) {
             const Move& m = m_moves[i];
             // Each phase is driven frame by frame on game time: from, to, seconds, pressed from, to.
+            // A drag picks the item up as it presses and drops it into the target as it lets go.
             struct Phase {
                 pw::Vec2 from, to;
-                float seconds, pressFrom, pressTo;
+                float seconds, pressFrom, pressTo, carryFrom = 0, carryTo = 0;
             };
             pw::Vec2 a = Target(m.sFrom);
-            std::vector<Phase> phases = {{at, a, kMoveSeconds, 0, 0}, {a, a, kPressSeconds, 0, 1}};
+            float carry = m.bDrag ? 1.f : 0.f;
+            std::vector<Phase> phases = {{at, a, kMoveSeconds, 0, 0}, {a, a, kPressSeconds, 0, 1, carry, carry}};
             pw::Vec2 end = a;
             if (m.bDrag) {
                 end = Target(m.sTo);
-                phases.push_back({a, end, kDragSeconds, 1, 1});
+                phases.push_back({a, end, kDragSeconds, 1, 1, 1, 1});
             }
-            phases.push_back({end, end, kPressSeconds, 1, 0});
+            phases.push_back({end, end, kPressSeconds, 1, 0, carry, 0});
             phases.push_back({end, end, kRestSeconds, 0, 0});
             for (const Phase& ph : phases) {
                 float t = 0;
@@ -152,7 +165,7 @@ pw::Routine FirstHintController::RunHand() {
                     if (!GO_Hand || WindowShown()) { interrupted = true; break; }
                     float k = Smooth(t / ph.seconds);
                     Place({ph.from.x + (ph.to.x - ph.from.x) * k, ph.from.y + (ph.to.y - ph.from.y) * k},
-                          ph.pressFrom + (ph.pressTo - ph.pressFrom) * k);
+                          ph.pressFrom + (ph.pressTo - ph.pressFrom) * k, ph.carryFrom + (ph.carryTo - ph.carryFrom) * k);
                     co_await pw::NextFrame{};
                     t += clock().now().gameDelta;
                 }
@@ -161,12 +174,14 @@ pw::Routine FirstHintController::RunHand() {
             at = end;
         }
         if (GO_Hand) GO_Hand->setActive(false);
+        if (GO_HintItem) GO_HintItem->setActive(false);
         if (!interrupted) co_await pw::WaitSeconds{kLoopRestSeconds};
     }
 }
 
 void FirstHintController::Bind(pw::Binder<FirstHintController>& b) {
     BIND_NODE(b, GO_Hand);
+    BIND_OPTIONAL_NODE(b, GO_HintItem);
     BIND_VALUE(b, sFlag);
     BIND_VALUE(b, sMoves);
     BIND_VALUE(b, fTipX);

@@ -9,7 +9,8 @@
 // Layout values: `sFlag`, the store key (1 or missing: show the hint); `sMoves`, the moves as
 // "tap TARGET; drag TARGET TARGET; ..." where TARGET is a node's name (its centre) or "X,Y" in
 // screen units. The node this controller is on must have a child "GO_Hand" (the hand picture,
-// its fingertip `V_Tip` from its centre) and sit at the screen's centre, unscaled.
+// its fingertip (`fTipX`, `fTipY`) from its centre) and sit at the screen's centre, unscaled; a
+// child "GO_HintItem", if there, is the item a drag carries.
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 class FirstHintController final : public pw::Controller {
 public:
     pw::NodeRef GO_Hand;
+    pw::NodeRef GO_HintItem;   // optional: the item a drag carries (drawn under the hand)
     std::string sFlag;
     std::string sMoves;
     float fTipX = -11, fTipY = 42;   // the fingertip, from the picture's centre
@@ -44,7 +46,7 @@ public:
 private:
     bool WindowShown() const;
     pw::Vec2 Target(const std::string& where) const;
-    void Place(pw::Vec2 tip, float press);
+    void Place(pw::Vec2 tip, float press, float carried);
     void Finish();
     pw::Routine RunHand();
 
