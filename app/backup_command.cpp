@@ -6,8 +6,9 @@
 #include <span>
 
 #include "app/data_dir_option.h"
-#include "capture/backup_file.h"
-#include "capture/backup_set.h"
+#include "avatar/avatar_backup_slots.h"
+#include "storage/backup_file.h"
+#include "storage/backup_set.h"
 #include "platform/base/safe_file.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/data_dir_lock.h"
@@ -88,7 +89,7 @@ int runBackupCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
 
     if (exporting) {
-        entries = CollectBackup(*store);
+        entries = CollectBackup(*store, AvatarBackupSlots());
         std::vector<std::uint8_t> bytes = WriteBackupFile(entries);
         if (pw::Status s = pw::replaceFile(path, bytes); !s) {
             err << "pomwick backup: " << s.error() << "\n";
@@ -98,7 +99,7 @@ int runBackupCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kOk;
     }
 
-    auto restored = RestoreBackup(*store, entries);
+    auto restored = RestoreBackup(*store, entries, AvatarBackupSlots());
     if (!restored) {
         err << "pomwick backup: " << restored.error() << "; nothing was changed\n";
         return kFailed;

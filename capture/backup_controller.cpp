@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "capture/backup_controller.h"
 
-#include "capture/backup_file.h"
+#include "avatar/avatar_backup_slots.h"
 #include "core/message_table.h"
 #include "core/setting_controller.h"
 #include "core/singleton.h"
@@ -16,6 +16,7 @@
 #include "platform/screen/screen_manager.h"
 #include "platform/screen/services.h"
 #include "platform/services/gallery.h"
+#include "storage/backup_file.h"
 #include "storage/s_save_load_controller.h"
 
 namespace {
@@ -79,7 +80,7 @@ void BackupController::OnClickRestore() {
 
 void BackupController::CallbackBackup() {
     pw::Gallery* gallery = services().gallery;
-    std::vector<BackupEntry> entries = CollectBackup(prefs());
+    std::vector<BackupEntry> entries = CollectBackup(prefs(), AvatarBackupSlots());
     std::vector<std::uint8_t> bytes = WriteBackupFile(entries);
     auto saved = gallery ? gallery->saveBytes(bytes, sFolder, pw::timestampName(device().now()), kBackupExtension, false)
                          : pw::Result<std::string>(pw::fail("no gallery"));
@@ -114,7 +115,7 @@ void BackupController::CallbackRestore() {
     RestoreOptions options;
     // The avatar editor saves into its own slot later: it stays free for that.
     if (screens().activeName() == "05.Avatar" && S_Singleton) options.keepAvatarSlots.insert(S_Singleton->GetAvatarEdit());
-    auto outcome = RestoreBackup(prefs(), *entries, options);
+    auto outcome = RestoreBackup(prefs(), *entries, AvatarBackupSlots(), options);
     if (!outcome) {
         pw::logWarning("restore: " + outcome.error());
         SC_Sounds->PlayWarning();

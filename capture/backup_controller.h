@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "capture/backup_set.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
+#include "storage/backup_set.h"
 
 class Singleton;
 class SoundsController;

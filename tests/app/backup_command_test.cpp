@@ -3,9 +3,10 @@
 // that are damaged, cut or built to hurt refused with the store untouched.
 #include "app/backup_command.h"
 #include "avatar/a_save_data.h"
+#include "avatar/avatar_backup_slots.h"
 #include "avatar/saved_avatars.h"
-#include "capture/backup_file.h"
-#include "capture/backup_set.h"
+#include "storage/backup_file.h"
+#include "storage/backup_set.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/pref_store.h"
 #include "storage/base64.h"
@@ -121,7 +122,7 @@ TEST_F(BackupTest, RestoreFillsOnlyFreeSlotsAndKeepsTheEditedOne) {
     Snapshot before = snapshot(s);
     RestoreOptions options;
     options.keepAvatarSlots = {9};
-    auto r = RestoreBackup(s, file, options);
+    auto r = RestoreBackup(s, file, AvatarBackupSlots(), options);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->iAvatars, 2);
     EXPECT_EQ(r->iScenes, 1);
@@ -152,7 +153,7 @@ TEST_F(BackupTest, RecordsTheirReaderRefusesAreCountedAndNotWritten) {
         {"MusicVolume", std::string("loud")},
         {"CurrentData", 3},                                       // not something a backup holds
     };
-    auto r = RestoreBackup(s, file);
+    auto r = RestoreBackup(s, file, AvatarBackupSlots());
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->iAvatars, 1);
     EXPECT_EQ(r->iScenes, 1);
@@ -173,7 +174,7 @@ TEST_F(BackupTest, AFailedStoreWriteIsAFailureAndLeavesNothingPending) {
     fill(s);
     Snapshot before = snapshot(s);
     s.refuseWrites("disk full");
-    auto r = RestoreBackup(s, std::vector<BackupEntry>{{AvatarSlotKey(4), Avatar(2)}});
+    auto r = RestoreBackup(s, std::vector<BackupEntry>{{AvatarSlotKey(4), Avatar(2)}}, AvatarBackupSlots());
     EXPECT_FALSE(r);
     EXPECT_FALSE(s.hasPendingWrites());
     EXPECT_EQ(snapshot(s), before);

@@ -10,7 +10,7 @@
 
 #include "avatar/saved_avatars.h"
 #include "capture/backup_controller.h"
-#include "capture/backup_file.h"
+#include "storage/backup_file.h"
 #include "platform/prefs/pref_store.h"
 #include "tests/avatar/editor_fixture.h"
 #include "tests/support/gate_answer.h"

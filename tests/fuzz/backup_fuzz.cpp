@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "capture/backup_file.h"
+#include "storage/backup_file.h"
 
 namespace {
 

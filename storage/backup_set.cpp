@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "capture/backup_set.h"
+#include "storage/backup_set.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
 
-#include "avatar/a_save_data.h"
-#include "avatar/saved_avatars.h"
 #include "platform/base/parse_number.h"
 #include "platform/prefs/pref_store.h"
 #include "storage/base64.h"
@@ -25,7 +24,6 @@ constexpr Setting kSettings[] = {{"Language", pw::PrefType::Int, -1},
                                  {"MusicVolume", pw::PrefType::Float, 1},
                                  {"SoundVolume", pw::PrefType::Float, 1}};
 
-constexpr std::string_view kAvatarPrefix = "AvatarData";
 constexpr std::string_view kScenePrefix = "SceneData";
 constexpr std::string_view kTitlePrefix = "SceneTitle";
 constexpr std::string_view kImagePrefix = "SceneImage";
@@ -52,8 +50,8 @@ bool IsFree(pw::PrefStore& prefs, const std::string& key) {
 /// into an empty store puts everything back where it was; else the lowest free one.
 class SlotPlacer {
 public:
-    SlotPlacer(pw::PrefStore& prefs, int count, std::string (*key)(int), const std::set<int>& keep)
-        : m_prefs(prefs), m_count(count), m_key(key), m_keep(keep) {}
+    SlotPlacer(pw::PrefStore& prefs, int count, std::function<std::string(int)> key, const std::set<int>& keep)
+        : m_prefs(prefs), m_count(count), m_key(std::move(key)), m_keep(keep) {}
     int place(int wanted) {
         if (wanted >= 0 && wanted < m_count && free(wanted)) return wanted;
         // Slots are only ever filled here, so every slot below m_low stays used.
@@ -65,7 +63,7 @@ private:
     bool free(int n) { return !m_keep.contains(n) && IsFree(m_prefs, m_key(n)); }
     pw::PrefStore& m_prefs;
     int m_count;
-    std::string (*m_key)(int);
+    std::function<std::string(int)> m_key;
     const std::set<int>& m_keep;
     int m_low = 0;
 };
@@ -76,17 +74,19 @@ bool ThumbnailReadable(const std::string& text) {
     return bytes && bytes->size() > 3 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8;
 }
 
+std::string SlotKey(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+
 } // namespace
 
-std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs) {
+std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs, const BackupSlots& avatars) {
     std::vector<BackupEntry> out;
     for (const Setting& s : kSettings) {
         std::optional<pw::PrefValue> v = prefs.get(s.key);
         if (v && pw::prefTypeOf(*v) == s.type) out.push_back({s.key, *v});
         else if (s.fDefault >= 0) out.push_back({s.key, s.fDefault});   // a volume never moved is at its default
     }
-    for (int n = 0; n < kAvatarSlotCount; ++n) {
-        std::string key = AvatarSlotKey(n);
+    for (int n = 0; n < avatars.iCount; ++n) {
+        std::string key = SlotKey(avatars.sPrefix, n);
         if (IsFree(prefs, key)) continue;
         if (std::optional<pw::PrefValue> v = prefs.get(key); v && std::holds_alternative<std::string>(*v))
             out.push_back({key, std::move(*v)});
@@ -102,7 +102,7 @@ std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs) {
 }
 
 pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const BackupEntry> entries,
-                                         const RestoreOptions& options) {
+                                         const BackupSlots& avatars, const RestoreOptions& options) {
     // Anything the game had pending goes first, so a failure below puts back only what this wrote.
     if (pw::Status s = prefs.flush(); !s) return pw::fail(s.error());
     RestoreOutcome out;
@@ -116,11 +116,11 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
         const BackupEntry* title = nullptr;
         const BackupEntry* image = nullptr;
     };
-    std::vector<const BackupEntry*> avatars;
+    std::vector<const BackupEntry*> avatarEntries;
     std::map<int, Scene> scenes;   // by the slot number in the file, so they keep their order
     std::vector<const BackupEntry*> settings;
     for (const BackupEntry& e : entries) {
-        if (SlotOf(e.key, kAvatarPrefix, kAvatarSlotCount)) { avatars.push_back(&e); continue; }
+        if (SlotOf(e.key, avatars.sPrefix, avatars.iCount)) { avatarEntries.push_back(&e); continue; }
         if (auto n = SlotOf(e.key, kScenePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].data = &e; continue; }
         if (auto n = SlotOf(e.key, kTitlePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].title = &e; continue; }
         if (auto n = SlotOf(e.key, kImagePrefix, SceneSlots::iSaveDataMax)) { scenes[*n].image = &e; continue; }
@@ -140,16 +140,20 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
         written.push_back(key);
     };
 
-    SlotPlacer avatarSlots(prefs, kAvatarSlotCount, AvatarSlotKey, options.keepAvatarSlots);
-    for (const BackupEntry* e : avatars) {
+    auto avatarKey = [&avatars](int n) { return SlotKey(avatars.sPrefix, n); };
+    SlotPlacer avatarSlots(prefs, avatars.iCount, avatarKey, options.keepAvatarSlots);
+    for (const BackupEntry* e : avatarEntries) {
         const std::string* text = Text(*e);
         if (!text) { refuse(e->key, "not a text"); continue; }
         if (*text == SceneSlots::kEmpty) continue;
-        if (text->size() > kAvatarSlotTextLimit) { refuse(e->key, "too long"); continue; }
-        if (auto record = ASaveDataFromBase64(*text); !record) { refuse(e->key, record.error()); continue; }
-        int to = avatarSlots.place(*SlotOf(e->key, kAvatarPrefix, kAvatarSlotCount));
+        if (text->size() > avatars.iTextLimit) { refuse(e->key, "too long"); continue; }
+        if (pw::Status readable = avatars.check ? avatars.check(*text) : pw::Status(pw::fail("no reader")); !readable) {
+            refuse(e->key, readable.error());
+            continue;
+        }
+        int to = avatarSlots.place(*SlotOf(e->key, avatars.sPrefix, avatars.iCount));
         if (to < 0) { ++out.iNoRoom; continue; }
-        write(AvatarSlotKey(to), *text);
+        write(avatarKey(to), *text);
         out.avatarSlots.push_back(to);
         ++out.iAvatars;
     }

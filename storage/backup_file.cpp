@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "capture/backup_file.h"
+#include "storage/backup_file.h"
 
 #include <array>
 #include <cmath>

@@ -6,18 +6,29 @@
 // record is checked with the slot's own reader first, so a file that passed its checksum but holds
 // a broken record still adds only what the editors can open. The settings window and `pomwick backup` both use it.
 
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "capture/backup_file.h"
+#include "storage/backup_file.h"
 #include "platform/base/result.h"
 
 namespace pw { class PrefStore; }
 
+/// The avatar slots as the avatar editor keeps them; the caller gives them, with their own reader,
+/// since saved avatars are the avatar editor's records (see AvatarBackupSlots in avatar/).
+struct BackupSlots {
+    std::string_view sPrefix;                          // "AvatarData"
+    int iCount = 0;                                    // slots 0..iCount-1
+    std::size_t iTextLimit = 0;                        // longer texts are refused unread
+    std::function<pw::Status(std::string_view)> check; // the slot's reader: ok when it can be opened
+};
+
 /// The store's settings, avatars and scenes as backup entries (slot keys keep their numbers).
-std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs);
+std::vector<BackupEntry> CollectBackup(pw::PrefStore& prefs, const BackupSlots& avatars);
 
 struct RestoreOptions {
     /// Avatar slots left alone even when free (the slot the avatar editor is editing).
@@ -39,4 +50,4 @@ struct RestoreOutcome {
 /// when that is free, else to the lowest free slot. Fails, with the store as it was, when the
 /// flush fails; a refused record is counted in the outcome and never written.
 pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const BackupEntry> entries,
-                                         const RestoreOptions& options = {});
+                                         const BackupSlots& avatars, const RestoreOptions& options = {});
