@@ -125,7 +125,11 @@ void BackupController::CallbackRestore() {
     for (const std::string& why : outcome->unreadable) pw::logWarning("restore: not read: " + why);
     TakeRestored(*outcome);
     std::string text = Fill(Text("InfoRestoreDone"), {std::to_string(outcome->iAvatars), std::to_string(outcome->iScenes)});
-    if (outcome->iUnreadable > 0) text += "\n" + Fill(Text("InfoRestoreUnreadable"), {std::to_string(outcome->iUnreadable)});
+    if (outcome->iUnreadable > 0) {
+        int other = outcome->iUnreadable - outcome->iUnreadableAvatars - outcome->iUnreadableScenes;
+        text += "\n" + Fill(Text("InfoRestoreUnreadable"), {std::to_string(outcome->iUnreadableAvatars),
+                                                            std::to_string(outcome->iUnreadableScenes), std::to_string(other)});
+    }
     if (outcome->iNoRoom > 0) text += "\n" + Fill(Text("InfoRestoreNoRoom"), {std::to_string(outcome->iNoRoom)});
     SC_Sounds->PlayGame();
     ShowResult(text);

@@ -106,8 +106,11 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
     // Anything the game had pending goes first, so a failure below puts back only what this wrote.
     if (pw::Status s = prefs.flush(); !s) return pw::fail(s.error());
     RestoreOutcome out;
-    auto refuse = [&out](const std::string& key, const std::string& why) {
+    enum class Kind { Avatar, Scene, Other };
+    auto refuse = [&out](const std::string& key, const std::string& why, Kind kind = Kind::Other) {
         ++out.iUnreadable;
+        if (kind == Kind::Avatar) ++out.iUnreadableAvatars;
+        if (kind == Kind::Scene) ++out.iUnreadableScenes;
         out.unreadable.push_back(key + ": " + why);
     };
 
@@ -144,11 +147,11 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
     SlotPlacer avatarSlots(prefs, avatars.iCount, avatarKey, options.keepAvatarSlots);
     for (const BackupEntry* e : avatarEntries) {
         const std::string* text = Text(*e);
-        if (!text) { refuse(e->key, "not a text"); continue; }
+        if (!text) { refuse(e->key, "not a text", Kind::Avatar); continue; }
         if (*text == SceneSlots::kEmpty) continue;
-        if (text->size() > avatars.iTextLimit) { refuse(e->key, "too long"); continue; }
+        if (text->size() > avatars.iTextLimit) { refuse(e->key, "too long", Kind::Avatar); continue; }
         if (pw::Status readable = avatars.check ? avatars.check(*text) : pw::Status(pw::fail("no reader")); !readable) {
-            refuse(e->key, readable.error());
+            refuse(e->key, readable.error(), Kind::Avatar);
             continue;
         }
         int to = avatarSlots.place(*SlotOf(e->key, avatars.sPrefix, avatars.iCount));
@@ -164,10 +167,10 @@ pw::Result<RestoreOutcome> RestoreBackup(pw::PrefStore& prefs, std::span<const B
         std::string key = SceneDataKey(n);
         const std::string* text = scene.data ? Text(*scene.data) : nullptr;
         if (!scene.data) { refuse(scene.title ? scene.title->key : scene.image->key, "no scene beside it"); continue; }
-        if (!text) { refuse(key, "not a text"); continue; }
+        if (!text) { refuse(key, "not a text", Kind::Scene); continue; }
         if (*text == SceneSlots::kEmpty) continue;
-        if (text->size() > SceneSlots::kSceneTextLimit) { refuse(key, "too long"); continue; }
-        if (auto record = SSaveDataFromBase64(*text); !record) { refuse(key, record.error()); continue; }
+        if (text->size() > SceneSlots::kSceneTextLimit) { refuse(key, "too long", Kind::Scene); continue; }
+        if (auto record = SSaveDataFromBase64(*text); !record) { refuse(key, record.error(), Kind::Scene); continue; }
         int to = sceneSlots.place(n);
         if (to < 0) { ++out.iNoRoom; continue; }
         write(SceneDataKey(to), *text);

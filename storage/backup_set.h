@@ -41,6 +41,8 @@ struct RestoreOutcome {
     int iScenes = 0;             // scenes added
     bool bSettings = false;      // the settings were taken
     int iUnreadable = 0;         // records their reader refused, and entries of no known kind
+    int iUnreadableAvatars = 0;  // of those, avatars
+    int iUnreadableScenes = 0;   // and scenes (a scene that came without its picture or title is not one)
     int iNoRoom = 0;             // records left out because every slot was used
     std::vector<std::string> unreadable;   // "AvatarData4: ..." per refused record
     std::vector<int> avatarSlots, sceneSlots;   // the slots written, in the order written

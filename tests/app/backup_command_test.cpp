@@ -158,6 +158,8 @@ TEST_F(BackupTest, RecordsTheirReaderRefusesAreCountedAndNotWritten) {
     EXPECT_EQ(r->iAvatars, 1);
     EXPECT_EQ(r->iScenes, 1);
     EXPECT_EQ(r->iUnreadable, 6) << ::testing::PrintToString(r->unreadable);
+    EXPECT_EQ(r->iUnreadableAvatars, 2);
+    EXPECT_EQ(r->iUnreadableScenes, 1);
     EXPECT_FALSE(s.has(AvatarSlotKey(0)));
     EXPECT_FALSE(s.has(AvatarSlotKey(1)));
     EXPECT_EQ(s.getString(AvatarSlotKey(2), ""), Avatar(1));

@@ -92,6 +92,19 @@ TEST_F(BackupWindowTest, RestoreAddsIntoFreeSlotsButNeverTheOneBeingEdited) {
     EXPECT_EQ(engine->prefs().getString(AvatarSlotKey(3), ""), Avatar(1));
 }
 
+TEST_F(BackupWindowTest, RecordsThatCannotBeReadAreCountedInTheAnswer) {
+    OpenOn(0);
+    std::filesystem::create_directories(Folder());
+    auto bytes = WriteBackupFile(std::vector<BackupEntry>{
+        {AvatarSlotKey(4), Avatar(3)}, {AvatarSlotKey(5), std::string("bm90IGEgZ2lybA==")}, {"SceneData2", std::string("AAAA")},
+        {"CurrentData", 1}});
+    std::ofstream(Folder() / "20260601100000.pwbackup", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    backup->CallbackRestore();
+    EXPECT_EQ(Result(), "Restored: 1 avatars and 0 scenes came in.\nNot read, left out: 1 avatars, 1 scenes, 1 other parts.");
+    EXPECT_FALSE(engine->prefs().has(AvatarSlotKey(5)));
+    EXPECT_FALSE(engine->prefs().has("SceneData2"));
+}
+
 TEST_F(BackupWindowTest, ADamagedFileIsRefusedAndTheStoreStaysAsItWas) {
     OpenOn(0);
     engine->prefs().setString(AvatarSlotKey(5), Avatar(2));
