@@ -59,6 +59,7 @@ public:
         if (m_exposed) renderer.presentAgain();
         m_exposed = false;
         renderer.present();
+        m_window->showIcon();
     }
     void waitForEvents(double seconds) override {
         // A still screen: no frame until something happens, at most kLongestSleepMs apart.
