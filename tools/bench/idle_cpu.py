@@ -20,6 +20,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from measure_startup import start_xvfb  # noqa: E402  (an X server of our own)
 TICKS = os.sysconf("SC_CLK_TCK")
 
 # What each screen needs in the saved data, and how the game is asked to open it.
@@ -31,19 +33,6 @@ SCREENS = {
     "avatar": ([("Age", "string", "08"), ("AgeCheckYear", "string", "2026"), ("ATutorial", "int", "0")],
                ["--screen", "05.Avatar", "--avatar-slot", "0"]),
 }
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1400x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as f:
-        number = f.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number
 
 
 def cpu_seconds(pid):

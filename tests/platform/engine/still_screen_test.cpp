@@ -4,6 +4,7 @@
 // keeps the frames coming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -29,12 +30,12 @@ pw::Routine AtEveryFrameEnd(int* ends) {
 class StillScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(res.path() / "Layouts");
-        std::filesystem::create_directories(res.path() / "Ani");
-        for (int i = 0; i < 2; ++i) {
+        for (const char* dir : {"Layouts", "Ani"}) std::filesystem::create_directories(res.path() / dir);
+        // Two frames of grey, one lighter.
+        for (const auto& [name, grey] : {std::pair{"B0011_0", 100}, std::pair{"B0011_1", 200}}) {
             pw::Image img(4, 4);
-            for (std::size_t k = 0; k < img.rgba.size(); ++k) img.rgba[k] = std::uint8_t(100 + 100 * i);
-            ASSERT_TRUE(pw::savePngFile(img, res.path() / "Ani" / ("B0011_" + std::to_string(i) + ".png")).ok());
+            std::fill(img.rgba.begin(), img.rgba.end(), std::uint8_t(grey));
+            ASSERT_TRUE(pw::savePngFile(img, res.path() / "Ani" / (std::string(name) + ".png")).ok());
         }
         std::ofstream(res.path() / "Ani" / "Loop.anim.json")
             << R"({"fps": 2, "loop": true, "frames": ["Ani/B0011_0", "Ani/B0011_1"]})";
