@@ -3,13 +3,14 @@
 """What a still screen costs: the game's own CPU time (user + system, from /proc) while it shows
 a screen nobody touches, in a window on an Xvfb server of its own (or $DISPLAY), on two cores.
 
-    tools/bench/idle_cpu.py [--build DIR] [--seconds S] [--settle S] [--runs N] [SCREEN ...]
+    tools/bench/idle_cpu.py [--build DIR] [--game FILE] [--seconds S] [--settle S] [--runs N] [SCREEN ...]
 
 SCREEN is one of age (the age window at a first start), menu, scene, avatar (the editors with
 their tutorials seen); all four by default. Each run starts the game on a data folder of its
 own, waits --settle seconds (default 4) for the screen to come to rest, then counts --seconds
 (default 10) of CPU time. Prints per screen the share of one core, every run, with the load
-average at the start and the end.
+average at the start and the end. --game times another build of the game (an older one) on
+the resources of --build.
 """
 import argparse
 import os
@@ -50,7 +51,7 @@ def run_once(args, screen, env, work):
     data = os.path.join(work, screen)
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
-    game = os.path.join(args.build, "app", "pomwick")
+    game = args.game or os.path.join(args.build, "app", "pomwick")
     for key, kind, value in prefs:
         subprocess.run([game, "prefs", "--data-dir", data, "set", key, kind, value], env=env, check=True,
                        stdout=subprocess.DEVNULL)
@@ -77,6 +78,7 @@ def run_once(args, screen, env, work):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", default=os.path.join(ROOT, "build"))
+    p.add_argument("--game", help="the game's program (default: BUILD/app/pomwick)")
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--settle", type=float, default=4)
     p.add_argument("--runs", type=int, default=3)
