@@ -66,6 +66,9 @@ public:
     virtual void present(Renderer& renderer) = 0;
     /// After a frame in run(): waits out what is left of the frame's share of a second.
     virtual void pace() = 0;
+    /// After a frame in run() that showed nothing new, with nothing moving: sleeps until an
+    /// event comes or `seconds` have gone by. Backends with a fixed clock never sleep.
+    virtual void waitForEvents(double seconds) { (void)seconds; }
     /// Holds the screen saver off while on (an editor is open).
     virtual void keepScreenOn(bool on) = 0;
 

@@ -159,8 +159,13 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(DesktopWindowOptions 
     d->m_window.reset(SDL_CreateWindow("Pomwick", x, y, p.width, p.height, flags));
     if (!d->m_window) return fail("cannot open a window: ", SDL_GetError());
     SDL_SetWindowMinimumSize(d->sdl(), 180, 320);
-    setIcon(d->sdl(), o.iconFile);
     return d;
+}
+
+void DesktopWindow::showIcon() {
+    if (m_iconShown) return;
+    m_iconShown = true;
+    setIcon(sdl(), m_options.iconFile);
 }
 
 DesktopWindow::~DesktopWindow() {

@@ -81,6 +81,9 @@ public:
     static void holdScreenSaver(bool on);
     /// Writes the placement now (also done on every change and when the window goes).
     void remember();
+    /// Sets the icon from DesktopWindowOptions::iconFile, once: after the first frame is shown,
+    /// so decoding its picture does not hold that frame back.
+    void showIcon();
 
 private:
     explicit DesktopWindow(DesktopWindowOptions o) : m_options(std::move(o)) {}
@@ -90,6 +93,7 @@ private:
     SdlWindow m_window;
     WindowPlacement m_placement;
     std::uint64_t m_stateChangedAt = 0;   // SDL ticks of the last full-screen or maximised change
+    bool m_iconShown = false;
 };
 
 } // namespace pw

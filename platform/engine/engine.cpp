@@ -20,6 +20,14 @@ ColliderId toId(std::uint64_t v) { return {std::uint32_t(v & 0xffffffffu), std::
 std::uint64_t fromId(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
 
 constexpr std::size_t kGiveBackAfterBytes = 4u << 20;
+// Frames a screen must show nothing new before the loop sleeps: past the renderer's clean-up of
+// unused copies (every 60 frames) and the screen manager's memory given back, and long enough
+// that anything changing more often than every two seconds keeps the frames coming.
+constexpr int kStillFramesBeforeSleep = 120;
+// While an opener runs, its end is looked for this often.
+constexpr double kOpenerCheckSeconds = 0.25;
+// After a sleep the frame covers all of it, up to this.
+constexpr float kLongestSleptFrame = 3600;
 
 BackendOptions backendOptions(const EngineOptions& o) {
     return {o.width, o.height, o.sizeGiven, o.dpi, o.dataDir, o.resourceRoot / "UI" / "AppIcon.png"};
@@ -219,6 +227,7 @@ void Engine::resized(int width, int height) {
 }
 
 void Engine::advanceAnimations(const FrameTime& t) {
+    m_animating = false;
     auto walk = [&](Node* root) {
         if (!root) return;
         root->visit([&](Node& n) {
@@ -229,6 +238,8 @@ void Engine::advanceAnimations(const FrameTime& t) {
             int count = int(c.frames.size());
             int f = int(std::floor(a->time * c.fps));
             f = c.loop ? f % count : std::min(f, count - 1);
+            // A clip of one picture, or one that has ended, shows nothing new from here on.
+            if (count > 1 && (c.loop || f < count - 1)) m_animating = true;
             Picture& p = n.addPicture();
             if (p.sprite != c.frames[f]) p.setSprite(c.frames[f]);
         });
@@ -292,7 +303,11 @@ void Engine::syncPhysics() {
 void Engine::step() {
     Scope in(*this);
     m_backend->pollEvents(m_input, *this);
-    FrameTime t = m_clock.advance(m_backend->frameDelta());
+    // Input may change things after the frame is shown (a routine at the end of the frame):
+    // the frames after it count as not still.
+    const bool touched = !m_input.idle();
+    FrameTime t = m_clock.advance(m_backend->frameDelta(), m_slept ? kLongestSleptFrame : 0.1f);
+    m_slept = false;
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
     m_gate->update(t);
     m_device->reapOpeners();
@@ -314,6 +329,7 @@ void Engine::step() {
     m_focusRing->update(m_input, t);
     m_renderer->drawOver(m_focusRing->root());   // and the keyboard's focus, on the gate's digits too
     m_backend->present(*m_renderer);
+    m_stillFrames = m_renderer->presentedLastFrame() || touched ? 0 : m_stillFrames + 1;
     m_screenLog.frameDrawn(*m_screens, t.frame);
     m_routines.tick(t, RoutineRunner::Phase::EndOfFrame);
     m_screens->safePoint();
@@ -322,10 +338,29 @@ void Engine::step() {
     if (t.frame % 60 == 0 && m_renderer->collectGarbage() >= kGiveBackAfterBytes) releaseFreedMemory();
 }
 
+double Engine::quietSeconds() const {
+    if (m_stillFrames < kStillFramesBeforeSleep || m_animating || m_tweens.count() > 0 || !m_input.idle() ||
+        m_screens->busy() || m_gate->shown() || m_gifRecorder->recording() || m_gifRecorder->saving() ||
+        m_capture->grabber.waiting() || quitRequested())
+        return 0;
+    const float gameRate = m_clock.gameTimeHeld() || m_clock.suspended() ? 0.f : m_clock.timeScale();
+    double wait = m_routines.secondsToNextWake(gameRate);
+    if (m_device->openersRunning() > 0) wait = std::min(wait, kOpenerCheckSeconds);
+    return wait;
+}
+
 int Engine::run() {
     while (!quitRequested()) {
         step();
-        m_backend->pace();
+        // A still screen draws and shows nothing: the loop sleeps until input, a timer or the
+        // window system wakes it. A fixed clock (headless) never sleeps.
+        const double quiet = m_backend->fixedClock() ? 0 : quietSeconds();
+        if (quiet > 0) {
+            m_backend->waitForEvents(quiet);
+            m_slept = true;
+        } else {
+            m_backend->pace();
+        }
     }
     background();
     return 0;

@@ -79,8 +79,17 @@ public:
 
     /// Runs one frame. Headless frames advance game and real time by exactly 1/60 s.
     void step();
-    /// Runs frames until the game quits or the window is closed; returns the exit code.
+    /// Runs frames until the game quits or the window is closed; returns the exit code. While
+    /// nothing moves (see quietSeconds) a window's loop sleeps until input or the next timer.
     int run();
+    /// Waits out what is left of the frame's share of a second in a window (headless: nothing),
+    /// for a driver that runs frames itself, so that they come as a player's do.
+    void pace() { m_backend->pace(); }
+    /// How long the loop may sleep before the next frame, in real seconds: 0 while anything
+    /// moves or may change unseen (a tween, an animation, a press, a load, a routine that waits
+    /// for a frame or a condition, a recording, the gate, the frames after the last change),
+    /// else the time to the first routine's timer (infinity when none waits).
+    double quietSeconds() const;
     bool quitRequested() const;
     /// The application goes to the background: controllers save.
     void background();
@@ -157,6 +166,9 @@ private:
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     bool m_closed = false;
     bool m_hidden = false;
+    int m_stillFrames = 0;     // frames in a row that showed nothing new
+    bool m_animating = false;  // an animation changed or will change its picture
+    bool m_slept = false;      // the loop slept before this frame: its whole length counts
     ScreenLog m_screenLog;
 };
 

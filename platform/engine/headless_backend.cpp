@@ -29,7 +29,8 @@ public:
 
     void pollEvents(Input&, BackendEvents&) override {}
     float frameDelta() override { return kFrame; }
-    void present(Renderer&) override {}
+    // Into memory: the frame and what lies over it, where readPixels finds them.
+    void present(Renderer& renderer) override { renderer.present(); }
     void pace() override {}
     void keepScreenOn(bool) override {}
 

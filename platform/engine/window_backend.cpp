@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The window backend: SDL's events turned into the game's input (pointer in drawing pixels, one
 // finger at a time, keys, typed text), the frame's real duration, vsync'd presenting paced to
-// 60 frames per second, the sound device and the display's dots per inch.
+// 60 frames per second, sleeping for events while nothing moves, the sound device and the
+// display's dots per inch.
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +24,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr std::uint64_t kFrameMs = 16;
 constexpr std::uint64_t kHiddenFrameMs = 100;
 constexpr float kFallbackDpi = 160;
+constexpr int kLongestSleepMs = 60'000;
 
 class WindowBackend final : public EngineBackend {
 public:
@@ -50,7 +54,18 @@ public:
         m_lastTicks = now;
         return dt;
     }
-    void present(Renderer& renderer) override { renderer.present(); }
+    void present(Renderer& renderer) override {
+        // Uncovered or shown again, the window's picture is lost even if the game's is the same.
+        if (m_exposed) renderer.presentAgain();
+        m_exposed = false;
+        renderer.present();
+        m_window->showIcon();
+    }
+    void waitForEvents(double seconds) override {
+        // A still screen: no frame until something happens, at most kLongestSleepMs apart.
+        const double ms = std::clamp(seconds * 1000.0, 1.0, double(kLongestSleepMs));
+        SDL_WaitEventTimeout(nullptr, int(std::ceil(ms)));
+    }
     void pace() override {
         // Vsync paces most windows; otherwise hold the 60 frames per second target.
         // Hidden, nothing is seen or heard: a few frames a second keep events and saving going
@@ -77,6 +92,7 @@ private:
     std::uint64_t m_frameStart = 0;
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     bool m_hidden = false;             // minimised or hidden: the game is in the background
+    bool m_exposed = false;            // the window system asks for the picture again
 };
 
 void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
@@ -106,6 +122,9 @@ void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
 }
 
 void WindowBackend::windowEvent(Uint8 event, int data1, int data2, BackendEvents& engine) {
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_RESTORED ||
+        event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        m_exposed = true;
     switch (event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: engine.resized(data1, data2); break;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -64,7 +64,8 @@ ParentalGate::ParentalGate(Input& input, FrameClock& clock, Tweens& tweens, Reso
                            std::function<PrefStore*()> store)
     : m_input(input), m_clock(clock), m_tweens(tweens), m_resources(resources), m_random(random), m_store(std::move(store)),
       m_root(std::make_unique<Node>("ParentalGate")) {
-    build();
+    // Its nodes are built when it is first asked: most runs never show it, and its pictures'
+    // page need not be decoded before the game's first frame.
     m_root->setActive(false);
     loadState();
 }
@@ -166,6 +167,7 @@ void ParentalGate::build() {
 
 bool ParentalGate::ask(std::function<void()> pass, std::string why) {
     if (shown() || !pass) return false;
+    if (!m_window.get()) build();
     m_pass = std::move(pass);
     m_wrong = 0;
     m_current = m_texts ? m_texts() : GateTexts{};

@@ -58,6 +58,7 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
         for (Node* r : roots)
             if (r) drawTree(*r, cam, true, false);
         m_composed = true;
+        m_frameChanged = true;
         m_redrawAll = true;   // the kept frame no longer shows what the nodes are
         return;
     }
@@ -76,6 +77,7 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
     m_composed = !kept;
     const ChangedAreas changed = kept && !m_redrawAll ? changedAreas(target) : ChangedAreas{true, {target}};
     m_redrawAll = false;
+    m_frameChanged = changed.everything || !changed.areas.empty();
     redraw(changed.everything ? std::vector<PixelRect>{target} : changed.areas);
     std::swap(m_previous, m_current);
     if (!kept) m_redrawAll = true;

@@ -277,13 +277,33 @@ void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, c
 }
 
 void Renderer::drawOver(Node& root) {
-    if (m_drawPixels) compose();
-    drawTree(root, mainCamera(), true, m_drawPixels);
+    const Camera cam = mainCamera();
+    std::vector<DrawItem> items;
+    collect(root, cam, cam.viewport, items, true);
+    if (!m_drawPixels) return;
+    for (const DrawItem& it : items) drawItem(it, cam, m_over);
+    makePendingCopies();
 }
 
 void Renderer::present() {
+    const bool same = std::equal(m_over.begin(), m_over.end(), m_overShown.begin(), m_overShown.end(),
+                                 [](const DrawCommand& a, const DrawCommand& b) { return a.sameAs(b); });
+    m_presented = m_presentAgain || m_frameChanged || !same;
+    m_presentAgain = false;
+    if (!m_presented) {
+        // The target still holds the last frame shown, the trees over it included; reading
+        // pixels now reads that.
+        SDL_SetRenderTarget(m_renderer.get(), nullptr);
+        m_over.clear();
+        return;
+    }
     compose();
+    const PixelRect all{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
+    for (const DrawCommand& c : m_over) execute(c, all);
+    SDL_RenderSetClipRect(m_renderer.get(), nullptr);
     SDL_RenderPresent(m_renderer.get());
+    std::swap(m_over, m_overShown);
+    m_over.clear();
 }
 
 Image Renderer::readPixels() {

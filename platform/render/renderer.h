@@ -53,11 +53,18 @@ public:
     void drawFrame(const std::vector<Node*>& roots);
     /// Draws one more tree over the frame (it also takes presses). Not kept for the next frame.
     void drawOver(Node& root);
+    /// Shows the frame, unless it would show exactly what the last one showed: then the target
+    /// keeps its picture and nothing is copied or presented.
     void present();
+    /// The next present shows the frame even if nothing changed (the window system lost it).
+    void presentAgain() { m_presentAgain = true; }
+    /// Whether the last present() showed a frame (false: it was the same as the one before).
+    bool presentedLastFrame() const { return m_presented; }
     /// Off, frames only work out what takes presses and leave the pixels as they were; for long
     /// headless runs whose frames nobody looks at. Pictures rendered to an image are always drawn.
     void setDrawPixels(bool draw) { m_drawPixels = draw; }
-    /// The pixels drawn so far: before drawOver, the frame alone; after it, with what lies over it.
+    /// The pixels drawn so far: before present, the frame alone; after it, the frame shown, with
+    /// what lies over it.
     Image readPixels();
     /// Renders a tree (shown nodes only) seeing `worldRect` into a new width x height picture.
     /// With `only`, the pixels inside it come out as without it and those outside may be left
@@ -219,7 +226,13 @@ private:
     SdlTexture m_frameTarget;
     bool m_redrawAll = true;
     bool m_composed = false;       // the kept frame was copied to the window this frame
+    bool m_frameChanged = true;    // this frame drew the kept frame again somewhere
+    bool m_presentAgain = false;
+    bool m_presented = false;
     FrameRecord m_previous, m_current;
+    // What the trees drawn over the frame draw: run when the frame is shown, and compared with
+    // the last shown frame's to see whether anything changed.
+    std::vector<DrawCommand> m_over, m_overShown;
     long long m_redrawnPixels = 0;
 };
 

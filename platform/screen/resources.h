@@ -79,7 +79,7 @@ public:
     /// `leavingForGood`, the pictures held since the last sweep (the screen being left, which is
     /// not coming back) are dropped too instead of filling that budget.
     std::size_t unloadUnused(bool leavingForGood = false);
-    static constexpr std::size_t kKeptPictureBytes = 32u << 20;
+    static constexpr std::size_t kKeptPictureBytes = 16u << 20;
     std::size_t loadedCount() const { return m_pictures.size() + m_atlases.size() + m_animations.size(); }
 
 private:

@@ -81,6 +81,8 @@ public:
     /// Errors of the last load (layout faults); empty when it went well.
     const std::string& lastError() const { return m_lastError; }
     bool switchPending() const { return !m_pending.empty(); }
+    /// Work left for coming frames: a load under way, a switch, nodes to free, memory to give back.
+    bool busy() const { return !m_pending.empty() || !m_async.empty() || !m_toFree.empty() || m_releaseIn > 0; }
     const ScreenChange& lastChange() const { return m_change; }
 
     void nodeShown(Node& n) override;

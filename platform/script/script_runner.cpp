@@ -77,7 +77,12 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n && !m_engine.quitRequested(); ++i) m_engine.step();
+    // In a window, frames come as a player's do (60 a second), so a script's waits last as long
+    // on the wall clock as in the game; headless frames run back to back.
+    for (int i = 0; i < n && !m_engine.quitRequested(); ++i) {
+        m_engine.step();
+        m_engine.pace();
+    }
     if (m_engine.quitRequested()) m_quitByGame = true;
 }
 

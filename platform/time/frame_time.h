@@ -30,9 +30,11 @@ public:
     void setSuspended(bool on) { m_suspended = on; }
     bool suspended() const { return m_suspended; }
 
-    /// Advances both clocks; long gaps (a stalled device) are clamped to a tenth of a second.
-    FrameTime advance(float realDelta) {
-        if (realDelta > 0.1f) realDelta = 0.1f;
+    /// Advances both clocks; long gaps (a stalled device) are clamped to `longest` seconds, a
+    /// tenth of a second unless the loop slept on purpose while nothing moved (then the whole
+    /// sleep counts, so timers come due on time).
+    FrameTime advance(float realDelta, float longest = 0.1f) {
+        if (realDelta > longest) realDelta = longest;
         if (realDelta < 0) realDelta = 0;
         m_now.realDelta = realDelta;
         m_now.gameDelta = m_held || m_suspended ? 0 : realDelta * m_timeScale;

@@ -2,6 +2,7 @@
 #include "platform/time/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pw {
 
@@ -51,6 +52,23 @@ void RoutineRunner::cancel(const void* owner) {
 
 bool RoutineRunner::running(std::uint64_t id) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id && e.live(); });
+}
+
+double RoutineRunner::secondsToNextWake(float gameRate) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : m_entries) {
+        if (!e.live()) continue;
+        const auto& p = e.routine.handle().promise();
+        switch (p.wait) {
+        case Routine::Wait::GameSeconds:
+            if (gameRate > 0) soonest = std::min(soonest, std::max(0.0, double(p.remaining) / gameRate));
+            break;
+        case Routine::Wait::RealSeconds: soonest = std::min(soonest, std::max(0.0, double(p.remaining))); break;
+        case Routine::Wait::EndOfFrame: break;
+        default: return 0;
+        }
+    }
+    return soonest;
 }
 
 void RoutineRunner::tick(const FrameTime& t, Phase phase) {

@@ -85,6 +85,11 @@ public:
     /// Resumes every routine whose wait is over. Routines started during the pass wait for the next one.
     void tick(const FrameTime& t, Phase phase);
     std::size_t count() const { return m_entries.size(); }
+    /// Seconds of real time until a routine wants to run: 0 when one waits for the next frame
+    /// or a condition (checked every frame), infinity when none waits at all. One waiting for
+    /// the end of a frame runs at the end of whichever frame comes and asks for none. Game-time
+    /// waits go at `gameRate` game seconds per real second; at 0 (game time stopped) never.
+    double secondsToNextWake(float gameRate) const;
 
 private:
     struct Entry {

@@ -161,6 +161,23 @@ TEST_F(GateScreenTest, ATapOnAButtonBelowPressesNothing) {
     EXPECT_TRUE(e->device().openedAddresses().empty());
 }
 
+TEST_F(GateScreenTest, ItsNodesAreBuiltWhenFirstAskedAndKeptForTheNextTime) {
+    // Most runs never show it: nothing of it (nor its pictures) is made before it is needed.
+    EXPECT_EQ(e->gate().root().childCount(), 0u);
+    menu->OnClickPrivacy();
+    ASSERT_TRUE(e->gate().shown());
+    const std::size_t built = e->gate().root().childCount();
+    ASSERT_GT(built, 0u);
+    pw::Node* field = e->gate().root().find("IF_GateAnswer");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(e->input().focusedField(), field);
+    e->gate().cancel();
+    menu->OnClickPrivacy();
+    ASSERT_TRUE(e->gate().shown());
+    EXPECT_EQ(e->gate().root().childCount(), built) << "asked again, it is not built twice";
+    EXPECT_EQ(e->gate().root().find("IF_GateAnswer"), field);
+}
+
 TEST_F(GateScreenTest, TheDigitPadAnswersAndWrongAnswersAskANewQuestion) {
     menu->OnClickPrivacy();
     std::string first = e->gate().answer();

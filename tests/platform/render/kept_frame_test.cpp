@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/render/renderer.h"
 
@@ -94,6 +95,50 @@ TEST(KeptFrameTest, PartlyRedrawnFramesEqualWholeOnes) {
         pw::Image whole = DrawnWhole(s);
         EXPECT_TRUE(partly.rgba == whole.rgba) << c.what;
     }
+}
+
+TEST(KeptFrameTest, AFrameThatShowsNothingNewIsNotPresentedAndKeepsItsPixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<pw::SpriteRef> sprites = {Sprite(Texture(921, 64, 48, 10)), Sprite(Texture(922, 40, 40, 90))};
+    Scene s(sprites);
+    // A tree drawn over the frame, as the share notice or the parental gate is.
+    pw::Node over("Over");
+    pw::Node* notice = over.addChild(std::make_unique<pw::Node>("Notice"));
+    notice->addPicture().setSprite(sprites[1]);
+    auto made = pw::Renderer::headless(360, 640);
+    ASSERT_TRUE(made);
+    pw::Renderer& r = **made;
+    auto frame = [&] {
+        r.drawFrame({&s.root});
+        r.drawOver(over);
+        r.present();
+    };
+    frame();
+    ASSERT_TRUE(r.presentedLastFrame());
+    const pw::Image shown = r.readPixels();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a sticker moved", [&] { s.stickers[5]->setLocalPosition({20, 30, 0}); }},
+        {"the tree over the frame changed", [&] { notice->setLocalPosition({0, 100, 0}); }},
+        {"the tree over the frame hidden", [&] { notice->setActive(false); }},
+        {"the window system lost the picture", [&] { r.presentAgain(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        frame();
+        EXPECT_EQ(r.presentedLastFrame(), std::string_view(c.what) != "nothing");
+        const pw::Image now = r.readPixels();
+        frame();
+        EXPECT_FALSE(r.presentedLastFrame()) << "the same frame again";
+        EXPECT_TRUE(r.readPixels().rgba == now.rgba) << "the target still holds the frame shown, with what lies over it";
+    }
+    EXPECT_FALSE(r.readPixels().rgba == shown.rgba);
 }
 
 TEST(KeptFrameTest, PicturesRenderedOffScreenEqualTheFrame) {
