@@ -156,16 +156,15 @@ void SInfoController::OnClickAvatarEdit() {
 }
 
 void SInfoController::CallbackShowOff() {
-    // 1. Also after messages that did not pause.
+    // Game time goes on again, also after a message that did not stop it.
     clock().setTimeScale(1);
-    // 2.
     S_Singleton->bShowInfoPopup = false;
     bClosing = false;
-    // 3. Hiding takes the accepted action; it runs once the window is hidden for good.
+    // Hiding takes the accepted action; it runs once the window is hidden for good.
     bRunAfterHide = true;
     node()->setActive(false);
     bRunAfterHide = false;
-    // 4.
+    // The banner comes back, unless the save/load window (which keeps it hidden) is still open.
     if (SC_Controller && !SC_Controller->IsSaveLoadOpen()) SC_Controller->ShowBanner();
     // An action that fails shows its message in this window: opened anew, after the hide, it
     // stays shown with its flag set (shown from inside the hide it was hidden again at once).

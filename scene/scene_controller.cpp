@@ -50,14 +50,12 @@ void SceneController::awake() {
 }
 
 void SceneController::start() {
-    // 1. The display stays awake while the editor is open; half a centimetre of movement starts a
-    //    drag. The engine routes one pointer only, so a second touch is never used.
+    // The display stays awake while the editor is open; half a centimetre of movement starts a
+    // drag. The engine routes one pointer only, so a second touch is never used.
     device().keepScreenOn(true);
     input().setDragThreshold(pw::Input::touchDragThreshold(device().dpi()));
-    // 2.
     S_Singleton = Singleton::instance;
     S_Singleton->PlayMusic();
-    // 3.
     for (const pw::NodeRef& n : {GO_TrashArea, GO_ButtonFullScreenCancel, GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps,
                         GO_WindowInfo, GO_SaveLoad})
         if (n) n->setActive(false);
@@ -65,31 +63,28 @@ void SceneController::start() {
     // The item grids are named by their category: "GO_Category1" .. "GO_Category5".
     GO_Category.clear();
     for (int c = 1; c <= SceneCategory::Background; ++c) GO_Category.emplace_back(node()->find("GO_Category" + std::to_string(c)));
-    // 4.
     if (auto lists = LoadSceneLists(resources())) SD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
     if (auto lists = LoadAvatarLists(resources())) AD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
     if (AD_Data.size() < std::size_t(kAvatarCategoryCount)) AD_Data.resize(kAvatarCategoryCount);
-    // 6.
     SetTab(SceneCategory::Avatar, true);
-    // 7. Outside this build's desktop development runs the gallery asks for its permission early.
+    // Outside this build's desktop development runs the gallery asks for its permission early.
     if (pw::Gallery* gallery = services().gallery) {
         bool granted = gallery->checkPermission(true) == pw::GalleryPermission::Granted;
         if (ShouldRequestGalleryPermission(S_Singleton->GetMarket(), S_Singleton->GetAndroidSDK(), granted))
             gallery->requestPermission(false);
     }
-    // 8.
     S_Singleton->ShowBannerAD();
     if (S_Singleton->GetShowAdFull() != 1) S_Singleton->StartCountAdFullTime();
-    // 9. First visit: the tutorial opens by itself, without pausing.
+    // First visit: the tutorial opens by itself, without pausing.
     if (S_Singleton->GetSTutorial()) {
         HideBanner();
         S_Singleton->SetSTutorial(false);
         S_Singleton->bShowTutorialPopup = true;
         if (GO_WindowTutorial) GO_WindowTutorial->setActive(true);
     }
-    // 10. The preview figures and every avatar slot.
+    // The preview figures and every avatar slot.
     pw::Resources* res = &resources();
     for (std::size_t k = 0; k < m_preview.size(); ++k) {
         Preview& p = m_preview[k];
@@ -98,10 +93,8 @@ void SceneController::start() {
         p.view.ReadLayout(*p.figure);
     }
     m_avatarSlots.Clear();   // slots are read when a page shows them
-    // 11.
     ShowPageControls(true);
     AvatarCategory();
-    // 12.
     if (pw::GifRecorder* gif = services().gifRecorder) {
         pw::GifRecordSettings s;
         s.autoAspect = true;
@@ -113,9 +106,9 @@ void SceneController::start() {
         s.quality = kGifQuality;
         gif->setRecordSettings(s);
     }
-    // 13.
+    // A full-screen advert that fell due on another screen appears on arrival.
     if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
-    // 14.
+    // From now on a message window hides the banner as it opens (the loading screen clears this).
     S_Singleton->SetInfoPopup(true);
 }
 

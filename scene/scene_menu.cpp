@@ -92,23 +92,16 @@ void SceneController::Exit() {
 }
 
 void SceneController::Init() {
-    // 1.
     InitMultiItems();
-    // 2.
     if (iCurrentCategory != SceneCategory::Avatar && iCurrentCategory <= int(GO_Category.size()))
         if (pw::Node* grid = GO_Category[std::size_t(iCurrentCategory - 1)].get()) grid->setActive(false);
     SetTab(iCurrentCategory, false);
-    // 3.
     ShowPageControls(true);
     AvatarCategory();
-    // 4.
     iCurrentCategory = SceneCategory::Avatar;
     SetTab(SceneCategory::Avatar, true);
-    // 5.
     ApplyBackground(0);
-    // 6.
     SetSprite(GO_ButtonDelete, SceneSprite::kDelete);
-    // 7.
     if (iMenuClothes == 0) Fold(false);
 }
 
@@ -178,17 +171,14 @@ void SceneController::OnClickDelete() {
 
 void SceneController::OnClickCategory(int c) {
     if (c < 0 || c >= SceneCategory::kTabCount) return;
-    // 1.
     SC_Sounds->PlayClick();
-    // 2. A second tap on the current tab scrolls its grid back to the start.
+    // A second tap on the current tab scrolls its grid back to the start.
     if (c == iCurrentCategory) {
         if (c != SceneCategory::Avatar)
             if (pw::Node* grid = GO_Category[std::size_t(c - 1)].get(); grid && grid->scrollView()) startRoutine(ScrollBack(grid->ref()));
         return;
     }
-    // 3.
     SetTab(iCurrentCategory, false);
-    // 4.
     if (c != SceneCategory::Avatar) {
         ShowPageControls(false);
         if (GO_Category_Avatar) GO_Category_Avatar->setActive(false);
@@ -199,20 +189,16 @@ void SceneController::OnClickCategory(int c) {
         ShowPageControls(true);
         AvatarCategory();
     }
-    // 5.
     iCurrentCategory = c;
     SetTab(c, true);
-    // 6.
     if (c != SceneCategory::Avatar)
         if (pw::Node* grid = GO_Category[std::size_t(c - 1)].get()) {
             grid->setActive(true);
             SR_Clothes = grid;
         }
-    // 7.
     SelectedItem();
-    // 8.
     SetSprite(GO_ButtonDelete, c == SceneCategory::Background ? SceneSprite::kDeleteBackground : SceneSprite::kDelete);
-    // 9.
+    // A full-screen advert that fell due while she played shows between two actions, as here.
     if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
 }
 

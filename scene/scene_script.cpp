@@ -41,7 +41,8 @@ double Differing(const pw::Image& a, const pw::Image& b) {
                 ++differ;
                 break;
             }
-    return double(differ) / double(a.rgba.size() / 4);
+    const std::size_t pixels = a.rgba.size() / 4;
+    return double(differ) / double(pixels);
 }
 
 } // namespace
@@ -64,7 +65,8 @@ void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
         if (!drawn) return drawn.error();
         double share = Differing(it->second, *drawn);
         if (share == 0) return {};
-        return "the background differs from " + a[2] + " in " + std::to_string(int(share * 1000 + 0.5) / 10) + "." +
-               std::to_string(int(share * 1000 + 0.5) % 10) + " % of its pixels";
+        const long tenths = std::lround(share * 1000);   // of a per cent
+        return "the background differs from " + a[2] + " in " + std::to_string(tenths / 10) + "." +
+               std::to_string(tenths % 10) + " % of its pixels";
     });
 }

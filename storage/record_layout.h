@@ -33,7 +33,8 @@ enum class AvatarPart : int {
 #undef PW_AVATAR_PART_ENUM
 };
 
-#define PW_AVATAR_COUNT_ONE(P) +1
+// Each member adds one to the sum it stands in, so the list cannot be in parentheses.
+#define PW_AVATAR_COUNT_ONE(P) +1   // NOLINT(bugprone-macro-parentheses)
 inline constexpr std::size_t kAvatarPartCount = 0 PW_AVATAR_PARTS(PW_AVATAR_COUNT_ONE);
 inline constexpr std::size_t kAvatarColorCount = 0 PW_AVATAR_COLORS(PW_AVATAR_COUNT_ONE);
 inline constexpr std::size_t kAvatarLayerSwitchCount = 0 PW_AVATAR_LAYERS(PW_AVATAR_COUNT_ONE);

@@ -34,7 +34,7 @@ public:
             root.visit([&](Node& n) {
                 if (found || n.pendingDestroy()) return;
                 for (auto& b : n.behaviours())
-                    if (typeid(*b) == type) { found = b.get(); return; }
+                    if (const Behaviour& behaviour = *b; typeid(behaviour) == type) { found = b.get(); return; }
             });
         };
         search(m_subtree);
