@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
+#include "core/editor_menu.h"
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
 #include "platform/node/node_ref.h"
@@ -56,7 +57,7 @@ public:
     void OnClickTutorial();
     void OnClickMoreApps();
     void OnClickExit();
-    bool GetMenu() const { return bMenu; }
+    bool GetMenu() const { return m_menu.IsOpen(); }
     // Tools (buttons).
     void OnClickToggleMenu();
     void CallbackToggleMenu();
@@ -268,7 +269,7 @@ private:
     std::vector<pw::NodeRef> Img_Category;   // the six tabs, index = category
     std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
     pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
-    bool bMenu = false;
+    EditorMenu m_menu;   // the menu, the windows it opens and the banner, as both editors have them
     int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
     bool bFullScreen = false;              // the full-screen view is on
     bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
@@ -313,8 +314,7 @@ private:
     void SetSprite(const pw::NodeRef& n, const std::string& sprite);
     void SetTab(int c, bool bSelected);
     void ShowPageControls(bool bShow);
-    void ShowMenu(bool bShow);
-    void OpenWindow(const pw::NodeRef& window, bool* flag);
+    void ShowMenu(bool bShow) { m_menu.Show(bShow); }
     void ShowPage(const AvatarStrip::Page& page);
     void Fold(bool bDown);
     pw::Routine EndToggle();
