@@ -6,6 +6,7 @@
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
 #include "core/build_settings.h"
+#include "core/market.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/base/log.h"
@@ -41,7 +42,7 @@ constexpr int kGifQuality = 15;
 bool SceneController::ShouldRequestGalleryPermission(int iMarket, int iAndroidSDK, bool bGranted) {
     if (bGranted) return false;
     // An Android SDK level of 0 means the game is not on Android (the desktop build).
-    return iMarket == 2 || (iAndroidSDK > 0 && iAndroidSDK <= 32);
+    return MarketOf(iMarket) == Market::AppStore || (iAndroidSDK > 0 && iAndroidSDK <= 32);
 }
 
 void SceneController::awake() {

@@ -226,8 +226,9 @@ private:
     pw::NodeRef GO_SpeechBubble;
     pw::NodeRef GO_Font;
     DragDropController* DD = nullptr;
-    int iMaxAvatarCount = 5;
-    int iMaxItemCount = 150;
+    // The limits are the stored record's array lengths (5 avatars, 150 objects of each kind).
+    int iMaxAvatarCount = kSSaveDataAvatarLength;
+    int iMaxItemCount = kSSaveDataObjectLength;
     int iCurrentCategory = SceneCategory::Avatar;
     std::vector<SceneData> SD_Data;
     bool bMirrorToggle = false;
@@ -270,7 +271,7 @@ private:
     std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
     pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
     EditorMenu m_menu;   // the menu, the windows it opens and the banner, as both editors have them
-    int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
+    int iMenuClothes = MenuFold::Unfolded;
     bool bFullScreen = false;              // the full-screen view is on
     bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
     std::function<void()> CancelFullScreen;   // set by the view: Back runs it while nothing is taken

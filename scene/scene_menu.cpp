@@ -76,15 +76,15 @@ void SceneController::Init() {
     // 6.
     SetSprite(GO_ButtonDelete, SceneSprite::kDelete);
     // 7.
-    if (iMenuClothes == 0) Fold(false);
+    if (iMenuClothes == MenuFold::Folded) Fold(false);
 }
 
 // ---- Tools ----------------------------------------------------------------------------------
 
 void SceneController::OnClickToggleMenu() {
-    if (iMenuClothes != 1 && iMenuClothes != 0) return;   // a move is under way
+    if (iMenuClothes != MenuFold::Unfolded && iMenuClothes != MenuFold::Folded) return;   // a move is under way
     SC_Sounds->PlayClick();
-    Fold(iMenuClothes == 1);
+    Fold(iMenuClothes == MenuFold::Unfolded);
 }
 
 void SceneController::MoveLayers(float fY, std::function<void()> done) {
@@ -102,7 +102,7 @@ void SceneController::MoveLayers(float fY, std::function<void()> done) {
 }
 
 void SceneController::Fold(bool bDown) {
-    iMenuClothes = bDown ? 2 : 3;
+    iMenuClothes = bDown ? MenuFold::Folding : MenuFold::Unfolding;
     MoveLayers(bDown ? kLayersFoldedY : kLayersUnfoldedY, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
@@ -119,11 +119,11 @@ void SceneController::CallbackToggleMenu() { startRoutine(EndToggle()); }
 
 pw::Routine SceneController::EndToggle() {
     co_await pw::WaitSeconds{kFoldEndWait};
-    if (iMenuClothes == 3) {
-        iMenuClothes = 1;
+    if (iMenuClothes == MenuFold::Unfolding) {
+        iMenuClothes = MenuFold::Unfolded;
         SetSprite(GO_ButtonToggle, SceneSprite::kToggleUnfolded);
-    } else if (iMenuClothes == 2) {
-        iMenuClothes = 0;
+    } else if (iMenuClothes == MenuFold::Folding) {
+        iMenuClothes = MenuFold::Folded;
         SetSprite(GO_ButtonToggle, SceneSprite::kToggleFolded);
     }
 }
