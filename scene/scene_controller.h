@@ -4,9 +4,9 @@
 // one record per placed object (scene/scene_record.h) in one list per scene category, turns grid
 // presses and strip taps into placed objects, applies the background, runs the begin and end of
 // a press on a placed object, writes its scene into a stored record and rebuilds it from one, and
-// frames
-// the screen: category tabs, the avatar strip, the folding item menu, the tool buttons, the menu
-// with its windows, the banner and the Back key.
+// frames the screen: category tabs, the avatar strip, the folding item menu, the tool buttons,
+// the menu with its windows, the banner and the Back key. Its state is its own: other
+// controllers call the operations below, by the names the game's design gives them.
 
 #include <array>
 #include <functional>
