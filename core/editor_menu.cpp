@@ -28,7 +28,8 @@ void EditorMenu::OnClickMenu() {
     }
     HideBanner();
     // Written each time it opens, so a language chosen in the settings shows at once.
-    const int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
+    Singleton* state = Singleton::Of(m_owner->services());
+    const int lang = state ? state->GetLanguage() : 0;
     const MessageTable& table = MessageTable::Shared(m_owner->resources());
     for (auto& [node, id] : m_nodes.labels)
         if (node && node->label()) node->label()->setText(table.Get(id, lang));
@@ -43,11 +44,13 @@ void EditorMenu::OpenWindow(const pw::NodeRef& window, bool* flag) {
 }
 
 void EditorMenu::ShowBanner() {
-    if (Singleton::instance) Singleton::instance->ShowBannerAD();
+    if (!m_owner) return;
+    if (Singleton* state = Singleton::Of(m_owner->services())) state->ShowBannerAD();
     if (m_nodes.banner) m_nodes.banner->setActive(true);
 }
 
 void EditorMenu::HideBanner() {
-    if (Singleton::instance) Singleton::instance->HideBannerAD();
+    if (!m_owner) return;
+    if (Singleton* state = Singleton::Of(m_owner->services())) state->HideBannerAD();
     if (m_nodes.banner) m_nodes.banner->setActive(false);
 }
