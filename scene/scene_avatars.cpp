@@ -43,6 +43,11 @@ void SceneController::ShowPage(const AvatarStrip::Page& page) {
     }
 }
 
+void SceneController::RefreshAvatarSlots() {
+    m_avatarSlots.Clear();
+    ShowPage(AvatarStrip::PageAt(iCurrentPage));
+}
+
 void SceneController::OnClickNextAvatar() {
     SC_Sounds->PlayClick();
     if (iCurrentPage + 1 >= AvatarStrip::iSavePageMax) return;

@@ -190,6 +190,9 @@ public:
     void OnClickBeforeAvatar();
     void CallbackSearchPage();
     void LoadSlot(int iPosition, int iSlotNumber);
+    /// The avatar slots were changed outside the editor (a restore): they are read again and the
+    /// strip shows its page anew.
+    void RefreshAvatarSlots();
     void OnClickAvatarSlot(int iPosition);
     void OnClickAvatarAdd(int iPosition);
     void OnClickAvatarEdit(int iPosition);
