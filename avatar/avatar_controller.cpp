@@ -37,6 +37,11 @@ std::string Number(float v) {
 
 void AvatarController::start() {
     S_Singleton = Singleton::instance;
+    m_menu.Setup(*this,
+                 {.panel = GO_MenuPanel, .subMenu = GO_SubMenu, .banner = GO_BannerAds,
+                  .labels = {{Txt_Init, "MenuReset"}, {Txt_Settings, "MenuSetting"}, {Txt_Tutorial, "MenuTutorial"},
+                             {Txt_MoreApps, "MenuMoreGames"}, {Txt_Exit, "MenuLeaveGame"}}},
+                 SC_Sounds);
     // The display stays awake while a child dresses; half a centimetre of movement starts a
     // drag. The engine routes one pointer only, so a second touch is never used.
     device().keepScreenOn(true);
@@ -80,7 +85,7 @@ void AvatarController::start() {
 
 void AvatarController::onFrame(const pw::FrameTime&) {
     // The windows handle Back themselves; here it only closes the menu.
-    if (bMenu && input().backPressed()) OnClickMenu();
+    if (input().backPressed()) m_menu.OnBackKey();
 }
 
 void AvatarController::teardown() {
@@ -95,29 +100,7 @@ void AvatarController::Sync() { m_view.Sync(*m_figure); }
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-void AvatarController::ShowMenu(bool bShow) {
-    bMenu = bShow;
-    GO_MenuPanel->setActive(bShow);
-    GO_SubMenu->setActive(bShow);
-}
-
-void AvatarController::OnClickMenu() {
-    SC_Sounds->PlayClick();
-    if (bMenu) {
-        ShowBanner();
-        ShowMenu(false);
-        return;
-    }
-    HideBanner();
-    int lang = S_Singleton->GetLanguage();
-    const MessageTable& table = MessageTable::Shared(resources());
-    Txt_Init->label()->setText(table.Get("MenuReset", lang));
-    Txt_Settings->label()->setText(table.Get("MenuSetting", lang));
-    Txt_Tutorial->label()->setText(table.Get("MenuTutorial", lang));
-    Txt_MoreApps->label()->setText(table.Get("MenuMoreGames", lang));
-    Txt_Exit->label()->setText(table.Get("MenuLeaveGame", lang));
-    ShowMenu(true);
-}
+void AvatarController::OnClickMenu() { m_menu.OnClickMenu(); }
 
 // Each entry closes the menu without the banner: the window it opens shows it when it closes.
 void AvatarController::OnClickInit() {
@@ -125,21 +108,10 @@ void AvatarController::OnClickInit() {
     AI_Controller->Warning(0);
 }
 
-void AvatarController::OnClickSetting() {
-    ShowMenu(false);
-    PopupWindow::Open(*this, *GO_WindowSetting, SC_Sounds, &S_Singleton->bShowSettingPopup, false);
-}
-
-void AvatarController::OnClickTutorial() {
-    ShowMenu(false);
-    PopupWindow::Open(*this, *GO_WindowTutorial, SC_Sounds, &S_Singleton->bShowTutorialPopup, false);
-}
-
-void AvatarController::OnClickMoreApps() {
-    ShowMenu(false);
-    // Game time stops before the click, as the other editor's windows do.
-    PopupWindow::Open(*this, *GO_WindowMoreApps, SC_Sounds, &S_Singleton->bShowMoreAppsPopup, true);
-}
+// The windows stop game time as the scene editor's do: one rule for both editors.
+void AvatarController::OnClickSetting() { m_menu.OpenWindow(GO_WindowSetting, &S_Singleton->bShowSettingPopup); }
+void AvatarController::OnClickTutorial() { m_menu.OpenWindow(GO_WindowTutorial, &S_Singleton->bShowTutorialPopup); }
+void AvatarController::OnClickMoreApps() { m_menu.OpenWindow(GO_WindowMoreApps, &S_Singleton->bShowMoreAppsPopup); }
 
 void AvatarController::OnClickExit() {
     ShowMenu(false);
@@ -399,15 +371,8 @@ void AvatarController::Init() {
     SelectedItem();
 }
 
-void AvatarController::ShowBanner() {
-    S_Singleton->ShowBannerAD();
-    GO_BannerAds->setActive(true);
-}
-
-void AvatarController::HideBanner() {
-    S_Singleton->HideBannerAD();
-    GO_BannerAds->setActive(false);
-}
+void AvatarController::ShowBanner() { m_menu.ShowBanner(); }
+void AvatarController::HideBanner() { m_menu.HideBanner(); }
 
 void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_CONTROLLER(b, SC_Sounds);

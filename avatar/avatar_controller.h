@@ -14,6 +14,7 @@
 #include "avatar/surprise_outfit.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
+#include "core/editor_menu.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -41,7 +42,6 @@ public:
     std::vector<pw::NodeRef> Img_Category;         // the category tabs
     int iCurrentCategory = 0;
     bool bMirrorToggle = false;
-    bool bMenu = false;
     bool bColorToggle = false;
     int iColorTab = 0;                           // 0 skin, 1 hair, 2 eye
     pw::NodeRef GO_CategoryColorSkin;
@@ -124,6 +124,7 @@ public:
     pw::Status SaveData();
     void ShowBanner() override;
     void HideBanner();
+    bool GetMenu() const { return m_menu.IsOpen(); }
 
     const AvatarFigure& Figure() const { return *m_figure; }
     /// The tab row's scroll view (scripts bring a tab into view with it).
@@ -132,7 +133,7 @@ public:
     static void Bind(pw::Binder<AvatarController>& b);
 
 private:
-    void ShowMenu(bool bShow);
+    void ShowMenu(bool bShow) { m_menu.Show(bShow); }
     void SetTabSprite(int k, bool bOpen);
     void SetButtonSprite(const pw::NodeRef& button, const char* sprite);
     void SetToolButtons(int k);
@@ -148,6 +149,7 @@ private:
     std::unique_ptr<AvatarFigure> m_figure;
     AvatarFigureView m_view;
     AvatarLayer m_debugLayer = AvatarLayer::Eyebrow;
+    EditorMenu m_menu;   // the menu, the windows it opens and the banner, as both editors have them
 };
 
 void RegisterAvatarControllers(pw::ControllerRegistry& registry);

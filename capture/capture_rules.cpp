@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "core/build_settings.h"
+#include "core/market.h"
 #include "core/message_table.h"
 
 CaptureGate CaptureButtonGate(const CaptureEnv& env, const std::function<pw::GalleryPermission()>& checkPermission) {
     if (env.bInEditor) return CaptureGate::Nothing;
     // Google Play on Android 13 and later: adding media needs no permission.
-    if (env.iMarket == 0 && env.iAndroidSDK > 32) return CaptureGate::GoAhead;
+    if (MarketOf(env.iMarket) == Market::GooglePlay && env.iAndroidSDK > 32) return CaptureGate::GoAhead;
     if (checkPermission && checkPermission() == pw::GalleryPermission::Granted) return CaptureGate::GoAhead;
     return CaptureGate::Refuse;
 }
@@ -77,8 +78,9 @@ float MovieEncodingProgress(float fEncoded) {
 
 std::string ShareText(int iLanguage, int iMarket, const MessageTable& messages) {
     std::string link;
-    if (iMarket == 0) link = BuildSettings::ShareLinkPlay();
-    else if (iMarket == 1 || iMarket == 2) link = BuildSettings::ShareLinkAppStore(messages.StoreCountry(iLanguage));
-    std::string separator = iMarket >= 0 && iMarket <= 2 ? "\n" : "";
+    const Market market = MarketOf(iMarket);
+    if (market == Market::GooglePlay) link = BuildSettings::ShareLinkPlay();
+    else if (market == Market::OneStore || market == Market::AppStore) link = BuildSettings::ShareLinkAppStore(messages.StoreCountry(iLanguage));
+    std::string separator = market == Market::GooglePlay || market == Market::OneStore || market == Market::AppStore ? "\n" : "";
     return messages.Hashtag(iLanguage) + separator + link;
 }

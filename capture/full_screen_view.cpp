@@ -74,7 +74,7 @@ void FullScreenController::OnClickFullScreen() {
     SC_Sounds->PlayClick();
     sc.StartFullScreen();
     ShowCaptureButtons(true);
-    if (sc.GetMenuClothes() != 1) CallbackFullScreen();
+    if (sc.GetMenuClothes() != MenuFold::Unfolded) CallbackFullScreen();
     else MoveLayers(kLayerYFullScreen, true);
 }
 
@@ -91,7 +91,7 @@ void FullScreenController::OnClickFullScreenCancel() {
     SC_Sounds->PlayClick();
     ShowCaptureButtons(false);
     sc.EndFullScreen();
-    if (sc.GetMenuClothes() == 1) MoveLayers(SceneController::kLayersUnfoldedY, false);
+    if (sc.GetMenuClothes() == MenuFold::Unfolded) MoveLayers(SceneController::kLayersUnfoldedY, false);
     else CallbackFullScreenCancel();
 }
 

@@ -4,6 +4,7 @@
 #include "capture/full_screen_controller.h"
 #include "capture/capture_options.h"
 #include "core/core_options.h"
+#include "core/market.h"
 #include "platform/screen/game_context.h"
 #include "platform/screen/screen_manager.h"
 
@@ -24,7 +25,7 @@ FullScreenController* Capture(pw::ScreenManager& screens) {
 void PermissionCheck::awake() {
     // The App Store flavour has no Android plug-in; the desktop has no plug-ins at all.
     const auto& finder = pw::gameOptions<CaptureOptions>(services()).PluginFinder;
-    if (StoreFlavour(services()) == 2 || !finder) return;
+    if (MarketOf(StoreFlavour(services())) == Market::AppStore || !finder) return;
     PluginClass = finder(kClassName);
     if (PluginClass) AndroidCall = PluginClass->callStaticObject("instance");
 }

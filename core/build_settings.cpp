@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/build_settings.h"
 
+#include "core/market.h"
+
 namespace BuildSettings {
 namespace {
 // Placeholder pages on the maker's site; a release build puts the real store pages here.
@@ -12,18 +14,18 @@ std::string Page(const std::string& path) { return std::string(kSite) + path; }
 const AdUnits& AdUnitsFor(int market) {
     static const AdUnits kApple{"house-banner-apple", "house-interstitial-apple"};
     static const AdUnits kOthers{"house-banner", "house-interstitial"};
-    return market == 2 ? kApple : kOthers;
+    return MarketOf(market) == Market::AppStore ? kApple : kOthers;
 }
 
 std::string StorePage(int market) {
-    if (market == 0) return Page("/store/play/pomwick");
-    if (market == 2) return Page("/store/apple/pomwick");
+    if (MarketOf(market) == Market::GooglePlay) return Page("/store/play/pomwick");
+    if (MarketOf(market) == Market::AppStore) return Page("/store/apple/pomwick");
     return {};
 }
 
 std::string DeveloperPage(int market) {
-    if (market == 1) return Page("/store/one/search?q=maker");
-    if (market == 2) return Page("/store/apple/developer");
+    if (MarketOf(market) == Market::OneStore) return Page("/store/one/search?q=maker");
+    if (MarketOf(market) == Market::AppStore) return Page("/store/apple/developer");
     return Page("/store/play/developer");
 }
 
@@ -31,8 +33,8 @@ std::string PrivacyPolicy() { return Page("/privacy"); }
 
 std::string OtherGamePage(int n, int market) {
     if (n < 1 || n > kOtherGameCount) return {};
-    if (market == 0) return Page("/store/play/game" + std::to_string(n));
-    if (market == 2) return Page("/store/apple/game" + std::to_string(n));
+    if (MarketOf(market) == Market::GooglePlay) return Page("/store/play/game" + std::to_string(n));
+    if (MarketOf(market) == Market::AppStore) return Page("/store/apple/game" + std::to_string(n));
     return {};
 }
 

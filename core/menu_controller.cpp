@@ -2,6 +2,7 @@
 #include "core/menu_controller.h"
 
 #include "core/build_settings.h"
+#include "core/market.h"
 #include "core/message_table.h"
 #include "core/popup_window.h"
 #include "core/singleton.h"
@@ -22,7 +23,7 @@ void MenuController::start() {
     int lang = S_Singleton->GetLanguage();
     for (int i = 0; i < iTitleLanguageCount && i < int(GO_Title.size()); ++i) GO_Title[i]->setActive(i == lang);
     V_Position = {0, 200};
-    if (S_Singleton->GetMarket() != 0) {
+    if (MarketOf(S_Singleton->GetMarket()) != Market::GooglePlay) {
         GO_ButtonExit->setLocalPosition({-230, 200, GO_ButtonExit->localPosition().z});
         GO_ButtonReview->setLocalPosition({V_Position.x, V_Position.y, GO_ButtonReview->localPosition().z});
         GO_ButtonOtherGames->setActive(true);

@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "core/market.h"
 #include "core/singleton.h"
 
 const char* STutorialController::StorageText(int iMarket, int iAndroidSDK, bool bDesktop) {
     // The desktop and the browser keep pictures and GIFs in folders below the pictures folder
     // whatever the store flavour (an album exists only on a phone's gallery): say so.
     if (bDesktop) return "STutorial8Text2Folders";
-    if (iMarket == 2) return "STutorial8Text2Album";
+    if (MarketOf(iMarket) == Market::AppStore) return "STutorial8Text2Album";
     if (iAndroidSDK > 28) return "STutorial8Text2Pictures";
     return "STutorial8Text2Folders";
 }

@@ -43,6 +43,11 @@ void SceneController::ShowPage(const AvatarStrip::Page& page) {
     }
 }
 
+void SceneController::RefreshAvatarSlots() {
+    m_avatarSlots.Clear();
+    ShowPage(AvatarStrip::PageAt(iCurrentPage));
+}
+
 void SceneController::OnClickNextAvatar() {
     SC_Sounds->PlayClick();
     if (iCurrentPage + 1 >= AvatarStrip::iSavePageMax) return;
@@ -150,7 +155,7 @@ void SceneController::ChangeAvatarName() {
     for (std::size_t i = 0; i < list.size(); ++i) {
         pw::Node* n = list[i].get();
         if (!n) continue;
-        n->setName("Image_Avatar" + std::to_string(i));
+        n->setName(std::string(kSceneCategories[SceneCategory::Avatar].prefix) + std::to_string(i));
         pw::Vec3 p = n->localPosition();
         n->setLocalPosition({p.x, p.y, float(i)});
         n->visit([i](pw::Node& d) {

@@ -16,6 +16,11 @@ inline constexpr int kPlacedCount = 5;
 inline constexpr int kTabCount = 6;
 } // namespace SceneCategory
 
+/// Fold states of the item menu (iMenuClothes).
+namespace MenuFold {
+inline constexpr int Folded = 0, Unfolded = 1, Folding = 2, Unfolding = 3;
+} // namespace MenuFold
+
 struct SceneCategoryRow {
     int index;
     char letter;              // catalogue letter; 0 for avatars, which come from the avatar slots

@@ -6,6 +6,7 @@
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
 #include "core/build_settings.h"
+#include "core/market.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/base/log.h"
@@ -41,10 +42,15 @@ constexpr int kGifQuality = 15;
 bool SceneController::ShouldRequestGalleryPermission(int iMarket, int iAndroidSDK, bool bGranted) {
     if (bGranted) return false;
     // An Android SDK level of 0 means the game is not on Android (the desktop build).
-    return iMarket == 2 || (iAndroidSDK > 0 && iAndroidSDK <= 32);
+    return MarketOf(iMarket) == Market::AppStore || (iAndroidSDK > 0 && iAndroidSDK <= 32);
 }
 
 void SceneController::awake() {
+    m_menu.Setup(*this,
+                 {.panel = GO_MenuPanel, .subMenu = GO_SubMenu, .banner = GO_BannerAds,
+                  .labels = {{Txt_Init, "MenuReset"}, {Txt_SaveLoad, "MenuSaveLoad"}, {Txt_Settings, "MenuSetting"},
+                             {Txt_Tutorial, "MenuTutorial"}, {Txt_MoreApps, "MenuMoreGames"}, {Txt_Exit, "MenuLeaveGame"}}},
+                 SC_Sounds);
     // The message window reaches this editor only through what it needs of it.
     if (SI_Controller) SI_Controller->SC_Controller = this;
 }
@@ -114,7 +120,7 @@ void SceneController::start() {
 
 void SceneController::onFrame(const pw::FrameTime&) {
     // The windows close themselves on Back; here it closes the menu or leaves the full-screen view.
-    if (bMenu && input().backPressed()) OnClickMenu();
+    if (input().backPressed()) m_menu.OnBackKey();
     if (bFullScreen && !bTakingPicture && input().backPressed() && CancelFullScreen) CancelFullScreen();
     // The page field starts empty when it takes the finger, so a new number is typed, not added.
     bool focused = GO_InputField && input().focusedField() == GO_InputField;

@@ -4,9 +4,9 @@
 // one record per placed object (scene/scene_record.h) in one list per scene category, turns grid
 // presses and strip taps into placed objects, applies the background, runs the begin and end of
 // a press on a placed object, writes its scene into a stored record and rebuilds it from one, and
-// frames
-// the screen: category tabs, the avatar strip, the folding item menu, the tool buttons, the menu
-// with its windows, the banner and the Back key.
+// frames the screen: category tabs, the avatar strip, the folding item menu, the tool buttons,
+// the menu with its windows, the banner and the Back key. Its state is its own: other
+// controllers call the operations below, by the names the game's design gives them.
 
 #include <array>
 #include <functional>
@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
+#include "core/editor_menu.h"
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
 #include "platform/node/node_ref.h"
@@ -56,7 +57,7 @@ public:
     void OnClickTutorial();
     void OnClickMoreApps();
     void OnClickExit();
-    bool GetMenu() const { return bMenu; }
+    bool GetMenu() const { return m_menu.IsOpen(); }
     // Tools (buttons).
     void OnClickToggleMenu();
     void CallbackToggleMenu();
@@ -189,6 +190,9 @@ public:
     void OnClickBeforeAvatar();
     void CallbackSearchPage();
     void LoadSlot(int iPosition, int iSlotNumber);
+    /// The avatar slots were changed outside the editor (a restore): they are read again and the
+    /// strip shows its page anew.
+    void RefreshAvatarSlots();
     void OnClickAvatarSlot(int iPosition);
     void OnClickAvatarAdd(int iPosition);
     void OnClickAvatarEdit(int iPosition);
@@ -225,8 +229,9 @@ private:
     pw::NodeRef GO_SpeechBubble;
     pw::NodeRef GO_Font;
     DragDropController* DD = nullptr;
-    int iMaxAvatarCount = 5;
-    int iMaxItemCount = 150;
+    // The limits are the stored record's array lengths (5 avatars, 150 objects of each kind).
+    int iMaxAvatarCount = kSSaveDataAvatarLength;
+    int iMaxItemCount = kSSaveDataObjectLength;
     int iCurrentCategory = SceneCategory::Avatar;
     std::vector<SceneData> SD_Data;
     bool bMirrorToggle = false;
@@ -268,8 +273,8 @@ private:
     std::vector<pw::NodeRef> Img_Category;   // the six tabs, index = category
     std::vector<pw::NodeRef> GO_Category;    // the five item grids, index = category - 1
     pw::NodeRef SR_Clothes;        // scroll view of the grid last shown
-    bool bMenu = false;
-    int iMenuClothes = 1;                  // fold state: 1 unfolded, 2 folding, 0 folded, 3 unfolding
+    EditorMenu m_menu;   // the menu, the windows it opens and the banner, as both editors have them
+    int iMenuClothes = MenuFold::Unfolded;
     bool bFullScreen = false;              // the full-screen view is on
     bool bTakingPicture = false;           // a picture or movie is being taken in the full-screen view
     std::function<void()> CancelFullScreen;   // set by the view: Back runs it while nothing is taken
@@ -313,8 +318,7 @@ private:
     void SetSprite(const pw::NodeRef& n, const std::string& sprite);
     void SetTab(int c, bool bSelected);
     void ShowPageControls(bool bShow);
-    void ShowMenu(bool bShow);
-    void OpenWindow(const pw::NodeRef& window, bool* flag);
+    void ShowMenu(bool bShow) { m_menu.Show(bShow); }
     void ShowPage(const AvatarStrip::Page& page);
     void Fold(bool bDown);
     pw::Routine EndToggle();

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "catalogue/resource_paths.h"
-#include "core/message_table.h"
-#include "core/popup_window.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/input/widgets.h"
@@ -39,47 +37,16 @@ void SceneController::ShowPageControls(bool bShow) {
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-void SceneController::ShowMenu(bool bShow) {
-    bMenu = bShow;
-    if (GO_MenuPanel) GO_MenuPanel->setActive(bShow);
-    if (GO_SubMenu) GO_SubMenu->setActive(bShow);
-}
-
-void SceneController::OnClickMenu() {
-    SC_Sounds->PlayClick();
-    if (bMenu) {
-        ShowBanner();
-        ShowMenu(false);
-        return;
-    }
-    HideBanner();
-    int lang = S_Singleton->GetLanguage();
-    const MessageTable& table = MessageTable::Shared(resources());
-    std::pair<const pw::NodeRef&, const char*> labels[] = {
-        {Txt_Init, "MenuReset"},       {Txt_SaveLoad, "MenuSaveLoad"}, {Txt_Settings, "MenuSetting"},
-        {Txt_Tutorial, "MenuTutorial"}, {Txt_MoreApps, "MenuMoreGames"}, {Txt_Exit, "MenuLeaveGame"},
-    };
-    for (auto& [node, id] : labels)
-        if (node && node->label()) node->label()->setText(table.Get(id, lang));
-    ShowMenu(true);
-}
+void SceneController::OnClickMenu() { m_menu.OnClickMenu(); }
 
 void SceneController::OnClickInit() {
     ShowMenu(false);
     SI_Controller->Warning(0);
 }
 
-void SceneController::OpenWindow(const pw::NodeRef& window, bool* flag) {
-    // Game time stops first, then the click, as the windows of this editor open.
-    clock().setTimeScale(0);
-    ShowMenu(false);
-    if (window) PopupWindow::Open(*this, *window, SC_Sounds, flag, false);
-    else SC_Sounds->PlayClick();
-}
-
-void SceneController::OnClickSetting() { OpenWindow(GO_WindowSetting, &S_Singleton->bShowSettingPopup); }
-void SceneController::OnClickTutorial() { OpenWindow(GO_WindowTutorial, &S_Singleton->bShowTutorialPopup); }
-void SceneController::OnClickMoreApps() { OpenWindow(GO_WindowMoreApps, &S_Singleton->bShowMoreAppsPopup); }
+void SceneController::OnClickSetting() { m_menu.OpenWindow(GO_WindowSetting, &S_Singleton->bShowSettingPopup); }
+void SceneController::OnClickTutorial() { m_menu.OpenWindow(GO_WindowTutorial, &S_Singleton->bShowTutorialPopup); }
+void SceneController::OnClickMoreApps() { m_menu.OpenWindow(GO_WindowMoreApps, &S_Singleton->bShowMoreAppsPopup); }
 
 void SceneController::OnClickExit() {
     ShowMenu(false);
@@ -102,15 +69,15 @@ void SceneController::Init() {
     SetTab(SceneCategory::Avatar, true);
     ApplyBackground(0);
     SetSprite(GO_ButtonDelete, SceneSprite::kDelete);
-    if (iMenuClothes == 0) Fold(false);
+    if (iMenuClothes == MenuFold::Folded) Fold(false);
 }
 
 // ---- Tools ----------------------------------------------------------------------------------
 
 void SceneController::OnClickToggleMenu() {
-    if (iMenuClothes != 1 && iMenuClothes != 0) return;   // a move is under way
+    if (iMenuClothes != MenuFold::Unfolded && iMenuClothes != MenuFold::Folded) return;   // a move is under way
     SC_Sounds->PlayClick();
-    Fold(iMenuClothes == 1);
+    Fold(iMenuClothes == MenuFold::Unfolded);
 }
 
 void SceneController::MoveLayers(float fY, std::function<void()> done) {
@@ -128,7 +95,7 @@ void SceneController::MoveLayers(float fY, std::function<void()> done) {
 }
 
 void SceneController::Fold(bool bDown) {
-    iMenuClothes = bDown ? 2 : 3;
+    iMenuClothes = bDown ? MenuFold::Folding : MenuFold::Unfolding;
     MoveLayers(bDown ? kLayersFoldedY : kLayersUnfoldedY, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
@@ -145,11 +112,11 @@ void SceneController::CallbackToggleMenu() { startRoutine(EndToggle()); }
 
 pw::Routine SceneController::EndToggle() {
     co_await pw::WaitSeconds{kFoldEndWait};
-    if (iMenuClothes == 3) {
-        iMenuClothes = 1;
+    if (iMenuClothes == MenuFold::Unfolding) {
+        iMenuClothes = MenuFold::Unfolded;
         SetSprite(GO_ButtonToggle, SceneSprite::kToggleUnfolded);
-    } else if (iMenuClothes == 2) {
-        iMenuClothes = 0;
+    } else if (iMenuClothes == MenuFold::Folding) {
+        iMenuClothes = MenuFold::Folded;
         SetSprite(GO_ButtonToggle, SceneSprite::kToggleFolded);
     }
 }
@@ -220,15 +187,10 @@ pw::Routine SceneController::ScrollBack(pw::NodeRef view) {
 // ---- Banner and tool buttons -------------------------------------------------------------------
 
 void SceneController::ShowBanner() {
-    if (bFullScreen) return;
-    S_Singleton->ShowBannerAD();
-    if (GO_BannerAds) GO_BannerAds->setActive(true);
+    if (!bFullScreen) m_menu.ShowBanner();
 }
 
-void SceneController::HideBanner() {
-    S_Singleton->HideBannerAD();
-    if (GO_BannerAds) GO_BannerAds->setActive(false);
-}
+void SceneController::HideBanner() { m_menu.HideBanner(); }
 
 void SceneController::ShowButton(bool bFlag) {
     for (const pw::NodeRef& n : {GO_ButtonFullScreen, GO_ButtonDelete, GO_ButtonMenu, GO_ButtonToggle, GO_ButtonMirror})

@@ -17,7 +17,7 @@ void SceneController::OnClickSaveLoad() {
 }
 
 void SceneController::CapturePosition(int iFlag) {
-    if (iMenuClothes != 1) return;
+    if (iMenuClothes != MenuFold::Unfolded) return;
     float y = iFlag == 1 ? kLayersFoldedY : kLayersUnfoldedY;
     for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
         if (!layer) continue;

@@ -17,8 +17,8 @@
 #include "storage/nrbf_types.h"
 #include "storage/record_layout.h"
 
-/// Length of every per-avatar array (the scene editor's limit of avatars) and of every per-object
-/// array (its limit of objects of each kind).
+/// Length of every per-avatar array and of every per-object array: also the scene editor's limit
+/// of avatars and of objects of each kind, which are these constants (written nowhere else).
 inline constexpr int kSSaveDataAvatarLength = 5;
 inline constexpr int kSSaveDataObjectLength = 150;
 

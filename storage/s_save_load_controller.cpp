@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kMaxAvatars = kSSaveDataAvatarLength;
-constexpr int kMaxItems = kSSaveDataObjectLength;
 /// The tint of the plain picture shown for a thumbnail that cannot be decoded.
 constexpr pw::Color kPlaceholderTint{0.85f, 0.82f, 0.88f, 1};
 
@@ -96,8 +94,8 @@ void SSaveLoadController::start() {
                            " saved scenes kept as they are");
         host->SetEyeColorBugFix(true);
     }
-    SSD_Data.InitAvatars(kMaxAvatars);
-    SSD_Data.InitItems(kMaxItems);
+    SSD_Data.InitAvatars(kSSaveDataAvatarLength);
+    SSD_Data.InitItems(kSSaveDataObjectLength);
     for (const pw::NodeRef& title : IF_Title)
         if (title && title->inputField()) title->inputField()->maxLength = SceneSlots::kTitleMaxLength;
 }
@@ -203,9 +201,9 @@ pw::Result<SSaveData> SSaveLoadController::DecodeScene(const std::string& text) 
     auto record = SSaveDataFromBase64(text);
     if (!record) return record;
     const SSaveData& d = *record;
-    if (d.iCountAvatar > kMaxAvatars) return pw::fail("more than ", std::to_string(kMaxAvatars), " avatars");
+    if (d.iCountAvatar > kSSaveDataAvatarLength) return pw::fail("more than ", std::to_string(kSSaveDataAvatarLength), " avatars");
     for (const ObjectColumns& o : kObjects)
-        if (d.*o.count > kMaxItems) return pw::fail("more than ", std::to_string(kMaxItems), " objects of a kind");
+        if (d.*o.count > kSSaveDataObjectLength) return pw::fail("more than ", std::to_string(kSSaveDataObjectLength), " objects of a kind");
     return record;
 }
 

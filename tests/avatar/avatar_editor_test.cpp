@@ -158,15 +158,16 @@ TEST_F(EditorTest, MoreGamesPausesTheGameButSettingsAndTutorialDoNot) {
     Singleton& s = *Singleton::instance;
     AvatarController* ed = editor;
     const Case cases[] = {
-        {[ed] { ed->OnClickSetting(); }, editor->GO_WindowSetting, &s.bShowSettingPopup, 1},
-        {[ed] { ed->OnClickTutorial(); }, editor->GO_WindowTutorial, &s.bShowTutorialPopup, 1},
+        // Every window the menu opens stops game time, as in the scene editor.
+        {[ed] { ed->OnClickSetting(); }, editor->GO_WindowSetting, &s.bShowSettingPopup, 0},
+        {[ed] { ed->OnClickTutorial(); }, editor->GO_WindowTutorial, &s.bShowTutorialPopup, 0},
         {[ed] { ed->OnClickMoreApps(); }, editor->GO_WindowMoreApps, &s.bShowMoreAppsPopup, 0},
     };
     for (const Case& c : cases) {
         editor->OnClickMenu();
         EXPECT_FALSE(editor->GO_BannerAds->activeSelf());
         c.open();
-        EXPECT_FALSE(editor->bMenu);
+        EXPECT_FALSE(editor->GetMenu());
         EXPECT_FALSE(editor->GO_BannerAds->activeSelf()) << "the window shows the banner when it closes";
         EXPECT_TRUE(*c.flag);
         EXPECT_TRUE(c.window->activeSelf());

@@ -140,6 +140,20 @@ TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
     EXPECT_EQ(engine->prefs().getString("AvatarData2994", ""), "empty");
 }
 
+// Slots written while the editor stands (a restored backup) show once the strip is refreshed,
+// not only on the editor's next visit: the slots it read are forgotten.
+TEST_F(SceneAvatarTest, RefreshedSlotsShowWhatTheStoreHoldsNow) {
+    Reopen({});
+    ASSERT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg1")->activeSelf());
+    engine->prefs().setString("AvatarData1", ASaveDataToBase64(SavedGirl("I002")));
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg1")->activeSelf()) << "read once, as its page showed it";
+    scene->RefreshAvatarSlots();
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarImg1")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_EmptyImg1")->activeSelf());
+    scene->OnClickAvatarSlot(1);
+    EXPECT_EQ(scene->GetListAvatar().size(), 1u);
+}
+
 TEST_F(SceneAvatarTest, AnOversizedSlotIsDamagedAndKeptAsItIs) {
     // Longer than any avatar: shown damaged, refused, and left for the player to delete.
     const std::string huge(kAvatarSlotTextLimit + 1, 'A');
