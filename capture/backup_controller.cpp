@@ -16,6 +16,7 @@
 #include "platform/screen/screen_manager.h"
 #include "platform/screen/services.h"
 #include "platform/services/gallery.h"
+#include "scene/scene_controller.h"
 #include "storage/backup_file.h"
 #include "storage/s_save_load_controller.h"
 
@@ -153,6 +154,10 @@ void BackupController::TakeRestored(const RestoreOutcome& outcome) {
     // The save/load window read its slots when the editor opened: the new scenes are used slots now.
     pw::Node* root = node();
     while (root->parent()) root = root->parent();
+    // The scene editor's avatar strip read its slots as its pages showed them: the girls that came
+    // in are read again.
+    if (!outcome.avatarSlots.empty())
+        if (SceneController* scene = root->behaviourBelow<SceneController>()) scene->RefreshAvatarSlots();
     if (!outcome.sceneSlots.empty())
         if (SSaveLoadController* saveLoad = root->behaviourBelow<SSaveLoadController>())
             for (int n : outcome.sceneSlots)
