@@ -111,7 +111,7 @@ void CheckAvatarList(Checker& k, int category, const AvatarData& list, int count
             k.OptionalPicture(where, AvatarCompanionPath(letter, code, 'A'));
         }
         if (letter == 'F') k.Picture(where, AvatarCompanionPath('F', code, 'W'));
-        if (letter == 'L' && VariantMark(code) != 'O') k.Picture(where, AvatarCompanionPath('L', code, 'C'));
+        if (letter == 'L') k.Picture(where, AvatarCompanionPath('L', code, 'C'));
     }
     for (int b = 0; b < count; ++b) k.Picture(name + " button " + std::to_string(b), AvatarButtonPath(letter, b));
 }
