@@ -87,6 +87,30 @@ pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view text, std:
     return out;
 }
 
+pw::Result<StickerLanguages> ParseStickerLanguages(std::string_view text, std::string_view source) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return pw::fail(source, ": not valid JSON");
+    auto it = j.is_object() ? j.find("iLanguage") : j.end();
+    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no iLanguage array");
+    StickerLanguages out;
+    for (auto& v : *it) {
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 11)
+            return pw::fail(source, ": iLanguage holds something other than a language index 0 to 11");
+        out.iLanguage.push_back(int32_t(v.get<int64_t>()));
+    }
+    return out;
+}
+
+std::vector<int> ButtonOrderForLanguage(const StickerLanguages& table, int count, int language) {
+    std::vector<int> order;
+    auto of = [&](int i) { return std::size_t(i) < table.iLanguage.size() ? table.iLanguage[std::size_t(i)] : 0; };
+    for (int i = 0; i < count; ++i)
+        if (of(i) == language) order.push_back(i);
+    for (int i = 0; i < count; ++i)
+        if (of(i) != language) order.push_back(i);
+    return order;
+}
+
 pw::Result<AvatarData> LoadAvatarData(pw::Resources& res, std::string_view path) {
     auto text = res.text(path);
     if (!text) return pw::Error{text.error()};
@@ -103,6 +127,12 @@ pw::Result<CategoryItemCount> LoadCategoryItemCount(pw::Resources& res, std::str
     auto text = res.text(path);
     if (!text) return pw::Error{text.error()};
     return ParseCategoryItemCount(*text, path);
+}
+
+pw::Result<StickerLanguages> LoadStickerLanguages(pw::Resources& res) {
+    auto text = res.text(kStickerLanguagePath);
+    if (!text) return pw::Error{text.error()};
+    return ParseStickerLanguages(*text, kStickerLanguagePath);
 }
 
 pw::Result<std::vector<AvatarData>> LoadAvatarLists(pw::Resources& res) {

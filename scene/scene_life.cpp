@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalogue/resource_paths.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
@@ -13,6 +14,7 @@
 #include "scene/scene_controller.h"
 
 namespace {
+constexpr float kTapSlop = 16;   // units the finger may move and still tap
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 pw::Node* FindNamed(pw::Node& root, std::string_view a, std::string_view b) {
@@ -23,12 +25,12 @@ pw::Node* FindNamed(pw::Node& root, std::string_view a, std::string_view b) {
     return found;
 }
 
-// The pet's place in its list, from its picture's name (the code "C" + three digits + mark, or
-// an animation frame named after the code); 0 when it cannot be read.
+// The pet's place in its list, from the code its picture or animation is named after ("C" +
+// three digits + mark); 0 when it cannot be read.
 int PetEntryOf(pw::Node& n) {
-    const pw::Picture* p = n.picture();
-    if (!p) return 0;
-    const std::string& name = p->name();
+    std::string name;
+    if (const pw::AnimationPlayer* a = n.animation(); a && a->clip) name = std::string(PictureName(a->clip->path));
+    else if (const pw::Picture* p = n.picture()) name = p->name();
     if (name.size() < 4 || name[0] != 'C') return 0;
     int v = 0;
     for (int i = 1; i < 4; ++i) {
@@ -153,26 +155,26 @@ void SceneLifeController::Discover() {
 }
 
 void SceneLifeController::WatchTaps() {
-    // A tap is a press and a release with no drag between; the grab itself is the drag-and-drop
-    // controller's, this only watches which pet was pressed.
+    // A tap is a press and a release in about the same place; the grab itself is the
+    // drag-and-drop controller's, this only watches which pet was pressed.
     const pw::Input& in = input();
     if (in.pointerHeld() && !m_pressed) {
         m_pressed = true;
-        m_pressDragged = false;
         m_pressKey = 0;
-        pw::Vec2 at = in.pointerWorld();
+        m_pressAt = in.pointerWorld();
         if (services().physics) {
-            std::vector<std::uint64_t> hits = services().physics->queryPoint(at.x, at.y);
+            std::vector<std::uint64_t> hits = services().physics->queryPoint(m_pressAt.x, m_pressAt.y);
             if (!hits.empty()) m_pressKey = hits.back();
         }
     }
-    if (m_pressed && in.dragging()) m_pressDragged = true;
-    if (!in.pointerHeld() && m_pressed) {
-        m_pressed = false;
-        if (m_pressDragged || m_pressKey == 0) return;
-        for (Pet& p : m_pets)
-            if (p.node && p.node.key() == m_pressKey) React(p);
-    }
+    if (!m_pressed) return;
+    pw::Vec2 d = in.pointerWorld() - m_pressAt;
+    if (d.x * d.x + d.y * d.y > kTapSlop * kTapSlop) m_pressKey = 0;   // moved away: a drag
+    if (in.pointerHeld()) return;
+    m_pressed = false;
+    if (m_pressKey == 0) return;
+    for (Pet& p : m_pets)
+        if (p.node && p.node.key() == m_pressKey) React(p);
 }
 
 void SceneLifeController::React(Pet& pet) {

@@ -93,6 +93,6 @@ private:
     std::vector<Bubble> m_bubbles;
     bool m_seenFirstFrame = false;
     bool m_pressed = false;
-    bool m_pressDragged = false;
+    pw::Vec2 m_pressAt;
     std::uint64_t m_pressKey = 0;
 };
