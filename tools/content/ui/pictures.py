@@ -168,8 +168,8 @@ def _app_icon(d):
             + icons.sparkle_shape(420, 90, 30, BASE["Yellow"]) + icons.sparkle_shape(90, 420, 20, WHITE))
 
 
-def _promo(game):
-    return lambda d: games.banner(d, game, 640, 200)
+def _promo(game, lang=0):
+    return lambda d: games.banner(d, game, 640, 200, lang)
 
 
 def entries():
@@ -201,5 +201,9 @@ def entries():
     ]
     for i, game in enumerate(games.GAMES, 1):
         out.append(Entry(f"UI/Promo_{i}", 640, 200, f"promotion banner {i}: \"{game.title}\" (invented game)",
-                         "main menu (GO_TovarinAd" + str(i) + ")", _promo(game), "Promotion banners"))
+                         "main menu (GO_TovarinAd" + str(i) + "), house banner advert", _promo(game), "Promotion banners"))
+        # The same banner with its texts in each other language: "UI/Promo_<i>_<language index>".
+        for lang in sorted(games.LOCAL):
+            out.append(Entry(f"UI/Promo_{i}_{lang}", 640, 200, f"promotion banner {i} in language {lang}",
+                             "main menu, house banner advert", _promo(game, lang), "Promotion banners"))
     return out
