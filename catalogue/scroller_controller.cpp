@@ -8,7 +8,6 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/resource_paths.h"
 #include "platform/base/log.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/screen/binder_impl.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
@@ -76,7 +75,7 @@ void ScrollerController::Build() {
     if (iFlag == 0 && letter == 'E') {
         // Text stickers in the player's language come first; a table that cannot be read keeps the
         // list's own order.
-        int language = prefs().getInt("Language", 0);
+        int language = SC_Controller ? SC_Controller->GridLanguage() : 0;
         if (language < 0 || language > 11) language = 0;
         if (auto table = LoadStickerLanguages(resources())) {
             std::vector<int> order = ButtonOrderForLanguage(*table, count, language);

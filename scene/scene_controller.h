@@ -194,6 +194,7 @@ public:
     // Placement.
     void OnClickItem(int iClickedIndex) override;
     void OnClickBackground(int iClickedIndex) override;
+    int GridLanguage() const override;
     void ApplyBackground(int iClickedIndex);
     int GetBackgroundIndex() const { return iBackgroundIndex; }
     void SelectedItem();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/button_item_data.h"
+#include "catalogue/scroller_controller.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -94,6 +96,28 @@ TEST_F(SceneLifeTest, EverythingIsAtRestTheMomentGameTimeStops) {
     EXPECT_FLOAT_EQ(bubble->localScale().y, 1.f);
     EXPECT_EQ(rabbit->localPosition(), at);
     engine->clock().setTimeScale(1);
+}
+
+TEST_F(SceneLifeTest, TheStickerGridShowsThePlayersLanguageFirst) {
+    // Thai (10): its two stickers lead the grid, then the rest in list order; the press still
+    // names the entry, so the sticker placed is the one shown.
+    Singleton::instance->SetLanguage(10);
+    ASSERT_TRUE(pwtest::openScreen(*engine, "04.Scene"));
+    Frames(3);
+    scene = Find<SceneController>();
+    ASSERT_TRUE(scene);
+    scene->OnClickCategory(C::Font);
+    Frames(2);
+    ScrollerController* grid = nullptr;
+    engine->screens().root()->visit([&](pw::Node& n) {
+        if (auto* g = n.behaviour<ScrollerController>(); g && g->Letter() == 'E') grid = g;
+    });
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->L_BID.size(), 3u);
+    EXPECT_EQ(grid->L_BID[0]->iIndex, 37);
+    EXPECT_EQ(grid->L_BID[1]->iIndex, 38);
+    EXPECT_EQ(grid->L_BID[2]->iIndex, 0);
+    EXPECT_EQ(grid->PositionOf(37), 0);
 }
 
 } // namespace
