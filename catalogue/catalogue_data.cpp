@@ -73,32 +73,35 @@ pw::Result<SceneData> ParseSceneData(std::string_view text, std::string_view sou
     return SceneData{std::move(*entries)};
 }
 
-pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view text, std::string_view source) {
+namespace {
+// The int array under `key` of an object, each value within [low, high]; `what` names a value in
+// the message ("a count").
+pw::Result<std::vector<int32_t>> IntArray(std::string_view text, std::string_view source, const char* key,
+                                          int64_t low, int64_t high, const char* what) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) return pw::fail(source, ": not valid JSON");
-    auto it = j.is_object() ? j.find("iItemCount") : j.end();
-    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no iItemCount array");
-    CategoryItemCount out;
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no ", key, " array");
+    std::vector<int32_t> out;
     for (auto& v : *it) {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > INT32_MAX)
-            return pw::fail(source, ": iItemCount holds something other than a count");
-        out.iItemCount.push_back(int32_t(v.get<int64_t>()));
+        if (!v.is_number_integer() || v.get<int64_t>() < low || v.get<int64_t>() > high)
+            return pw::fail(source, ": ", key, " holds something other than ", what);
+        out.push_back(int32_t(v.get<int64_t>()));
     }
     return out;
 }
+} // namespace
+
+pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view text, std::string_view source) {
+    auto counts = IntArray(text, source, "iItemCount", 0, INT32_MAX, "a count");
+    if (!counts) return pw::Error{counts.error()};
+    return CategoryItemCount{std::move(*counts)};
+}
 
 pw::Result<StickerLanguages> ParseStickerLanguages(std::string_view text, std::string_view source) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return pw::fail(source, ": not valid JSON");
-    auto it = j.is_object() ? j.find("iLanguage") : j.end();
-    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no iLanguage array");
-    StickerLanguages out;
-    for (auto& v : *it) {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 11)
-            return pw::fail(source, ": iLanguage holds something other than a language index 0 to 11");
-        out.iLanguage.push_back(int32_t(v.get<int64_t>()));
-    }
-    return out;
+    auto languages = IntArray(text, source, "iLanguage", 0, 11, "a language index 0 to 11");
+    if (!languages) return pw::Error{languages.error()};
+    return StickerLanguages{std::move(*languages)};
 }
 
 std::vector<int> ButtonOrderForLanguage(const StickerLanguages& table, int count, int language) {

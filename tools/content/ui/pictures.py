@@ -122,7 +122,7 @@ def _menu_background(d):
              + scenery.emoji_at("house", 470, 930, 150)
              + scenery.emoji_at("balloon", 92, 850, 120, -8)
              + at(150, 780, 1.12, scenery.girl(d))
-             + scenery.emoji_at("cat-face", 400, 1060, 96)
+             + scenery.emoji_at("pet-cat", 405, 1050, 124)
              + scenery.emoji_at("teddy-bear", 520, 1075, 92))
     flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
                (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
