@@ -204,7 +204,9 @@ void SceneLifeController::onFrame(const pw::FrameTime& t) {
     for (std::size_t i = 0; i < m_girls.size(); ++i) {
         Girl& g = m_girls[i];
         g.age += t.gameDelta;
-        if (pw::Node* f = g.figure.get()) Apply(*f, g.figureDone, {{0, BreathOffset(g.age)}, {1, 1}});
+        // In half-unit steps: between them nothing moves, so a still scene stays still for the renderer.
+        const float rise = std::round(BreathOffset(g.age) * 2) / 2;
+        if (pw::Node* f = g.figure.get()) Apply(*f, g.figureDone, {{0, rise}, {1, 1}});
         if (pw::Node* e = g.eyes.get())
             Apply(*e, g.eyesDone, {{}, {1, EyesShut(g.age, int(i)) ? kEyesShut : 1.f}});
     }
