@@ -193,7 +193,7 @@ void SceneLifeController::React(Pet& pet) {
 void SceneLifeController::onFrame(const pw::FrameTime& t) {
     Discover();
     m_seenFirstFrame = true;
-    const bool capturing = (SC_Controller && SC_Controller->bTakingPicture) ||
+    const bool capturing = (SC_Controller && SC_Controller->GetTakingPicture()) ||
                            (services().frameGrabber && services().frameGrabber->waiting());
     if (t.gameDelta <= 0 || capturing) {
         RestAll();
