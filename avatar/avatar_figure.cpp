@@ -66,15 +66,10 @@ bool AvatarFigure::ApplyClothes(int c, int i, bool m) {
     WearCompanions(c, c == C::Eye ? DrawingName(L::EyeBase) : std::string_view(e.sCode));
     if (c == C::Pose) {
         std::string name(DrawingName(L::PoseBase));
-        if (VariantMark(name) == 'O') {
-            Layer(L::PoseBase).tint = pw::Color::white();
-            Layer(L::PoseLine).shown = false;
-        } else {
-            Layer(L::PoseLine).drawing = AvatarCompanionPath('L', name, 'C');
-            Layer(L::PoseLine).shown = true;
-            C_Skin = Palette(C::Skin, iColorSkinIndex);
-            Layer(L::PoseBase).tint = C_Skin;
-        }
+        Layer(L::PoseLine).drawing = AvatarCompanionPath('L', name, 'C');
+        Layer(L::PoseLine).shown = true;
+        C_Skin = Palette(C::Skin, iColorSkinIndex);
+        Layer(L::PoseBase).tint = C_Skin;
     }
     return true;
 }
@@ -100,12 +95,8 @@ bool AvatarFigure::LoadClothes(AvatarLayer base, int c, int i) {
     Layer(base).shown = true;
     WearCompanions(c, e.sCode);
     if (c == C::Pose) {
-        if (VariantMark(e.sCode) == 'O') {
-            Layer(L::PoseLine).shown = false;
-        } else {
-            Layer(L::PoseLine).drawing = AvatarCompanionPath('L', e.sCode, 'C');
-            Layer(L::PoseLine).shown = true;
-        }
+        Layer(L::PoseLine).drawing = AvatarCompanionPath('L', e.sCode, 'C');
+        Layer(L::PoseLine).shown = true;
     }
     return true;
 }
@@ -132,7 +123,7 @@ void AvatarFigure::ApplyColorSkin() {
     Layer(L::Face).tint = C_Skin;
     Layer(L::Body).tint = C_Skin;
     if (Layer(L::PoseBase).shown)
-        Layer(L::PoseBase).tint = VariantMark(DrawingName(L::PoseBase)) == 'H' ? C_Skin : pw::Color::white();
+        Layer(L::PoseBase).tint = PoseKeepsSkin(DrawingName(L::PoseBase)) ? C_Skin : pw::Color::white();
 }
 
 namespace {

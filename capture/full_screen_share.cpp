@@ -42,6 +42,8 @@ void FullScreenController::OnScreenshotTakenDelegate() {
     // In the language chosen now, which may have changed since the editor opened.
     kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
                          MessageTable::Text(resources(), "InfoShareFailed", lang)});
+    // The kit's cream card and plum ink, as on every window of the game.
+    kit->setNoticeLook({resources().picture("Atlas/UI:Panel"), pw::Color{0x6B / 255.f, 0x4A / 255.f, 0x7A / 255.f, 1}});
     kit->removeScreenshotHandler(iScreenshotHandler);
     iScreenshotHandler = 0;
     // Taken without them; from the next frame on they show again. The share has finished once

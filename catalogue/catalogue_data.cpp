@@ -73,18 +73,45 @@ pw::Result<SceneData> ParseSceneData(std::string_view text, std::string_view sou
     return SceneData{std::move(*entries)};
 }
 
-pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view text, std::string_view source) {
+namespace {
+// The int array under `key` of an object, each value within [low, high]; `what` names a value in
+// the message ("a count").
+pw::Result<std::vector<int32_t>> IntArray(std::string_view text, std::string_view source, const char* key,
+                                          int64_t low, int64_t high, const char* what) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) return pw::fail(source, ": not valid JSON");
-    auto it = j.is_object() ? j.find("iItemCount") : j.end();
-    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no iItemCount array");
-    CategoryItemCount out;
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (!j.is_object() || it == j.end() || !it->is_array()) return pw::fail(source, ": no ", key, " array");
+    std::vector<int32_t> out;
     for (auto& v : *it) {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > INT32_MAX)
-            return pw::fail(source, ": iItemCount holds something other than a count");
-        out.iItemCount.push_back(int32_t(v.get<int64_t>()));
+        if (!v.is_number_integer() || v.get<int64_t>() < low || v.get<int64_t>() > high)
+            return pw::fail(source, ": ", key, " holds something other than ", what);
+        out.push_back(int32_t(v.get<int64_t>()));
     }
     return out;
+}
+} // namespace
+
+pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view text, std::string_view source) {
+    auto counts = IntArray(text, source, "iItemCount", 0, INT32_MAX, "a count");
+    if (!counts) return pw::Error{counts.error()};
+    return CategoryItemCount{std::move(*counts)};
+}
+
+pw::Result<StickerLanguages> ParseStickerLanguages(std::string_view text, std::string_view source) {
+    auto languages = IntArray(text, source, "iLanguage", 0, 11, "a language index 0 to 11");
+    if (!languages) return pw::Error{languages.error()};
+    return StickerLanguages{std::move(*languages)};
+}
+
+std::vector<int> ButtonOrderForLanguage(const StickerLanguages& table, int count, int language) {
+    std::vector<int> order;
+    auto of = [&](int i) { return std::size_t(i) < table.iLanguage.size() ? table.iLanguage[std::size_t(i)] : 0; };
+    for (int i = 0; i < count; ++i)
+        if (of(i) == language) order.push_back(i);
+    for (int i = 0; i < count; ++i)
+        if (of(i) != language) order.push_back(i);
+    return order;
 }
 
 pw::Result<AvatarData> LoadAvatarData(pw::Resources& res, std::string_view path) {
@@ -103,6 +130,12 @@ pw::Result<CategoryItemCount> LoadCategoryItemCount(pw::Resources& res, std::str
     auto text = res.text(path);
     if (!text) return pw::Error{text.error()};
     return ParseCategoryItemCount(*text, path);
+}
+
+pw::Result<StickerLanguages> LoadStickerLanguages(pw::Resources& res) {
+    auto text = res.text(kStickerLanguagePath);
+    if (!text) return pw::Error{text.error()};
+    return ParseStickerLanguages(*text, kStickerLanguagePath);
 }
 
 pw::Result<std::vector<AvatarData>> LoadAvatarLists(pw::Resources& res) {

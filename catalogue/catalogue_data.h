@@ -41,6 +41,13 @@ struct CategoryItemCount {
     std::vector<int32_t> iItemCount;
 };
 
+/// The language (index of the message table, 0 English) of each text sticker of list E, in list
+/// order, from "Data/SceneFontLanguage"; the grid shows the player's own first.
+struct StickerLanguages {
+    std::vector<int32_t> iLanguage;
+};
+inline constexpr std::string_view kStickerLanguagePath = "Data/SceneFontLanguage";
+
 inline constexpr int kAvatarCategoryCount = 24;   // A..X
 inline constexpr int kSceneCategoryCount = 5;     // B..F
 inline constexpr int kWearableCategoryCount = 21; // A..U
@@ -48,11 +55,17 @@ inline constexpr int kWearableCategoryCount = 21; // A..U
 pw::Result<AvatarData> ParseAvatarData(std::string_view json, std::string_view source = "AvatarData");
 pw::Result<SceneData> ParseSceneData(std::string_view json, std::string_view source = "SceneData");
 pw::Result<CategoryItemCount> ParseCategoryItemCount(std::string_view json, std::string_view source = "CategoryItemCount");
+pw::Result<StickerLanguages> ParseStickerLanguages(std::string_view json, std::string_view source = "StickerLanguages");
 
 /// Loads one asset by resource path ("Data/AvatarB"); the error names the path and the fault.
 pw::Result<AvatarData> LoadAvatarData(pw::Resources& res, std::string_view path);
 pw::Result<SceneData> LoadSceneData(pw::Resources& res, std::string_view path);
 pw::Result<CategoryItemCount> LoadCategoryItemCount(pw::Resources& res, std::string_view path);
+pw::Result<StickerLanguages> LoadStickerLanguages(pw::Resources& res);
+
+/// The order of a grid's buttons as entry indices 0..count-1: the entries in `language` first,
+/// then the others, each group in list order. Entries the table does not reach count as English.
+std::vector<int> ButtonOrderForLanguage(const StickerLanguages& table, int count, int language);
 
 /// All 24 avatar lists (index = letter - 'A') or all 5 scene lists (index = letter - 'B').
 pw::Result<std::vector<AvatarData>> LoadAvatarLists(pw::Resources& res);

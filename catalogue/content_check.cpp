@@ -111,7 +111,7 @@ void CheckAvatarList(Checker& k, int category, const AvatarData& list, int count
             k.OptionalPicture(where, AvatarCompanionPath(letter, code, 'A'));
         }
         if (letter == 'F') k.Picture(where, AvatarCompanionPath('F', code, 'W'));
-        if (letter == 'L' && VariantMark(code) != 'O') k.Picture(where, AvatarCompanionPath('L', code, 'C'));
+        if (letter == 'L') k.Picture(where, AvatarCompanionPath('L', code, 'C'));
     }
     for (int b = 0; b < count; ++b) k.Picture(name + " button " + std::to_string(b), AvatarButtonPath(letter, b));
 }
@@ -188,6 +188,14 @@ ContentReport CheckContent(pw::Resources& res, PictureVerdicts* verdicts) {
         auto list = LoadSceneData(res, SceneDataPath(letter));
         if (!list) { k.Fault(list.error()); continue; }
         CheckSceneList(k, i, *list, count(sceneCounts, i));
+        if (letter == 'E') {
+            // Every sticker says its language, so the grid can put the player's own first.
+            auto languages = LoadStickerLanguages(res);
+            if (!languages) k.Fault(languages.error());
+            else if (languages->iLanguage.size() != list->Llist.size())
+                k.Fault(std::string(kStickerLanguagePath) + ": " + std::to_string(languages->iLanguage.size()) +
+                        " languages for " + std::to_string(list->Llist.size()) + " stickers");
+        }
         k.report.lines.push_back(std::string("scene ") + letter + " " + std::to_string(count(sceneCounts, i)));
         res.unloadUnused();
     }

@@ -9,4 +9,6 @@ public:
     virtual void OnClickItem(int iIndex) = 0;
     virtual void OnClickColorItem(int iIndex) { (void)iIndex; }
     virtual void OnClickBackground(int iIndex) { (void)iIndex; }
+    /// The player's language (index of the message table): the text sticker grid shows its own first.
+    virtual int GridLanguage() const { return 0; }
 };

@@ -65,6 +65,8 @@ ButtonEntries EntriesOfButton(char letter, bool avatarSide, int button) {
 char PantsList(std::string_view code) { return !code.empty() && code[0] == 'J' ? 'J' : 'K'; }
 int HatOrder(std::string_view code) { return VariantMark(code) == 'U' ? 37 : 2; }
 
+bool PoseKeepsSkin(std::string_view code) { return VariantMark(code) == 'H' || VariantMark(code) == 'O'; }
+
 bool ParseHtmlColor(std::string_view text, pw::Color& out) { return pw::parseHtmlColor(text, out); }
 
 pw::Color HtmlColorOr(std::string_view text, pw::Color fallback) {

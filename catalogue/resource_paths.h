@@ -52,6 +52,9 @@ ButtonEntries EntriesOfButton(char letter, bool avatarSide, int button);
 char PantsList(std::string_view code);
 /// Hat drawing order from its code: 37 in front for a "U" mark, else 2 near the back.
 int HatOrder(std::string_view code);
+/// Whether a pose keeps the skin colour after a skin change: "H" (bare arms) and "O" (arms that
+/// hold a thing, drawn in its own colours on the line drawing). Sleeves come from the top worn.
+bool PoseKeepsSkin(std::string_view code);
 
 /// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseHtmlColor(std::string_view text, pw::Color& out);

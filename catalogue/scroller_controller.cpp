@@ -71,6 +71,21 @@ void ScrollerController::Build() {
     }
     iItemCount = count;
     for (int i = 0; i < count; ++i) L_BID.push_back(MakeData(i));
+    m_rank.clear();
+    if (iFlag == 0 && letter == 'E') {
+        // Text stickers in the player's language come first; a table that cannot be read keeps the
+        // list's own order.
+        int language = SC_Controller ? SC_Controller->GridLanguage() : 0;
+        if (language < 0 || language > 11) language = 0;
+        if (auto table = LoadStickerLanguages(resources())) {
+            std::vector<int> order = ButtonOrderForLanguage(*table, count, language);
+            m_rank.assign(std::size_t(count), 0);
+            for (std::size_t k = 0; k < order.size(); ++k) m_rank[std::size_t(order[k])] = int(k);
+        } else {
+            pw::logError("item grid E: " + table.error());
+        }
+    }
+    SortButtons();
     if (ES_Controller) ES_Controller->reload(true);
     bInit = true;
 }
@@ -104,8 +119,13 @@ void ScrollerController::ClearSelected() {
 void ScrollerController::RefreshButton() {
     for (int i = 0; i < iItemCount; ++i)
         if (PositionOf(i) < 0) L_BID.push_back(MakeData(i));
-    std::stable_sort(L_BID.begin(), L_BID.end(), [](const auto& a, const auto& b) { return a->iIndex < b->iIndex; });
+    SortButtons();
     if (ES_Controller) ES_Controller->reload(true);
+}
+
+void ScrollerController::SortButtons() {
+    auto rank = [this](int i) { return std::size_t(i) < m_rank.size() ? m_rank[std::size_t(i)] : i; };
+    std::stable_sort(L_BID.begin(), L_BID.end(), [&](const auto& a, const auto& b) { return rank(a->iIndex) < rank(b->iIndex); });
 }
 
 void ScrollerController::CellViewSelected(ButtonItem* button) {

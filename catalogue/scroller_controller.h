@@ -24,7 +24,7 @@ public:
     int iFlag = 0;                           // 1 avatar grid, 0 scene grid
     std::string sCategory;                   // the category letter
     int iItemCount = 0;
-    std::vector<std::shared_ptr<ButtonItemData>> L_BID;   // ascending by iIndex
+    std::vector<std::shared_ptr<ButtonItemData>> L_BID;   // ascending by iIndex (text stickers: the player's language first)
     pw::RecyclingList* ES_Controller = nullptr;           // on this node or the first below it
     std::string BV_Prefb = "Prefab/ButtonView";           // cell template, when the list names none
     std::string sImagePath;
@@ -65,4 +65,6 @@ private:
     std::shared_ptr<ButtonItemData> MakeData(int i) const;
     pw::Routine CheckSelected(int iIndex);
     pw::Routine CheckUnselected();
+    void SortButtons();
+    std::vector<int> m_rank;   // place of each index in the grid; empty: in list order
 };

@@ -38,7 +38,11 @@ std::string OtherGamePage(int n, int market) {
     return {};
 }
 
-std::string OtherGamePicture(int n) { return "UI/Promo_" + std::to_string(n); }
+std::string OtherGamePicture(int n, int iLanguage) {
+    std::string path = "UI/Promo_" + std::to_string(n);
+    if (iLanguage >= 1 && iLanguage <= 11) path += "_" + std::to_string(iLanguage);
+    return path;
+}
 
 std::string ShareLinkPlay() { return Page("/p"); }
 

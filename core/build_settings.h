@@ -32,8 +32,10 @@ std::string PrivacyPolicy();
 /// Other game n (1..5): its Google Play page for flavour 0, its App Store page for flavour 2;
 /// empty for flavour 1 and for n outside 1..5.
 std::string OtherGamePage(int n, int iMarket);
-/// Promotion picture of other game n (1..5), also what the house adverts show.
-std::string OtherGamePicture(int n);
+/// Promotion picture of other game n (1..5), also what the house adverts show, with its texts in
+/// the language of that index ("UI/Promo_n" in English and for an index outside 1..11, else
+/// "UI/Promo_n_" + index).
+std::string OtherGamePicture(int n, int iLanguage = 0);
 
 /// Share links: the short Google Play link, and the App Store page in the storefront of a
 /// country code ("jp"; empty: the page without a country).

@@ -28,7 +28,12 @@ void MenuController::start() {
         GO_ButtonReview->setLocalPosition({V_Position.x, V_Position.y, GO_ButtonReview->localPosition().z});
         GO_ButtonOtherGames->setActive(true);
         int c = S_Singleton->GetTovarinAds();
-        if (c >= 1 && c <= iTovarinAdsMax) TovarinAd(c)->setActive(true);
+        if (c >= 1 && c <= iTovarinAdsMax) {
+            // The promotion in the player's language; the layout's picture is the English one.
+            if (pw::Picture* p = TovarinAd(c)->picture(); p && lang != 0)
+                if (pw::SpriteRef local = resources().picture(BuildSettings::OtherGamePicture(c, lang))) p->setSprite(local);
+            TovarinAd(c)->setActive(true);
+        }
         S_Singleton->SetTovarinAds(c + 1 > iTovarinAdsMax ? 0 : c + 1);
     }
     if (!S_Singleton->GetADInit()) {

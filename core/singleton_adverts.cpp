@@ -27,7 +27,8 @@ std::unique_ptr<pw::AdvertService> Singleton::MakeHouseAdverts() {
     o.resources = &resources();
     o.overlay = &screens().persistentRoot();
     for (int n = 1; n <= BuildSettings::kOtherGameCount; ++n)
-        o.adverts.push_back({BuildSettings::OtherGamePicture(n), BuildSettings::OtherGamePage(n, GetMarket()), pw::ContentRating::G});
+        o.adverts.push_back({BuildSettings::OtherGamePicture(n, GetLanguage()), BuildSettings::OtherGamePage(n, GetMarket()),
+                             pw::ContentRating::G});
     o.openAddress = [this](const std::string& address) { device().openAddress(address); };
     return std::make_unique<pw::HouseAdverts>(std::move(o));
 }

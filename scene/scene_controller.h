@@ -103,6 +103,7 @@ public:
     void ShowFullScreenCancel(bool bShow);
     /// A picture or movie is being taken in the view: Back does not leave it meanwhile.
     void SetTakingPicture(bool bTaking) { bTakingPicture = bTaking; }
+    bool GetTakingPicture() const { return bTakingPicture; }
     /// What leaves the view; the Back key runs it while the view is on and nothing is taken.
     void SetCancelFullScreen(std::function<void()> cancel) { CancelFullScreen = std::move(cancel); }
     /// Moves the avatar and object layers to local y on game time (0.3 s, OutCirc); `done` runs
@@ -115,6 +116,7 @@ public:
     // Placement.
     void OnClickItem(int iClickedIndex) override;
     void OnClickBackground(int iClickedIndex) override;
+    int GridLanguage() const override;
     void ApplyBackground(int iClickedIndex);
     int GetBackgroundIndex() const { return m_scene.iBackgroundIndex; }
     void SelectedItem();

@@ -161,8 +161,8 @@ void ParentalGate::build() {
         if (m_field) backspaceField(*m_field);
     };
     m_keys.push_back(erase->ref());
-    Node* arrow = add(*erase, "Icon", {}, {64, 64});
-    picture(*arrow, res, "Atlas/UI:Arrow_Left");
+    Node* arrow = add(*erase, "Icon", {0, 3}, {60, 60});
+    picture(*arrow, res, "Atlas/UI:Icon_Backspace");
 }
 
 bool ParentalGate::ask(std::function<void()> pass, std::string why) {

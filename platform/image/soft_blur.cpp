@@ -2,6 +2,7 @@
 #include "platform/image/soft_blur.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -68,6 +69,71 @@ Image resizedBilinear(const Image& src, int width, int height) {
                 float bottom = r1[tx.i0 * 4 + c] + (r1[tx.i1 * 4 + c] - r1[tx.i0 * 4 + c]) * tx.w1;
                 o[c] = std::uint8_t(std::clamp(top + (bottom - top) * ty.w1 + 0.5f, 0.f, 255.f));
             }
+        }
+    }
+    return out;
+}
+
+Image shrunkByArea(const Image& src, int fromX, int fromY, int fromW, int fromH, int width, int height) {
+    Image out(std::max(width, 0), std::max(height, 0));
+    if (src.empty() || out.empty() || fromW <= 0 || fromH <= 0 || fromX < 0 || fromY < 0 ||
+        fromX + fromW > src.width || fromY + fromH > src.height)
+        return out;
+    // Each destination pixel's source interval, as the first source pixel and the share of each
+    // pixel it covers (the shares add up to 1).
+    struct Span {
+        int first = 0;
+        std::vector<float> weights;
+    };
+    auto spans = [](int from, int to) {
+        std::vector<Span> s(static_cast<std::size_t>(to));
+        const double k = double(from) / double(to);
+        for (int i = 0; i < to; ++i) {
+            const double a = i * k, b = (i + 1) * k;
+            Span& sp = s[std::size_t(i)];
+            sp.first = std::min(int(a), from - 1);
+            const int last = std::clamp(int(std::ceil(b)) - 1, sp.first, from - 1);
+            for (int j = sp.first; j <= last; ++j) {
+                double cover = std::min(b, j + 1.0) - std::max(a, double(j));
+                sp.weights.push_back(float(std::max(cover, 0.0) / (b - a)));
+            }
+        }
+        return s;
+    };
+    const std::vector<Span> xs = spans(fromW, width), ys = spans(fromH, height);
+    // Rows first, into premultiplied sums; then columns.
+    std::vector<float> rows(std::size_t(fromH) * std::size_t(width) * 4);
+    for (int y = 0; y < fromH; ++y) {
+        const std::uint8_t* in = src.pixel(fromX, fromY + y);
+        float* o = &rows[std::size_t(y) * std::size_t(width) * 4];
+        for (int x = 0; x < width; ++x, o += 4) {
+            const Span& sp = xs[std::size_t(x)];
+            for (std::size_t j = 0; j < sp.weights.size(); ++j) {
+                const std::uint8_t* p = in + (std::size_t(sp.first) + j) * 4;
+                const float wa = sp.weights[j] * float(p[3]);
+                o[0] += wa * float(p[0]);
+                o[1] += wa * float(p[1]);
+                o[2] += wa * float(p[2]);
+                o[3] += wa;
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        const Span& sp = ys[std::size_t(y)];
+        std::uint8_t* o = out.pixel(0, y);
+        for (int x = 0; x < width; ++x, o += 4) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t j = 0; j < sp.weights.size(); ++j) {
+                const float* p = &rows[((std::size_t(sp.first) + j) * std::size_t(width) + std::size_t(x)) * 4];
+                for (int c = 0; c < 4; ++c) sum[c] += sp.weights[j] * p[c];
+            }
+            const float a = sum[3];
+            if (a <= 0.f) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(std::clamp(sum[c] / a + 0.5f, 0.f, 255.f));
+            o[3] = std::uint8_t(std::clamp(a + 0.5f, 0.f, 255.f));
         }
     }
     return out;

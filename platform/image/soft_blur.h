@@ -14,4 +14,9 @@ Image blurred(const Image& src, int radius, int passes = 3);
 /// The picture stretched to width x height with bilinear filtering (pixel centres aligned).
 Image resizedBilinear(const Image& src, int width, int height);
 
+/// The part `from` of src made smaller to width x height by averaging every source pixel each
+/// destination pixel covers (weighted by alpha, so transparent pixels lend no colour). A bilinear
+/// stretch to a half or less reads only some pixels, and fine lines break up; this keeps them.
+Image shrunkByArea(const Image& src, int fromX, int fromY, int fromW, int fromH, int width, int height);
+
 } // namespace pw

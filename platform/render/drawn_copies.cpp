@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/image/soft_blur.h"
 #include "platform/render/renderer_internal.h"
 
 namespace pw {
@@ -18,12 +19,22 @@ using namespace render_internal;
 
 namespace {
 
-// Scales (bilinear) and tints a sprite's region into a copy's pixels; false when SDL could not.
+// Scales (bilinear, or averaged when much smaller) and tints a sprite's region into a copy's pixels; false when SDL could not.
 bool fillCopy(const Image& img, int sx, int sy, int sw, int sh, std::uint32_t tint, void* pixels, int pitch, int w, int h) {
+    // Made half the size or smaller, a picture is averaged down (a stretch would read only some
+    // of its pixels, and a small figure's outlines would break into steps).
+    Image shrunk;
+    if (w * 2 <= sw || h * 2 <= sh) {
+        shrunk = shrunkByArea(img, sx, sy, sw, sh, w, h);
+        sx = sy = 0;
+        sw = w;
+        sh = h;
+    }
+    const Image& pixelsFrom = shrunk.empty() ? img : shrunk;
     // A view of the sprite's own region only: atlases are large.
-    auto* origin = const_cast<std::uint8_t*>(img.rgba.data()) + (std::size_t(sy) * img.width + sx) * 4;
+    auto* origin = const_cast<std::uint8_t*>(pixelsFrom.rgba.data()) + (std::size_t(sy) * pixelsFrom.width + sx) * 4;
     SdlSurface src;
-    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, img.width * 4, SDL_PIXELFORMAT_ABGR8888)})
+    if (SdlSurface view{SDL_CreateRGBSurfaceWithFormatFrom(origin, sw, sh, 32, pixelsFrom.width * 4, SDL_PIXELFORMAT_ABGR8888)})
         src.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     SdlSurface dst(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
     if (!src || !dst) return false;

@@ -59,6 +59,14 @@ DesktopShareKit::DesktopShareKit(FrameGrabber& grabber, Gallery& gallery, Device
 
 DesktopShareKit::~DesktopShareKit() { m_routines.cancel(this); }
 
+void DesktopShareKit::setNoticeLook(ShareNoticeLook look) {
+    if (!look.card) return;
+    Picture* back = m_notice->picture();
+    back->setSprite(std::move(look.card));
+    back->tint = Color::white();
+    m_notice->child(0)->label()->color = look.text;
+}
+
 int DesktopShareKit::addScreenshotHandler(ScreenshotHandler handler) {
     m_handlers.push_back({m_nextId, std::move(handler)});
     return m_nextId++;

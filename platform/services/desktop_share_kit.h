@@ -33,6 +33,7 @@ public:
     void takeScreenshot() override;
     void shareScreenshot(const std::string& text, ShareType type) override;
     void setNoticeTexts(ShareNoticeTexts texts) override { m_texts = std::move(texts); }
+    void setNoticeLook(ShareNoticeLook look) override;
     std::string clipboardText() const override;
 
     /// Drawn over everything; holds the notice while it shows.

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/color.h"
 #include "platform/image/image.h"
+#include "platform/node/sprite.h"
 
 namespace pw {
 
@@ -18,6 +20,13 @@ enum class ShareType { Native };
 struct ShareNoticeTexts {
     std::string saved = "The picture is saved in {0} and the text is copied.\n\nPaste it where you share the picture.";
     std::string failed = "The picture could not be saved. The text is copied.";
+};
+
+/// How the desktop kit's notice looks: the game's card behind it and the colour of its text, so it
+/// matches the windows around it. Without a card it is a plain dark panel with white text.
+struct ShareNoticeLook {
+    SpriteRef card;
+    Color text = Color::white();
 };
 
 class ShareKit {
@@ -35,6 +44,8 @@ public:
     virtual void shareScreenshot(const std::string& text, ShareType type) = 0;
 
     virtual void setNoticeTexts(ShareNoticeTexts texts) = 0;
+    /// The notice's card and text colour; kits that show no notice of their own ignore it.
+    virtual void setNoticeLook(ShareNoticeLook) {}
     /// What the last share put on the clipboard (the system clipboard in a window).
     virtual std::string clipboardText() const = 0;
 };

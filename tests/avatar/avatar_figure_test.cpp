@@ -88,8 +88,9 @@ TEST_F(AvatarFigureTest, HatOrderFromItsCode) {
 TEST_F(AvatarFigureTest, PoseTintsAndLines) {
     f.iColorSkinIndex = 2;
     struct Case { int entry; bool line; bool skinWhenChosen; bool skinAfterSkinChange; };
-    // 0 "H": skin tint kept; 1 "O": white, no line; 2 "X": line and skin when chosen, white at the next skin change.
-    for (Case c : {Case{0, true, true, true}, Case{1, false, false, false}, Case{2, true, true, false}}) {
+    // 0 "H" bare arms and 1 "O" arms holding a thing: line and skin tint kept, so the hands are hers
+    // whatever she wears; 2 "X": line and skin when chosen, white at the next skin change.
+    for (Case c : {Case{0, true, true, true}, Case{1, true, true, true}, Case{2, true, true, false}}) {
         f.Layer(L::PoseBase).tint = {0, 0, 0, 1};
         f.ChooseClothes(C::Pose, c.entry, false);
         EXPECT_EQ(f.Layer(L::Body).drawing, "Images/Avatar/Body2");
@@ -107,8 +108,10 @@ TEST_F(AvatarFigureTest, PoseTintsAndLines) {
     f.Layer(L::PoseBase).tint = {0, 0, 0, 1};
     f.LoadData(L::PoseBase, C::Pose, "L000H");
     EXPECT_EQ(f.Layer(L::PoseBase).tint, (pw::Color{0, 0, 0, 1}));
+    f.Layer(L::PoseLine).shown = false;
     f.LoadData(L::PoseBase, C::Pose, "L001O");
-    EXPECT_FALSE(f.Layer(L::PoseLine).shown);
+    EXPECT_TRUE(f.Layer(L::PoseLine).shown);
+    EXPECT_EQ(f.Layer(L::PoseLine).drawing, "Images/Avatar/L/L001C");
     // Removing the pose puts the body back.
     ASSERT_TRUE(f.Remove(C::Pose));
     EXPECT_FALSE(f.Layer(L::PoseBase).shown);

@@ -49,6 +49,19 @@ TEST(CatalogueDataTest, RejectsMalformedAssetsWithTheirPath) {
         EXPECT_FALSE(ParseCategoryItemCount(t).ok()) << t;
 }
 
+TEST(CatalogueDataTest, StickersOfThePlayersLanguageComeFirstInListOrder) {
+    auto t = ParseStickerLanguages(R"({"iLanguage": [0, 0, 1, 2, 1, 0]})");
+    ASSERT_TRUE(t.ok());
+    struct Case { int count, language; std::vector<int> order; };
+    for (const Case& c : {Case{6, 0, {0, 1, 5, 2, 3, 4}}, Case{6, 1, {2, 4, 0, 1, 3, 5}}, Case{6, 2, {3, 0, 1, 2, 4, 5}},
+                          Case{6, 7, {0, 1, 2, 3, 4, 5}},
+                          // Entries past the table count as English; a count below it uses its start.
+                          Case{8, 0, {0, 1, 5, 6, 7, 2, 3, 4}}, Case{3, 1, {2, 0, 1}}})
+        EXPECT_EQ(ButtonOrderForLanguage(*t, c.count, c.language), c.order) << c.count << " " << c.language;
+    for (const char* bad : {R"({"iLanguage": [0, 12]})", R"({"iLanguage": [-1]})", R"({"iLanguage": "0"})", "{}"})
+        EXPECT_FALSE(ParseStickerLanguages(bad, "Data/SceneFontLanguage").ok()) << bad;
+}
+
 TEST(CatalogueDataTest, EntryByCodeIsTheFirstExactMatch) {
     AvatarData list{{{0, "J003", 0, 0}, {1, "J003x", 0, 0}, {2, "j004", 0, 0}, {3, "J004", 5, 6}, {4, "J004", 7, 8}}};
     struct Case { const char* code; int found; int avatar; };

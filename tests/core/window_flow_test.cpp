@@ -104,6 +104,16 @@ TEST_F(MenuWindowTest, MenuLinks) {
     EXPECT_EQ(e->device().openedAddresses(), want);
 }
 
+TEST_F(MenuWindowTest, EveryPromotionHasItsPictureInEveryLanguage) {
+    for (int n = 1; n <= BuildSettings::kOtherGameCount; ++n) {
+        EXPECT_EQ(BuildSettings::OtherGamePicture(n), "UI/Promo_" + std::to_string(n));
+        for (int lang : {-1, 12, 99}) EXPECT_EQ(BuildSettings::OtherGamePicture(n, lang), BuildSettings::OtherGamePicture(n));
+        for (int lang = 0; lang < 12; ++lang)
+            EXPECT_TRUE(e->resources().pictureExists(BuildSettings::OtherGamePicture(n, lang))) << n << " " << lang;
+    }
+    EXPECT_EQ(BuildSettings::OtherGamePicture(3, 1), "UI/Promo_3_1");
+}
+
 TEST_F(MenuWindowTest, InterstitialPausesTheMusicAndRestartsItWhenClosed) {
     ASSERT_TRUE(Singleton::instance->IsAdSdkReady());
     ASSERT_NE(Singleton::instance->interstitial, nullptr);

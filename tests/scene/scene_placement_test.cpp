@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/resource_paths.h"
+#include "scene/scene_life.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -141,6 +142,7 @@ TEST_F(ScenePlacementTest, MirroredBubbleIsFlippedButItsTextReadsLeftToRight) {
     pw::Node* n = Place(C::SpeechBubble, 1);
     if (scene->GetMirrorToggle() != false) scene->OnClickMirror();
     pw::Node* plain = Place(C::SpeechBubble, 1);
+    Seconds(scene_life::kPopSeconds);   // popped in
     EXPECT_EQ(n->localScale().x, -1);
     EXPECT_TRUE(scene->GetListMSpeechBubble(0));
     EXPECT_FALSE(scene->GetListMSpeechBubble(1));

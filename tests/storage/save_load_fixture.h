@@ -113,10 +113,18 @@ public:
 
     /// The scene as the player sees it: every shown node under the scene area, with its name,
     /// picture, position, flip and text.
+    /// Taken at rest: the girls' breathing and blinking and a bubble's pop stand still (back as
+    /// placed) for a frame of stopped game time, so the dump is the scene as composed, not a
+    /// moment of its life.
     nlohmann::json Dump() {
+        const float scale = engine->clock().timeScale();
+        engine->clock().setTimeScale(0);
+        engine->step();
         pw::Node* area = engine->screens().root()->find("GO_SceneArea");
         EXPECT_TRUE(area);
-        return area ? DumpNode(*area) : nlohmann::json();
+        nlohmann::json out = area ? DumpNode(*area) : nlohmann::json();
+        engine->clock().setTimeScale(scale);
+        return out;
     }
     /// The first few differences between two dumps, as JSON patch operations ("" when equal).
     static std::string Differences(const nlohmann::json& a, const nlohmann::json& b) {

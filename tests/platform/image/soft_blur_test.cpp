@@ -27,6 +27,34 @@ TEST(SoftBlurTest, BlurSpreadsAnEdgeEvenlyAndKeepsFlatAreas) {
     EXPECT_TRUE(sameWithin(blurred(edge, 0), edge, 0)) << "radius 0 leaves the picture as it is";
 }
 
+TEST(SoftBlurTest, ShrinkingByAreaKeepsThinLinesAndLendsNoColourFromTransparentPixels) {
+    // A transparent 64 x 64 picture with one opaque red column, made eight times smaller: the
+    // column lands in one output column at an eighth of its alpha, in pure red; a bilinear
+    // stretch reads only two of every eight columns and loses it.
+    Image line(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        std::uint8_t* p = line.pixel(21, y);
+        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+    }
+    Image small = shrunkByArea(line, 0, 0, 64, 64, 8, 8);
+    ASSERT_EQ(small.width, 8);
+    ASSERT_EQ(small.height, 8);
+    EXPECT_EQ(small.pixel(2, 4)[3], 32) << "a 1-pixel line over 8 keeps an eighth of its ink";
+    EXPECT_EQ(small.pixel(2, 4)[0], 255) << "colour straight, not darkened by the transparent black around it";
+    EXPECT_EQ(small.pixel(2, 4)[1], 0);
+    EXPECT_EQ(small.pixel(1, 4)[3], 0);
+    EXPECT_EQ(small.pixel(3, 4)[3], 0);
+    Image stretched = resizedBilinear(line, 8, 8);
+    int inked = 0;
+    for (int x = 0; x < 8; ++x) inked += stretched.pixel(x, 4)[3] > 0;
+    EXPECT_EQ(inked, 0) << "the fault the area average mends";
+    // A region of a larger picture, and a flat picture stays flat.
+    Image flat = test::solidImage(30, 20, 10, 200, 90);
+    Image part = shrunkByArea(flat, 5, 4, 20, 12, 7, 5);
+    EXPECT_TRUE(sameWithin(part, test::solidImage(7, 5, 10, 200, 90), 0));
+    EXPECT_TRUE(isFullyTransparent(shrunkByArea(flat, 20, 0, 20, 20, 4, 4))) << "a region outside the picture gives nothing";
+}
+
 TEST(SoftBlurTest, BilinearStretchKeepsCornersAndBlendsBetweenPixels) {
     Image two = test::solidImage(2, 1, 0, 0, 0);
     std::fill_n(two.pixel(1, 0), 3, std::uint8_t(200));

@@ -31,7 +31,7 @@ def tint_of(letter, suffix, item_code):
         return TINT['skin']
     if letter == 'B' and suffix == '':
         return TINT['eye']
-    if letter == 'L' and suffix == '' and item_code[4:5] != 'O':
+    if letter == 'L' and suffix == '':   # every pose's arms take her skin ("H" and "O" alike)
         return TINT['skin']
     return None
 

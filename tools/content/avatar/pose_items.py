@@ -5,6 +5,11 @@
 drawing "C" is the outline, drawn as wide strokes UNDER the base (PoseLine's order is below
 PoseBase), so the two together look like one outlined arm. "O" poses carry their own colours
 and outline in the base picture and have no line drawing.
+
+"O" poses hold a thing: their arms are drawn as an "H" pose's (skin-tinted base, outline under it),
+and the thing they hold lies on the line drawing in its own colours, so it is never tinted and its
+handle runs under the hand that grips it. A pose draws only the arms' position: the sleeves are
+those of the top she wears, the hands her own skin.
 """
 from catalog import *  # noqa: F401,F403
 from wear_items import body_context
@@ -46,19 +51,6 @@ def h_pose(right, left=None):
 DOWN_L = [(-SH[0], SH[1]), (-80, 10), (-96, 80), (-100, 96)]
 
 
-def sleeve_arm(pts, color, mitten):
-    items = [limb(pts, ARM_W + 6)]
-    hand = arm(pts)[1:]
-    s = merged(items, color, dark(color), LW)
-    s += merged(hand, mitten, dark(mitten), LW)
-    # Knit cuff where the sleeve meets the mitten.
-    hx, hy = pts[-1]
-    px, py = pts[-2]
-    cx, cy = hx + (px - hx) * 0.28, hy + (py - hy) * 0.28
-    s.append(Shape(circle(cx, cy, 15), fill=light(color, 0.4), stroke=dark(color), sw=3))
-    return s
-
-
 def balloon(x, y, color):
     b = ellipse(x, y, 44, 52)
     return [line(Path().M(x, y + 52).Q(x - 20, y + 110, x - 36, y + 180), '#8A7A71', 3),
@@ -97,16 +89,14 @@ def poses():
     for i, (kind, right, left) in enumerate(specs):
         base, ln = h_pose(right, left)
         out.append(Item(code('L', i, 'H'), base, C=ln, context=tinted(body(False), TINT['skin'])))
-    ctx = tinted(body(False), TINT['skin'])
     up = [SH, (126, -66), (196, -126)]
     side = [SH, (124, -24), (192, -64)]
-    o = [
-        balloon(232, -306, '#FF6F9A') + sleeve_arm(up, '#C3A6F5', '#FFFFFF') + sleeve_arm(DOWN_L, '#C3A6F5', '#FFFFFF'),
-        lollipop(192, -64) + sleeve_arm(side, '#9EE6C4', '#FFF4DC')
-        + sleeve_arm([(-SH[0], SH[1]), (-104, 12), (-130, 70)], '#9EE6C4', '#FFF4DC'),
-        wand(196, -100) + sleeve_arm([SH, (128, -52), (196, -100)], '#FFB3D1', '#FFFFFF')
-        + sleeve_arm(DOWN_L, '#FFB3D1', '#FFFFFF'),
+    holding = [
+        (up, DOWN_L, balloon(232, -306, '#FF6F9A')),
+        (side, [(-SH[0], SH[1]), (-104, 12), (-130, 70)], lollipop(192, -64)),
+        ([SH, (128, -52), (196, -100)], DOWN_L, wand(196, -100)),
     ]
-    for k, shapes in enumerate(o):
-        out.append(Item(code('L', len(out), 'O'), shapes, context=ctx))
+    for right, left, thing in holding:
+        base, ln = h_pose(right, left)
+        out.append(Item(code('L', len(out), 'O'), base, C=thing + ln, context=tinted(body(False), TINT['skin'])))
     return out

@@ -254,7 +254,7 @@ def bedroom():
 
 def castle():
     s = sky("#C7A6FF", "#FFD6EC", 560)
-    s += put("rainbow", 560, 180, 240) + soft_cloud(130, 140, 38, "#FFFFFF", 0.9)
+    s += put("rainbow-arch", 560, 180, 240) + soft_cloud(130, 140, 38, "#FFFFFF", 0.9)
     s += put("sparkles", 300, 90, 50) + put("sparkles", 60, 300, 36)
     s += hills(470, [(1, 20, 0.1), (2, 12, 2.2)], "#B8E2A0")
     s += shapes.shadow(360, 500, 150, 14, 0.12)

@@ -11,6 +11,7 @@ import json
 import os
 import re
 
+import drawings
 import svgkit
 
 SET_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "third_party", "fluent-emoji-flat")
@@ -24,11 +25,16 @@ def _load_bounds():
     if _bounds is None:
         with open(os.path.join(SET_DIR, "bounds.json"), encoding="utf-8") as f:
             _bounds = json.load(f)
+        # Our own drawings (whole pets, the rainbow) come in the same form and go by name too.
+        for name, (markup, box) in drawings.all_drawings().items():
+            _bodies[name] = markup
+            _bounds[name] = list(box)
     return _bounds
 
 
 def body(name):
     """Inner markup of the drawing (everything inside its <svg> element)."""
+    _load_bounds()
     if name not in _bodies:
         with open(os.path.join(SET_DIR, name + ".svg"), encoding="utf-8") as f:
             text = f.read()

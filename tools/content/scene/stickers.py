@@ -13,6 +13,7 @@ import buttons
 import catalogue
 import emoji
 import svgkit
+import shaped
 import ttf
 
 FONT_PATHS = ["/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"]
@@ -59,6 +60,30 @@ SPECS = [
     (["Fun!"], GREEN, None, None),
     (["Good", "Job!"], YELLOW, None, ("glowing-star", "tr", 0.85)),
     (["Hooray!"], RAINBOW, None, None),
+    # Stickers in the other eleven languages, two each (the fifth field is the language index of
+    # the message table; the grid shows the player's own first).
+    (["こんにちは"], PINK, None, ("sparkles", "tr", 0.8), 1),
+    (["かわいい!"], RED, None, ("pink-heart", "tr", 0.8), 1),
+    (["안녕!"], GREEN, "wave", None, 2),
+    (["최고!"], YELLOW, None, ("glowing-star", "tr", 0.85), 2),
+    (["你好!"], BLUE, None, None, 3),
+    (["太棒了!"], RAINBOW, None, ("party-popper", "tr", 0.85), 3),
+    (["哈囉!"], TEAL, None, None, 4),
+    (["超讚!"], ORANGE, None, ("star", "tl", 0.85), 4),
+    (["Coucou!"], PURPLE, None, None, 5),
+    (["Génial!"], RAINBOW, None, ("sparkles", "tr", 0.75), 5),
+    (["Hallo!"], ORANGE, None, None, 6),
+    (["Juhu!"], PINK, "wave", None, 6),
+    (["¡Hola!"], YELLOW, None, None, 7),
+    (["¡Genial!"], BLUE, None, ("sparkles", "tl", 0.7), 7),
+    (["Olá!"], GREEN, None, None, 8),
+    (["Demais!"], RED, None, ("red-heart", "tr", 0.8), 8),
+    (["Привет!"], TEAL, None, None, 9),
+    (["Ура!"], RAINBOW, "wave", None, 9),
+    (["สวัสดี"], PINK, None, ("sparkles", "tr", 0.8), 10),
+    (["เย้!"], YELLOW, None, ("party-popper", "tr", 0.85), 10),
+    (["Xin chào!"], BLUE, None, None, 11),
+    (["Tuyệt vời!"], PURPLE, None, ("glowing-star", "tr", 0.8), 11),
 ]
 
 _font = None
@@ -80,9 +105,15 @@ def _palette(colours, k):
     return colours[k % len(colours)] if isinstance(colours, list) else colours
 
 
-def _layout(lines):
+def _language(definition):
+    return definition[4] if len(definition) > 4 else 0
+
+
+def _layout(lines, language=0):
     """Letters of all lines, centred on x = 0, first baseline at y = 0:
     list of (path, centre x, palette index), and the ink box (x0, y0, x1, y1)."""
+    if language in shaped.FONTS:
+        return _shaped_layout(lines, language)
     f = font()
     out, xs, ys, k = [], [], [], 0
     for li, text in enumerate(lines):
@@ -103,6 +134,21 @@ def _layout(lines):
     return out, (min(xs), min(ys), max(xs), max(ys))
 
 
+def _shaped_layout(lines, language):
+    """As _layout, for scripts Pango sets (shaped.py); a line's lines are as far apart."""
+    out, xs, ys, k = [], [], [], 0
+    for li, text in enumerate(lines):
+        base = li * LINE
+        _, w, _ = shaped.letters(text, language, EM, 0, base, SPACING)
+        glyphs, _, pts = shaped.letters(text, language, EM, -w / 2, base, SPACING)
+        for d, cx, _ in glyphs:
+            out.append((d, cx, k))
+            k += 1
+        xs += [p[0] for p in pts]
+        ys += [p[1] for p in pts]
+    return out, (min(xs), min(ys), max(xs), max(ys))
+
+
 def _accent_box(definition, ink):
     accent = definition[3]
     if not accent:
@@ -120,7 +166,7 @@ def _accent_box(definition, ink):
 
 def geometry(definition):
     """Picture size and the shift that puts the layout's origin inside it."""
-    letters_, ink = _layout(definition[0])
+    letters_, ink = _layout(definition[0], _language(definition))
     x0, y0, x1, y1 = ink
     acc = _accent_box(definition, ink)
     if acc:
@@ -174,7 +220,20 @@ def drawing(definition, phase=None):
     return group, w, h
 
 
+def languages():
+    """The language index of each sticker, in list order (0: English)."""
+    return [_language(d) for d in SPECS]
+
+
 def build(out):
+    f = font()
+    for d in SPECS:
+        if _language(d) not in shaped.FONTS:
+            missing = [c for line in d[0] for c in line if c != " " and f.glyph(c) == 0]
+            if missing:
+                raise SystemExit(f"sticker {d[0]}: Noto Sans Bold has no {''.join(missing)!r}")
+    svgkit.write(os.path.join(out, "Data/SceneFontLanguage.json"),
+                 '{"iLanguage": [' + ", ".join(str(v) for v in languages()) + "]}\n")
     entries = []
     for position, definition in enumerate(SPECS):
         motion = definition[2]

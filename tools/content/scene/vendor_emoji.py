@@ -21,6 +21,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
+import drawings  # noqa: E402
 import emoji  # noqa: E402
 import items  # noqa: E402
 import pets  # noqa: E402
@@ -32,7 +33,8 @@ RENDER_PX = 256  # per 32 units: bounds to 1/8 unit
 
 def used_names():
     names = set(items.emoji_used()) | set(pets.emoji_used()) | set(backgrounds.emoji_used())
-    return sorted(names | set(stickers.emoji_used()))
+    # Our own drawings (drawings.py) are not in the set.
+    return sorted((names | set(stickers.emoji_used())) - set(drawings.all_drawings()))
 
 
 def main():

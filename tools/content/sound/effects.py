@@ -151,6 +151,32 @@ def camera():
     return finish(buf)
 
 
+def purr():
+    """A cat's soft purr: low rumbling noise beating about 25 times a second, swelling and fading."""
+    buf = blank(0.7)
+    env = lambda t: math.sin(math.pi * min(t / 0.7, 1.0)) * (0.55 + 0.45 * math.sin(2 * math.pi * 25 * t) ** 2)
+    add(buf, 0, lowpassed_noise(0.7, lambda t: 420, env, 23), 1.2)
+    add(buf, 0, voice(0.7, lambda t: 52, lambda t: 0.35 * env(t)), 0.6)
+    return finish(buf)
+
+
+def wag():
+    """A happy little yap: two quick rising chirps on a round tone, as a tail goes to and fro."""
+    buf = blank(0.36)
+    for i, start in enumerate((0.0, 0.15)):
+        add(buf, start, voice(0.16, glide(620 + 80 * i, 980 + 80 * i, 0.05), decay(0.004, 0.05), ((1, 1.0), (2, 0.2))),
+            0.9)
+    return finish(buf)
+
+
+def hop():
+    """A springy boing: a tone that jumps up and settles with a wobble."""
+    buf = blank(0.4)
+    freq = lambda t: 330 + 340 * (1 - math.exp(-t / 0.04)) * (1 + 0.08 * math.sin(2 * math.pi * 14 * t) * math.exp(-t / 0.15))
+    add(buf, 0, voice(0.4, freq, decay(0.003, 0.12), ((1, 1.0), (2, 0.15))))
+    return finish(buf)
+
+
 EFFECTS = {
     'Sounds/Click': click,
     'Sounds/Play': play,
@@ -158,4 +184,7 @@ EFFECTS = {
     'Sounds/Delete': delete,
     'Sounds/Warning': warning,
     'Sounds/Camera': camera,
+    'Sounds/PetPurr': purr,
+    'Sounds/PetWag': wag,
+    'Sounds/PetHop': hop,
 }

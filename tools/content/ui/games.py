@@ -5,6 +5,7 @@ from dataclasses import dataclass
 from typing import Callable
 
 import icons
+import titles
 from svg import at, circle, ellipse, g, path, rect, text
 from style import BASE, DEEP, HUES, INK, LIGHT, WHITE, ink
 from widgets import candy, cloud, dots_pattern, sparkles
@@ -75,6 +76,53 @@ GAMES = [
 ]
 
 
+# The banners' texts in the other eleven languages (index of the message table), game by game in
+# the order of GAMES: (title, tagline). English is the games' own.
+LOCAL = {
+    1: [("スプリンクル・ベーカリー", "かわいいおかしをやいてデコろう!"), ("ふわふわペットサロン", "ペットをあらってブラッシング!"),
+        ("ムーンベリーガーデン", "まほうの花をそだてよう!"), ("シーシェル・ワードローブ", "海の中でおしゃれしよう!"),
+        ("ロリポップ・エクスプレス", "おかしの町に線路をつくろう!")],
+    2: [("스프링클 베이커리", "달콤한 간식을 굽고 꾸며요!"), ("복슬발 미용실", "귀여운 동물을 씻기고 꾸며요!"),
+        ("문베리 정원", "마법의 꽃밭을 가꿔요!"), ("조개껍데기 옷장", "바닷속에서 옷을 입혀요!"),
+        ("롤리팝 익스프레스", "사탕 기차 마을을 만들어요!")],
+    3: [("糖粒烘焙屋", "烤甜点,装饰甜点!"), ("毛毛爪宠物沙龙", "给可爱宠物洗澡打扮!"), ("月莓花园", "种出神奇的花园!"),
+        ("贝壳衣橱", "在海底换装吧!"), ("棒棒糖快车", "建造糖果火车小镇!")],
+    4: [("糖粒烘焙屋", "烤甜點,裝飾甜點!"), ("毛毛爪寵物沙龍", "幫可愛寵物洗澡打扮!"), ("月莓花園", "種出神奇的花園!"),
+        ("貝殼衣櫥", "在海底換裝吧!"), ("棒棒糖快車", "建造糖果火車小鎮!")],
+    5: [("Pâtisserie Paillettes", "Prépare et décore des douceurs !"), ("Salon Pattes Douces", "Lave et coiffe des animaux !"),
+        ("Jardin Lunebaie", "Fais pousser un jardin magique !"), ("Garde-robe Coquillage", "Habille-toi sous la mer !"),
+        ("Express Sucette", "Construis une ville de bonbons !")],
+    6: [("Streusel-Bäckerei", "Backe und verziere Leckereien!"), ("Flauschpfoten-Salon", "Wasche und style süße Tiere!"),
+        ("Mondbeeren-Garten", "Lass einen Zaubergarten wachsen!"), ("Muschel-Kleiderschrank", "Anziehen unter dem Meer!"),
+        ("Lutscher-Express", "Bau eine Bonbon-Zugstadt!")],
+    7: [("Pastelería Chispitas", "¡Hornea y decora dulces!"), ("Salón Patitas Suaves", "¡Baña y peina mascotas!"),
+        ("Jardín Lunamora", "¡Cultiva un jardín mágico!"), ("Armario de Conchas", "¡Vístete bajo el mar!"),
+        ("Expreso Piruleta", "¡Construye un pueblo de dulces!")],
+    8: [("Confeitaria Granulado", "Asse e decore doces!"), ("Salão Patinhas Fofas", "Dê banho nos bichinhos!"),
+        ("Jardim Lua-Amora", "Cultive um jardim mágico!"), ("Guarda-roupa de Conchas", "Vista-se no fundo do mar!"),
+        ("Expresso Pirulito", "Construa uma cidade de doces!")],
+    9: [("Пекарня «Посыпка»", "Пеки и украшай сладости!"), ("Салон «Пушистые лапки»", "Купай и причёсывай питомцев!"),
+        ("Сад лунных ягод", "Вырасти волшебный сад!"), ("Гардероб-ракушка", "Наряжайся под водой!"),
+        ("Леденцовый экспресс", "Построй конфетный город!")],
+    10: [("เบเกอรี่สปริงเคิล", "อบและแต่งขนมแสนหวาน!"), ("ซาลอนอุ้งเท้าปุย", "อาบน้ำแต่งตัวสัตว์เลี้ยง!"),
+         ("สวนมูนเบอร์รี่", "ปลูกสวนดอกไม้วิเศษ!"), ("ตู้เสื้อผ้าเปลือกหอย", "แต่งตัวใต้ท้องทะเล!"),
+         ("รถไฟอมยิ้ม", "สร้างเมืองรถไฟขนมหวาน!")],
+    11: [("Tiệm Bánh Cốm Màu", "Nướng và trang trí bánh ngọt!"), ("Tiệm Thú Cưng Lông Xù", "Tắm và chải lông thú cưng!"),
+         ("Vườn Dâu Trăng", "Trồng khu vườn hoa kỳ diệu!"), ("Tủ Đồ Vỏ Sò", "Thay đồ dưới đáy biển!"),
+         ("Tàu Kẹo Mút", "Xây thị trấn tàu kẹo ngọt!")],
+}
+
+
+def texts(game, lang):
+    """(title, tagline, xml:lang, font family, em width of a title character, of a tagline character)."""
+    code, family, _, _, name_em, sub_em = titles.LANGS[lang]
+    if lang == 0 or lang not in LOCAL:
+        return game.title, game.tagline, code, family, 0.64, 0.6
+    title, tagline = LOCAL[lang][GAMES.index(game)]
+    # Latin and Cyrillic names are ordinary words, wider per letter than the game's name.
+    return title, tagline, code, family, max(name_em, 0.64), max(sub_em, 0.6)
+
+
 def icon(d, game, size):
     light, base, deep = HUES[game.hue]
     face = d.lin([(0, light), (1, base)])
@@ -84,8 +132,9 @@ def icon(d, game, size):
             + at(size * 0.14, size * 0.1, size * 0.72 / 100, game.emblem(d)))
 
 
-def banner(d, game, w, h):
+def banner(d, game, w, h, lang=0):
     light, base, deep = HUES[game.hue]
+    title, tagline, code, family, title_em, tag_em = texts(game, lang)
     sky = d.lin([(0, WHITE), (1, light)])
     clip = d.clip(rect(0, 0, w, h, 36))
     scenery = g(rect(0, 0, w, h, 0, fill=sky),
@@ -96,13 +145,16 @@ def banner(d, game, w, h):
                 clip_path=clip)
     badge = at(22, h / 2 - 78, 1.56, icon(d, game, 100))
     tx = 200 + (w - 200) / 2
-    pill = min(w - 230, len(game.tagline) * 0.6 * 19 + 56)
-    title_size = min(48, (w - 250) / (0.64 * len(game.title)))
+    # Texts shrink to fit: the title to the space beside the badge, the tagline to its pill.
+    tag_size = min(19, (w - 230 - 56) / (tag_em * len(tagline)))
+    pill = min(w - 230, len(tagline) * tag_em * tag_size + 56)
+    title_size = min(48, (w - 250) / (title_em * len(title)))
+    words = dict(family=family, lang=code)
     return (scenery + badge
-            + text(tx, h * 0.47, game.title, title_size, fill=WHITE, stroke=deep, stroke_width=9,
-                   stroke_linejoin="round", paint_order="stroke")
-            + text(tx, h * 0.47, game.title, title_size, fill=WHITE)
+            + text(tx, h * 0.47, title, title_size, fill=WHITE, stroke=deep, stroke_width=9,
+                   stroke_linejoin="round", paint_order="stroke", **words)
+            + text(tx, h * 0.47, title, title_size, fill=WHITE, **words)
             + g(candy(d, tx - pill / 2, h * 0.58, pill, 56, game.second),
-                text(tx, h * 0.58 + 33, game.tagline, 19, fill=INK))
+                text(tx, h * 0.58 + 28 + tag_size * 0.3, tagline, tag_size, fill=INK, **words))
             + sparkles([(w - 40, 40, 12), (190, 36, 9), (w - 120, h - 30, 8)], WHITE)
             + rect(3, 3, w - 6, h - 6, 34, fill="none", stroke=deep, stroke_width=6))

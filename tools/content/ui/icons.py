@@ -420,6 +420,15 @@ def cross(d):
                    stroke_linecap="round"))
 
 
+def backspace(d):
+    # The key of a phone's pad that takes back a digit: a tag pointing left with a cross in it.
+    tag = "M38 20 L84 20 Q92 20 92 28 L92 72 Q92 80 84 80 L38 80 L10 50 Z"
+    return (path(tag, fill=WHITE, **K)
+            + path("M48 36 L74 64 M74 36 L48 64", fill="none", **ink(10))
+            + path("M48 36 L74 64 M74 36 L48 64", fill="none", stroke=BASE["Peach"], stroke_width=4,
+                   stroke_linecap="round"))
+
+
 def arrow_left(d):
     return (path("M62 16 L28 50 L62 84", fill="none", **ink(18))
             + path("M62 16 L28 50 L62 84", fill="none", stroke=WHITE, stroke_width=8,
@@ -586,7 +595,7 @@ TOOLS = {
     "TrashOpen": trash_open, "Palette": palette, "Settings": gear, "Tutorial": question,
     "MoreGames": moregames, "Review": star, "StarEmpty": star_empty, "Privacy": privacy,
     "Exit": exit_door, "Plus": plus, "Minus": minus, "Check": check, "Cross": cross,
-    "ArrowLeft": arrow_left, "ArrowRight": arrow_right, "ArrowUp": arrow_up, "ArrowDown": arrow_down,
+    "Backspace": backspace, "ArrowLeft": arrow_left, "ArrowRight": arrow_right, "ArrowUp": arrow_up, "ArrowDown": arrow_down,
     "Menu": menu, "Edit": edit, "Home": home, "Scene": scene, "Avatar": dress, "Music": music,
     "Sound": sound, "Reset": reset, "Play": play, "Language": language, "Debug": debug,
     "Record": record, "Heart": heart, "Skin": skin, "Hair": hair, "Eye": eye,

@@ -122,7 +122,7 @@ def _menu_background(d):
              + scenery.emoji_at("house", 470, 930, 150)
              + scenery.emoji_at("balloon", 92, 850, 120, -8)
              + at(150, 780, 1.12, scenery.girl(d))
-             + scenery.emoji_at("cat-face", 400, 1060, 96)
+             + scenery.emoji_at("pet-cat", 405, 1050, 124)
              + scenery.emoji_at("teddy-bear", 520, 1075, 92))
     flowers = [(40, 1120, BASE["Pink"]), (460, 1140, BASE["Yellow"]), (700, 1120, BASE["Lavender"]),
                (290, 1110, WHITE), (545, 1285, BASE["Pink"]), (250, 1280, BASE["Yellow"])]
@@ -168,8 +168,8 @@ def _app_icon(d):
             + icons.sparkle_shape(420, 90, 30, BASE["Yellow"]) + icons.sparkle_shape(90, 420, 20, WHITE))
 
 
-def _promo(game):
-    return lambda d: games.banner(d, game, 640, 200)
+def _promo(game, lang=0):
+    return lambda d: games.banner(d, game, 640, 200, lang)
 
 
 def entries():
@@ -201,5 +201,9 @@ def entries():
     ]
     for i, game in enumerate(games.GAMES, 1):
         out.append(Entry(f"UI/Promo_{i}", 640, 200, f"promotion banner {i}: \"{game.title}\" (invented game)",
-                         "main menu (GO_TovarinAd" + str(i) + ")", _promo(game), "Promotion banners"))
+                         "main menu (GO_TovarinAd" + str(i) + "), house banner advert", _promo(game), "Promotion banners"))
+        # The same banner with its texts in each other language: "UI/Promo_<i>_<language index>".
+        for lang in sorted(games.LOCAL):
+            out.append(Entry(f"UI/Promo_{i}_{lang}", 640, 200, f"promotion banner {i} in language {lang}",
+                             "main menu, house banner advert", _promo(game, lang), "Promotion banners"))
     return out
