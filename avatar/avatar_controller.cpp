@@ -26,6 +26,7 @@ namespace C = AvatarCategory;
 namespace {
 
 constexpr float kScrollResetSeconds = 0.2f;
+constexpr float kUnusableAlpha = 0.45f;
 
 std::string Number(float v) {
     char s[32];
@@ -77,6 +78,9 @@ void AvatarController::start() {
     BF_SaveLoad.LoadAvatar(prefs(), S_Singleton->GetAvatarEdit(), *m_figure);
     Sync();
     SelectedItem();
+    // The history starts at the slot as loaded: undo never goes behind it.
+    m_history.Begin(CurrentStep());
+    ShowHistoryButtons();
     // 9.
     if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
     // 10.
@@ -86,11 +90,24 @@ void AvatarController::start() {
 void AvatarController::onFrame(const pw::FrameTime&) {
     // The windows handle Back themselves; here it only closes the menu.
     if (bMenu && input().backPressed()) OnClickMenu();
+    if (KeysTakeCommands()) {
+        if (input().commandPressed(pw::Input::Command::Undo)) OnClickUndo();
+        else if (input().commandPressed(pw::Input::Command::Redo)) OnClickRedo();
+    }
+}
+
+// The keyboard's undo and redo act where the buttons could be tapped: not under the menu or a
+// window (the colour window is no window: it leaves the buttons free).
+bool AvatarController::KeysTakeCommands() const {
+    const Singleton& s = *S_Singleton;
+    return !bMenu && !s.bShowSettingPopup && !s.bShowInfoPopup && !s.bShowTutorialPopup && !s.bShowMoreAppsPopup &&
+           !s.bShowReviewPopup && !GO_WindowInfo->activeSelf();
 }
 
 void AvatarController::teardown() {
     // The screen saver may come back once the editor is left.
     device().keepScreenOn(false);
+    m_history.End();
     m_view = AvatarFigureView();
     m_figure.reset();
     resources().unloadUnused();
@@ -214,6 +231,7 @@ void AvatarController::OnClickItem(int i) {
     if (!m_figure->ChooseClothes(c, i, bMirrorToggle)) return;
     Sync();
     ShowDebugTexts(i);
+    RecordStep();
 }
 
 void AvatarController::OnClickDelete() {
@@ -227,12 +245,14 @@ void AvatarController::OnClickDelete() {
     Sync();
     if (ScrollerController* g = Grid(GO_Category[std::size_t(c)])) g->OnClearSelected();
     ClearDebugTexts();
+    RecordStep();
 }
 
 void AvatarController::OnClickMirror() {
     SC_Sounds->PlayClick();
     bMirrorToggle = !bMirrorToggle;
     SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? UiSprite::kMirrorOn : UiSprite::kMirrorOff);
+    RecordStep();
 }
 
 void AvatarController::OnClickLayer() {
@@ -244,6 +264,7 @@ void AvatarController::OnClickLayer() {
     SC_Sounds->PlayClick();
     m_figure->SwitchLayer(c);
     Sync();
+    RecordStep();
 }
 
 // ---- Colours ----------------------------------------------------------------------------------
@@ -299,6 +320,7 @@ void AvatarController::OnClickColorItem(int i) {
         m_figure->ApplyColorEye();
     }
     Sync();
+    RecordStep();
 }
 
 void AvatarController::ScrollReset(const pw::NodeRef& scrollView, int kind) {
@@ -403,6 +425,52 @@ void AvatarController::Init() {
     GO_Category[0]->setActive(true);
     ClearDebugTexts();
     SelectedItem();
+    RecordStep();
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+void AvatarController::RecordStep() {
+    if (m_figure) m_history.Record(CurrentStep());
+    ShowHistoryButtons();
+}
+
+void AvatarController::OnClickUndo() {
+    std::optional<Step> step = m_history.Undo();
+    if (!step) {
+        // Nothing to undo: the greyed button says so, and the tap is not taken as done.
+        SC_Sounds->PlayWarning();
+        return;
+    }
+    SC_Sounds->PlayClick();
+    ShowStep(*step);
+}
+
+void AvatarController::OnClickRedo() {
+    std::optional<Step> step = m_history.Redo();
+    if (!step) {
+        SC_Sounds->PlayWarning();
+        return;
+    }
+    SC_Sounds->PlayClick();
+    ShowStep(*step);
+}
+
+void AvatarController::ShowStep(const Step& step) {
+    *m_figure = step.figure;
+    Sync();
+    bMirrorToggle = step.bMirrorToggle;
+    SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? UiSprite::kMirrorOn : UiSprite::kMirrorOff);
+    ClearDebugTexts();
+    SelectedItem();
+    if (bColorToggle) SelectedColor();
+    ShowHistoryButtons();
+}
+
+void AvatarController::ShowHistoryButtons() {
+    // A button with nothing to do is drawn faded, as the greyed tool buttons are.
+    for (auto [button, usable] : {std::pair{&GO_ButtonUndo, m_history.CanUndo()}, std::pair{&GO_ButtonRedo, m_history.CanRedo()}})
+        if (*button && (*button)->picture()) (*button)->picture()->tint.a = usable ? 1.f : kUnusableAlpha;
 }
 
 void AvatarController::ShowBanner() {
@@ -444,6 +512,8 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_NODE(b, GO_ButtonLayer);
     BIND_NODE(b, GO_ButtonMirror);
     BIND_NODE(b, GO_ButtonDebug);
+    BIND_NODE(b, GO_ButtonUndo);
+    BIND_NODE(b, GO_ButtonRedo);
     BIND_NODE(b, GO_BannerAds);
     BIND_NODE(b, GO_Debug);
     BIND_NODE(b, GO_DebugLine);
@@ -465,4 +535,6 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_HANDLER(b, OnClickDebug);
     BIND_HANDLER(b, OnClickAdjustPosition);
     BIND_HANDLER(b, OnClickScene);
+    BIND_HANDLER(b, OnClickUndo);
+    BIND_HANDLER(b, OnClickRedo);
 }
