@@ -14,7 +14,7 @@ void Input::pointerUp(Vec2 px) { m_events.push_back({Event::Up, px, {}}); }
 
 Node* Input::hitTest(const std::vector<HitItem>& hits, Vec2 px) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (!it->screen.contains(px) || !it->clip.contains(px)) continue;
+        if (!it->contains(px)) continue;
         if (Node* n = it->node.get())
             if (n->activeInHierarchy() && !n->pendingDestroy()) return underModal(n) ? n : nullptr;
     }

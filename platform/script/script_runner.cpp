@@ -422,17 +422,18 @@ std::string ScriptRunner::execute(const std::string& line) {
         // pinch NAME SCALE DEGREES [STEPS]: two fingers on the node's visible centre spread by
         // SCALE and turned DEGREES anticlockwise, in STEPS moves (during a drag-hold the held
         // finger is one of them), as a touch screen reports them.
-        auto scale = a.size() < 4 ? std::nullopt : parseDouble(a[2]);
-        auto turn = a.size() < 4 ? std::nullopt : parseDouble(a[3]);
-        auto stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(5);
-        if (!scale || !turn || !stepArg || *scale <= 0) return "pinch needs NAME SCALE DEGREES [STEPS], SCALE above 0";
+        if (a.size() < 4) return "pinch needs NAME SCALE DEGREES [STEPS]";
+        const std::optional<double> scaleArg = parseDouble(a[2]), turnArg = parseDouble(a[3]);
+        const std::optional<int> stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(5);
+        if (!scaleArg || !turnArg || !stepArg || *scaleArg <= 0) return "pinch needs NAME SCALE DEGREES [STEPS], SCALE above 0";
+        const double scale = *scaleArg, turn = *turnArg;
         Node* n = findShown(a[1]);
         if (!n) return a[1] + " is not shown";
         int steps = std::clamp(*stepArg, 1, 600);
         Vec2 at = m_held ? *m_held : visibleCentre(*n);
         markAction();
         for (int i = 0; i < steps; ++i) {
-            m_engine.input().pinch(at, float(std::pow(*scale, 1.0 / steps)), float(*turn / steps));
+            m_engine.input().pinch(at, float(std::pow(scale, 1.0 / steps)), float(turn / steps));
             frames(1);
         }
         return {};
