@@ -133,8 +133,10 @@ void SceneController::OnClickAvatarSlot(int k) {
         AvatarFigureView view;
         if (auto st = view.Bind(*figure, resources()); st) view.Sync(model);
     }
+    L_Placed[SceneCategory::Avatar].back().iSourceSlot = iSlot[ks];
     ChangeAvatarName();
     made->setActive(true);
+    RecordStep();
 }
 
 void SceneController::LoadAvatar(const ASaveData& record, int x, int y) {

@@ -125,7 +125,15 @@ void SceneController::start() {
     S_Singleton->SetInfoPopup(true);
 }
 
-void SceneController::onFrame(const pw::FrameTime&) {
+void SceneController::onFrame(const pw::FrameTime& t) {
+    // Every controller of the screen has started by the first frame: the save/load record the
+    // history and the draft are made of is ready.
+    if (!m_history.Begun() && SL_Controller) BeginHistory();
+    if (KeysTakeCommands()) {
+        if (input().commandPressed(pw::Input::Command::Undo)) OnClickUndo();
+        else if (input().commandPressed(pw::Input::Command::Redo)) OnClickRedo();
+    }
+    RestGesture(t.realDelta);
     // The windows close themselves on Back; here it closes the menu or leaves the full-screen view.
     if (bMenu && input().backPressed()) OnClickMenu();
     if (bFullScreen && !bTakingPicture && input().backPressed() && CancelFullScreen) CancelFullScreen();
@@ -137,6 +145,7 @@ void SceneController::onFrame(const pw::FrameTime&) {
 
 void SceneController::teardown() {
     device().keepScreenOn(false);
+    m_history.End();
     CancelFullScreen = nullptr;
     for (PlacedList& l : L_Placed) l.clear();
     for (Preview& p : m_preview) {
@@ -190,6 +199,7 @@ void SceneController::OnClickItem(int iClickedIndex) {
     DressItem(made, c, e, s, std::nullopt, nullptr);
     SetPicture(made, c, iClickedIndex);
     made->setActive(true);
+    RecordStep();
 }
 
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
@@ -257,6 +267,9 @@ void SceneController::AttachHandlers(pw::Node* node) {
     h.onUp = [dd](const pw::PointerEvent&) { if (dd) dd->OnPointerUp(); };
     h.onBeginDrag = [dd](const pw::PointerEvent&) { if (dd) dd->OnDragBegin(); };
     h.onDrag = [dd](const pw::PointerEvent&) { if (dd) dd->OnDrag(); };
+    // The node is this screen's; its handlers go with it before the controller does.
+    pw::NodeRef self = node->ref();
+    h.onGesture = [this, self](const pw::GestureEvent& g) { OnObjectGesture(self.get(), g); };
 }
 
 void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPositionY, const std::string& sText) {
@@ -336,6 +349,7 @@ void SceneController::InitMultiItems() {
 
 void SceneController::DeleteAllItems() {
     ClearCategory(std::clamp(iCurrentCategory, 0, int(SceneCategory::Font)));
+    RecordStep();
 }
 
 int SceneController::CategoryOfNode(const pw::Node& node) const {
@@ -356,6 +370,7 @@ bool SceneController::EraseNode(int c, const pw::Node& node) {
 void SceneController::OnClickBackground(int iClickedIndex) {
     SC_Sounds->PlayClick();
     ApplyBackground(iClickedIndex);
+    RecordStep();
 }
 
 void SceneController::ApplyBackground(int iClickedIndex) {
@@ -404,8 +419,9 @@ void SceneController::DragBegin(pw::Node* node) {
 }
 
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
-    if (iItemLayout >= 0) node->setSiblingIndex(iItemLayout);
     iItemLayout = -1;
+    // The object touched last stays in front of its category (it was raised at the press).
+    if (!bDelete) BringToFront(node);
     if (bDelete) {
         SC_Sounds->PlayDelete();
         // The list that holds the node names its category.
@@ -418,6 +434,7 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
         bSpeechBubbleEdit = false;   // the node is gone
     }
     ShowPressTools(false);
+    RecordStep();
     if (bSpeechBubbleEdit)
         if (pw::Node* field = node->find("IF_SpeechBubble"); field && field->inputField()) {
             field->inputField()->interactable = true;
@@ -439,8 +456,11 @@ void SceneController::DragAvatarEnd(pw::Node* node) {
         node->destroy();
         ChangeAvatarName();
         bDelete = false;
+    } else {
+        BringToFront(node);
     }
     ShowPressTools(false);
+    RecordStep();
 }
 
 void SceneController::Bind(pw::Binder<SceneController>& b) {
@@ -461,6 +481,8 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_AvatarLayer);
     BIND_NODE(b, GO_ObjectLayer);
     BIND_NODE(b, GO_ButtonFullScreen);
+    BIND_NODE(b, GO_ButtonUndo);
+    BIND_NODE(b, GO_ButtonRedo);
     BIND_NODE(b, GO_ButtonDelete);
     BIND_NODE(b, GO_ButtonMenu);
     BIND_NODE(b, GO_MenuPanel);
@@ -505,6 +527,8 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_HANDLER(b, OnClickToggleMenu);
     BIND_HANDLER(b, OnClickMirror);
     BIND_HANDLER(b, OnClickDelete);
+    BIND_HANDLER(b, OnClickUndo);
+    BIND_HANDLER(b, OnClickRedo);
     BIND_HANDLER(b, OnClickCategory);
     BIND_HANDLER(b, OnClickNextAvatar);
     BIND_HANDLER(b, OnClickBeforeAvatar);

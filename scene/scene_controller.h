@@ -19,6 +19,7 @@
 #include "catalogue/catalogue_data.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
+#include "core/edit_history.h"
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
 #include "platform/node/node_ref.h"
@@ -29,6 +30,7 @@
 #include "scene/avatar_strip_rules.h"
 #include "scene/scene_categories.h"
 #include "scene/scene_info_host.h"
+#include "storage/scene_transform.h"
 
 namespace pw { class ControllerRegistry; }
 
@@ -45,6 +47,7 @@ struct PlacedNode {
     pw::NodeRef node;
     bool bMirror = false;
     std::shared_ptr<const ASaveData> avatar;   // avatars only
+    int iSourceSlot = -1;                      // avatars placed from the strip: the slot she came from
     pw::Node* get() const { return node.get(); }
 };
 using PlacedList = std::vector<PlacedNode>;
@@ -92,6 +95,8 @@ public:
     pw::NodeRef GO_ObjectLayer;
     // Tool buttons and panels.
     pw::NodeRef GO_ButtonFullScreen;
+    pw::NodeRef GO_ButtonUndo;
+    pw::NodeRef GO_ButtonRedo;
     pw::NodeRef GO_ButtonDelete;
     pw::NodeRef GO_ButtonMenu;
     pw::NodeRef GO_MenuPanel;
@@ -169,6 +174,16 @@ public:
     void CallbackToggleMenu();
     void OnClickMirror();
     void OnClickDelete();
+    /// One step of the scene back or forward again (also Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y).
+    void OnClickUndo();
+    void OnClickRedo();
+    /// Every change of the scene ends in this: one undo step, and the draft a quit or a crash
+    /// keeps is written (and flushed) as it now is.
+    void RecordStep();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    /// The draft of the scene in progress is dropped (a reset, or leaving by the menu).
+    void ClearDraft();
     /// Category tab: shows that category's grid, or the avatar strip for tab 0.
     void OnClickCategory(int iClickedCategory);
 
@@ -232,6 +247,18 @@ public:
     /// Removes every placed node of the five placed categories; the background stays.
     void InitMultiItems();
 
+    // Sizes and turns.
+    /// A wheel or two fingers over a placed node: resized within the limits and turned; it
+    /// comes to the front of its category.
+    void OnObjectGesture(pw::Node* node, const pw::GestureEvent& g);
+    /// The node is drawn over the rest of its category and goes last in its list.
+    void BringToFront(pw::Node* node);
+    /// The size and turn of every placed node, by category and list position.
+    SceneTransforms GetTransforms() const;
+    /// Puts sizes and turns on the placed nodes; nothing when they do not fit the lists.
+    void ApplyTransforms(const SceneTransforms& t);
+    std::array<std::size_t, SceneTransforms::kCategoryCount> PlacedCounts() const;
+
     // A press on a placed node.
     void DragBegin(pw::Node* node);
     void DragEnd(pw::Node* node, bool bSpeechBubbleEdit);
@@ -285,6 +312,28 @@ private:
     pw::Routine EndToggle();
     pw::Routine ScrollBack(pw::NodeRef view);
     void DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record);
+
+    // Undo, redo and the draft (scene_history.cpp).
+    struct Step {
+        std::string sRecord;            // the scene as a saved scene's text
+        SceneTransforms transforms;
+        std::vector<int> iSourceSlots;  // of the placed avatars, in list order
+        bool bMirrorToggle = false;
+        bool operator==(const Step&) const = default;
+    };
+    Step CurrentStep();
+    void BeginHistory();
+    void ShowStep(const Step& step);
+    void ShowHistoryButtons();
+    bool KeysTakeCommands() const;
+    void WriteDraft(const Step& step);
+    /// The draft of the last session, brought up to date with the girls edited since.
+    std::optional<Step> ReadDraft();
+    void RestGesture(float fRealDelta);
+    static constexpr float kGestureRestSeconds = 0.35f;
+    EditHistory<Step> m_history;
+    bool bGestureResting = true;
+    float fGestureRest = 0;
 
     std::array<PlacedList, SceneCategory::kPlacedCount> L_Placed;
     std::array<bool, SceneCategory::kPlacedCount> m_nextMirror{};

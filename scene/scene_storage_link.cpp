@@ -60,6 +60,8 @@ void SceneStorageLink::LoadMultiItem(int c, int k, int x, int y, const std::stri
     if (SC_Controller) SC_Controller->LoadMultiItem(c, k, x, y, s);
 }
 void SceneStorageLink::ChangeAvatarName() { if (SC_Controller) SC_Controller->ChangeAvatarName(); }
+SceneTransforms SceneStorageLink::GetTransforms() { return SC_Controller ? SC_Controller->GetTransforms() : SceneTransforms{}; }
+void SceneStorageLink::ApplyTransforms(const SceneTransforms& t) { if (SC_Controller) SC_Controller->ApplyTransforms(t); }
 void SceneStorageLink::LoadChangeItemsName(int c) { if (SC_Controller) SC_Controller->LoadChangeItemsName(c); }
 void SceneStorageLink::ApplyBackground(int i) { if (SC_Controller) SC_Controller->ApplyBackground(i); }
 void SceneStorageLink::SelectedItem() { if (SC_Controller) SC_Controller->SelectedItem(); }

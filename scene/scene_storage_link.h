@@ -33,11 +33,13 @@ public:
     bool GetListM(int iCategory, int i) override;
     SavedAvatarColumns GetListAvatarInfo(int i) override;
     int GetBackgroundIndex() override;
+    SceneTransforms GetTransforms() override;
     void InitMultiItems() override;
     void AddListM(int iCategory, bool bMirror) override;
     void LoadAvatar(const SSaveData& record, int i) override;
     void LoadMultiItem(int iCategory, int iIndex, int iX, int iY, const std::string& sText) override;
     void ChangeAvatarName() override;
+    void ApplyTransforms(const SceneTransforms& t) override;
     void LoadChangeItemsName(int iCategory) override;
     void ApplyBackground(int iIndex) override;
     void SelectedItem() override;

@@ -2,9 +2,13 @@
 #include "scene/speech_bubble_disable.h"
 
 #include "platform/screen/binder_impl.h"
+#include "platform/screen/screen_manager.h"
+#include "scene/scene_controller.h"
 
 void SpeechBubbleDisable::DisableSpeechBubble() {
     if (IF_SpeechBubble && IF_SpeechBubble->inputField()) IF_SpeechBubble->inputField()->interactable = false;
+    // The typed text is a change of the scene: one step to undo.
+    if (SceneController* scene = screens().root()->behaviourBelow<SceneController>()) scene->RecordStep();
 }
 
 void SpeechBubbleDisable::Bind(pw::Binder<SpeechBubbleDisable>& b) {

@@ -15,6 +15,8 @@
 #include "platform/screen/screen_manager.h"
 #include "platform/time/frame_time.h"
 #include "storage/save_load_window.h"
+#include "storage/scene_slots.h"
+#include "storage/scene_transform.h"
 
 namespace {
 
@@ -203,12 +205,17 @@ void SSaveLoadController::SaveData(int iPosition) {
     const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
+    m_transformBefore = StoredTransform(n);
 
     if (!CaptureImage()) prefs().setString(SceneImageKey(n), "");
     FillRecord();
     std::string text = SSaveDataToBase64(SSD_Data);
     sSaveScene[std::size_t(n)] = text;
     prefs().setString(SceneDataKey(n), text);
+    // Sizes and turns beside the record, in the same flush; a scene of plain objects keeps none,
+    // so no text of an earlier scene in this slot is left to be matched against it.
+    if (SceneTransforms t = host->GetTransforms(); t.IsIdentity()) prefs().remove(SceneTransformKey(n));
+    else prefs().setString(SceneTransformKey(n), SceneTransformsToText(t));
     // The window reopens where the player last saved.
     const int iOldCurrent = host->GetCurrentSceneData();
     host->SetCurrentSceneData(n);
@@ -222,6 +229,8 @@ void SSaveLoadController::SaveData(int iPosition) {
 
 bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage,
                                          bool bOldSceneStored) {
+    const std::optional<std::string> sOldTransform = m_transformBefore;
+    m_transformBefore.reset();
     pw::Status s = prefs().flush();
     if (s) return true;
     pw::logError("scene slot " + std::to_string(n) + " not saved: " + s.error());
@@ -232,7 +241,16 @@ bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, co
     else prefs().remove(SceneDataKey(n));
     if (sOldImage) prefs().setString(SceneImageKey(n), *sOldImage);
     else prefs().remove(SceneImageKey(n));
+    if (sOldTransform) prefs().setString(SceneTransformKey(n), *sOldTransform);
+    else prefs().remove(SceneTransformKey(n));
     return false;
+}
+
+std::optional<std::string> SSaveLoadController::StoredTransform(int n) {
+    if (!prefs().has(SceneTransformKey(n))) return std::nullopt;
+    std::optional<std::size_t> length = prefs().stringSize(SceneTransformKey(n));
+    if (!length || *length > SceneSlots::kSceneTextLimit) return std::string();   // damaged: read as nothing
+    return prefs().getString(SceneTransformKey(n), "");
 }
 
 void SSaveLoadController::DeleteData(int iPosition) {
@@ -255,6 +273,8 @@ void SSaveLoadController::DeleteData(int iPosition) {
     }
     prefs().setString(SceneTitleKey(n), "");
     prefs().setString(SceneImageKey(n), "");
+    m_transformBefore = StoredTransform(n);
+    prefs().remove(SceneTransformKey(n));
     if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         prefs().setString(SceneTitleKey(n), sOldTitle);
         RefreshPage();
@@ -290,8 +310,30 @@ void SSaveLoadController::OnClickLoad(int iPosition) {
         return;
     }
     SSD_Data = std::move(*record);
-    const SSaveData& d = SSD_Data;
+    LoadRecord(SSD_Data);
+    const std::optional<std::string> transform = StoredTransform(n);
+    host->ApplyTransforms(SceneTransformsFor(transform ? std::optional<std::string_view>(*transform) : std::nullopt,
+                                             {std::size_t(SSD_Data.iCountAvatar), std::size_t(SSD_Data.iCountEtc),
+                                              std::size_t(SSD_Data.iCountPet), std::size_t(SSD_Data.iCountSpeechBubble),
+                                              std::size_t(SSD_Data.iCountFont)}));
+    host->SetCurrentSceneData(n);
+    (void)prefs().flush();   // only the page the window opens at; the scene itself is unchanged
+    if (SaveLoadWindow* w = Window()) w->OnClickSaveLoadExit();
+}
 
+SSaveData SSaveLoadController::MakeRecord() {
+    // The working record keeps what earlier saves left past the counts, as the stored form
+    // expects of the next save: a snapshot is made from a copy and the record is put back.
+    SSaveData kept = SSD_Data;
+    FillRecord();
+    SSaveData now = std::move(SSD_Data);
+    SSD_Data = std::move(kept);
+    return now;
+}
+
+void SSaveLoadController::LoadRecord(const SSaveData& d) {
+    SaveLoadHost* host = Host();
+    if (!host) return;
     host->InitMultiItems();
     for (int i = 0; i < d.iCountAvatar; ++i) {
         host->AddListM(0, d.bMAvatar[std::size_t(i)]);
@@ -310,9 +352,6 @@ void SSaveLoadController::OnClickLoad(int iPosition) {
         if (d.*o.count > 0) host->LoadChangeItemsName(o.category);
     host->ApplyBackground(d.iBackgroundIndex);
     host->SelectedItem();
-    host->SetCurrentSceneData(n);
-    (void)prefs().flush();   // only the page the window opens at; the scene itself is unchanged
-    if (SaveLoadWindow* w = Window()) w->OnClickSaveLoadExit();
 }
 
 void SSaveLoadController::LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY,

@@ -62,6 +62,10 @@ public:
     /// Restores the scene of the slot at position p; a free slot is refused with LoadEmpty, one
     /// that cannot be decoded with LoadFailed, leaving the scene on screen and the slot as they are.
     void OnClickLoad(int iPosition);
+    /// The scene as it would be saved now (the record the next save starts from is untouched).
+    SSaveData MakeRecord();
+    /// Clears the scene and places what a record holds, as a load does, without the window.
+    void LoadRecord(const SSaveData& d);
     /// Places one stored object; a name no longer in the catalogue becomes its first entry.
     void LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY, const std::string& sText);
     /// Copies one avatar into element i of the record's per-avatar arrays.
@@ -102,6 +106,9 @@ private:
     void SetPage(int iPage);
     /// Reads the editor's lists into SSD_Data.
     void FillRecord();
+    /// The slot's stored sizes and turns: nothing when absent, "" when too long to be one.
+    std::optional<std::string> StoredTransform(int n);
+    std::optional<std::string> m_transformBefore;   // what a save or delete replaces, for a failed flush
     /// Commits pending writes; on failure puts the given keys back to what they held.
     bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage, bool bOldSceneStored);
 

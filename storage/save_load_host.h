@@ -11,6 +11,7 @@
 
 #include "storage/nrbf_types.h"
 #include "storage/record_layout.h"
+#include "storage/scene_transform.h"
 
 namespace pw { class Node; }
 struct SSaveData;
@@ -33,6 +34,8 @@ public:
     virtual bool GetListM(int iCategory, int i) = 0;
     virtual SavedAvatarColumns GetListAvatarInfo(int i) = 0;
     virtual int GetBackgroundIndex() = 0;
+    /// Sizes and turns of the placed nodes, stored beside the record under "SceneTransform" + slot.
+    virtual SceneTransforms GetTransforms() = 0;
 
     // Rebuilding it.
     virtual void InitMultiItems() = 0;
@@ -42,6 +45,8 @@ public:
     virtual void ChangeAvatarName() = 0;
     virtual void LoadChangeItemsName(int iCategory) = 0;
     virtual void ApplyBackground(int iIndex) = 0;
+    /// Once a stored scene is placed: the sizes and turns kept beside it (identities when none fit).
+    virtual void ApplyTransforms(const SceneTransforms& t) = 0;
     virtual void SelectedItem() = 0;
     /// The catalogue codes of object category 1..4, in catalogue order.
     virtual const std::vector<std::string>& CatalogueCodes(int iCategory) = 0;

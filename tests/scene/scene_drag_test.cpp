@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
+TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndBringsItToTheFront) {
     Place(C::Etc, 1, 3);
     pw::Node* first = scene->GetListEtc()[0].get();
     // Move the other two away so that only the first lies under the finger.
@@ -45,7 +45,10 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     EXPECT_EQ(trash->sObjectName, "");
     EXPECT_EQ(first->localPosition().x, before.x);
     EXPECT_EQ(first->localPosition().y, before.y);
-    EXPECT_EQ(first->siblingIndex(), 0);
+    // The object touched last stays in front of its category, last in its list.
+    EXPECT_EQ(first->siblingIndex(), 2);
+    EXPECT_EQ(scene->GetListEtc().back().get(), first);
+    EXPECT_EQ(first->name(), "Image_Etc2");
     EXPECT_EQ(scene->iItemLayout, -1);
     EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
     EXPECT_TRUE(scene->GO_MenuCategory->activeSelf());
