@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Resizing and turning placed objects (two fingers, or the wheel and Shift+wheel over one), and
 // the object touched last coming to the front of its category. A node's size and turn are its
-// own scale and rotation, so what the player sees is what is saved, drawn and captured.
+// own scale and rotation, copied into its record, so what the player sees is what is saved,
+// drawn in thumbnails and captured.
 
 #include <algorithm>
 #include <cmath>
@@ -9,29 +10,22 @@
 #include "platform/input/input.h"
 #include "scene/scene_controller.h"
 
-namespace {
-
-ObjectTransform TransformOf(const pw::Node& n) {
-    return {.fScale = std::abs(n.localScale().y), .fTurnDegrees = n.localRotation()};
-}
-
-void PutTransform(pw::Node& n, const ObjectTransform& t) {
+void SceneController::PutTransform(pw::Node& n, const ObjectTransform& t) {
     // The flip stays in the sign of x; the size is the same both ways.
     const float flip = n.localScale().x < 0 ? -1.f : 1.f;
     n.setLocalScale({flip * t.fScale, t.fScale, 1});
     n.setLocalRotation(t.fTurnDegrees);
 }
 
-} // namespace
-
 void SceneController::OnObjectGesture(pw::Node* node, const pw::GestureEvent& g) {
     if (!node || node->pendingDestroy() || bSaveLoad || bTakingPicture) return;
-    const int c = CategoryOfNode(*node);
-    if (c < 0) return;
-    const ObjectTransform now = TransformOf(*node);
+    PlacedObject* record = RecordOf(*node);
+    if (!record) return;
+    const ObjectTransform now{.fScale = std::abs(node->localScale().y), .fTurnDegrees = node->localRotation()};
     const ObjectTransform next = now.Changed(g.scale, g.turnDegrees);
     if (next == now) return;   // at a limit already: nothing changes
     PutTransform(*node, next);
+    record->transform = next;
     BringToFront(node);
     // One step per gesture, not per notch or finger move: recorded once it rests.
     bGestureResting = false;
@@ -39,10 +33,11 @@ void SceneController::OnObjectGesture(pw::Node* node, const pw::GestureEvent& g)
 }
 
 void SceneController::BringToFront(pw::Node* node) {
-    const int c = node ? CategoryOfNode(*node) : -1;
-    if (c < 0) return;
-    PlacedList& list = L_Placed[std::size_t(c)];
-    auto it = std::find_if(list.begin(), list.end(), [&](const PlacedNode& p) { return p.get() == node; });
+    PlacedObject* record = node ? RecordOf(*node) : nullptr;
+    if (!record) return;
+    const int c = record->iCategory;
+    PlacedList& list = m_scene.of(c);
+    auto it = std::find_if(list.begin(), list.end(), [&](const PlacedObject& o) { return o.get() == node; });
     if (it == list.end()) return;
     std::rotate(it, it + 1, list.end());
     node->setAsLastSibling();
@@ -60,25 +55,25 @@ void SceneController::RestGesture(float fRealDelta) {
     RecordStep();
 }
 
-SceneTransforms SceneController::GetTransforms() const {
+SceneTransforms SceneController::GetTransforms() {
     SceneTransforms t;
     for (int c = 0; c < SceneCategory::kPlacedCount; ++c)
-        for (const PlacedNode& p : L_Placed[std::size_t(c)])
-            t.V_Objects[std::size_t(c)].push_back(p.get() ? TransformOf(*p.get()) : ObjectTransform{});
+        for (PlacedObject& o : m_scene.of(c)) {
+            SyncFromNode(o);
+            t.V_Objects[std::size_t(c)].push_back(o.transform);
+        }
     return t;
 }
 
-std::array<std::size_t, SceneTransforms::kCategoryCount> SceneController::PlacedCounts() const {
-    std::array<std::size_t, SceneTransforms::kCategoryCount> n{};
-    for (int c = 0; c < SceneCategory::kPlacedCount; ++c) n[std::size_t(c)] = L_Placed[std::size_t(c)].size();
-    return n;
-}
-
 void SceneController::ApplyTransforms(const SceneTransforms& t) {
-    if (!t.Fits(PlacedCounts())) return;
+    std::array<std::size_t, SceneTransforms::kCategoryCount> counts{};
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c) counts[std::size_t(c)] = m_scene.of(c).size();
+    if (!t.Fits(counts)) return;
     for (int c = 0; c < SceneCategory::kPlacedCount; ++c) {
-        const PlacedList& list = L_Placed[std::size_t(c)];
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (pw::Node* n = list[i].get()) PutTransform(*n, t.V_Objects[std::size_t(c)][i]);
+        PlacedList& list = m_scene.of(c);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i].transform = t.V_Objects[std::size_t(c)][i];
+            if (pw::Node* n = list[i].get()) PutTransform(*n, list[i].transform);
+        }
     }
 }

@@ -14,7 +14,6 @@
 #include "platform/prefs/pref_store.h"
 #include "scene/scene_controller.h"
 #include "storage/s_save_data.h"
-#include "storage/s_save_load_controller.h"
 #include "storage/scene_slots.h"
 
 namespace {
@@ -47,34 +46,20 @@ std::vector<int> SlotsFromText(std::string_view text, std::size_t count) {
     return out;
 }
 
-void PutAvatar(SSaveData& d, std::size_t at, const ASaveData& r) {
-    for (std::size_t k = 0; k < kASaveDataParts.size(); ++k) (d.*kSSaveDataAvatarParts[k]).at(at) = r.*kASaveDataParts[k];
-    for (std::size_t k = 0; k < kASaveDataColors.size(); ++k) (d.*kSSaveDataAvatarColors[k]).at(at) = r.*kASaveDataColors[k];
-    for (std::size_t k = 0; k < kASaveDataMirrors.size(); ++k) (d.*kSSaveDataAvatarMirrors[k]).at(at) = r.*kASaveDataMirrors[k];
-    for (std::size_t k = 0; k < kASaveDataLayers.size(); ++k) (d.*kSSaveDataAvatarLayers[k]).at(at) = r.*kASaveDataLayers[k];
-}
-
 } // namespace
 
-SceneController::Step SceneController::CurrentStep() {
-    Step s;
-    if (SL_Controller) s.sRecord = SSaveDataToBase64(SL_Controller->MakeRecord());
-    s.transforms = GetTransforms();
-    for (const PlacedNode& p : GetListAvatar()) s.iSourceSlots.push_back(p.iSourceSlot);
-    s.bMirrorToggle = bMirrorToggle;
-    return s;
-}
+SceneController::Step SceneController::CurrentStep() { return {Records(), bMirrorToggle}; }
 
 void SceneController::BeginHistory() {
     // The scene left in progress comes back first (from the avatar editor, or after a quit);
     // the history starts at it, so undo never goes behind what the player came back to.
-    if (std::optional<Step> draft = ReadDraft()) ShowStep(*draft);
+    if (std::optional<SceneRecords> draft = ReadDraft()) RestoreRecords(*draft);
     m_history.Begin(CurrentStep());
     ShowHistoryButtons();
 }
 
 void SceneController::RecordStep() {
-    if (!m_history.Begun() || !SL_Controller) return;
+    if (!m_history.Begun()) return;
     Step now = CurrentStep();
     if (m_history.Record(now)) WriteDraft(now);
     ShowHistoryButtons();
@@ -88,8 +73,6 @@ void SceneController::OnClickUndo() {
     }
     SC_Sounds->PlayClick();
     ShowStep(*step);
-    WriteDraft(*step);
-    ShowHistoryButtons();
 }
 
 void SceneController::OnClickRedo() {
@@ -100,23 +83,14 @@ void SceneController::OnClickRedo() {
     }
     SC_Sounds->PlayClick();
     ShowStep(*step);
-    WriteDraft(*step);
-    ShowHistoryButtons();
 }
 
 void SceneController::ShowStep(const Step& step) {
-    auto record = SSaveDataFromBase64(step.sRecord);
-    if (!record || !SL_Controller) {
-        pw::logError("scene editor: a step of the history cannot be shown: " + (record ? std::string("no save/load") : record.error()));
-        return;
-    }
-    SL_Controller->LoadRecord(*record);
-    ApplyTransforms(step.transforms);
-    PlacedList& avatars = L_Placed[SceneCategory::Avatar];
-    for (std::size_t i = 0; i < avatars.size() && i < step.iSourceSlots.size(); ++i) avatars[i].iSourceSlot = step.iSourceSlots[i];
+    RestoreRecords(step.scene);
     bMirrorToggle = step.bMirrorToggle;
     SetSprite(GO_ButtonMirror, bMirrorToggle ? SceneSprite::kMirrorOn : SceneSprite::kMirrorOff);
-    SelectedItem();
+    WriteDraft(step);
+    ShowHistoryButtons();
 }
 
 void SceneController::ShowHistoryButtons() {
@@ -132,9 +106,16 @@ bool SceneController::KeysTakeCommands() const {
 }
 
 void SceneController::WriteDraft(const Step& step) {
-    prefs().setString(kDraftKey, step.sRecord);
-    prefs().setString(kDraftTransformKey, SceneTransformsToText(step.transforms));
-    prefs().setString(kDraftSlotsKey, SlotsText(step.iSourceSlots));
+    SceneTransforms t;
+    std::vector<int> slots;
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c)
+        for (const PlacedObject& o : step.scene.of(c)) {
+            t.V_Objects[std::size_t(c)].push_back(o.transform);
+            if (c == SceneCategory::Avatar) slots.push_back(o.iAvatarSlot);
+        }
+    prefs().setString(kDraftKey, SSaveDataToBase64(MakeSaveData(step.scene, Codes())));
+    prefs().setString(kDraftTransformKey, SceneTransformsToText(t));
+    prefs().setString(kDraftSlotsKey, SlotsText(slots));
     // Flushed as it changes: a crash loses at most the change under way.
     if (pw::Status s = prefs().flush(); !s) pw::logError("scene editor: the scene in progress is not kept: " + s.error());
 }
@@ -146,7 +127,7 @@ void SceneController::ClearDraft() {
     if (pw::Status s = prefs().flush(); !s) pw::logError("scene editor: the scene in progress stays stored: " + s.error());
 }
 
-std::optional<SceneController::Step> SceneController::ReadDraft() {
+std::optional<SceneRecords> SceneController::ReadDraft() {
     if (!prefs().has(kDraftKey)) return std::nullopt;
     std::optional<std::size_t> length = prefs().stringSize(kDraftKey);
     if (!length || *length > SceneSlots::kSceneTextLimit) return std::nullopt;
@@ -156,25 +137,24 @@ std::optional<SceneController::Step> SceneController::ReadDraft() {
         pw::logError("scene editor: the scene in progress cannot be read: " + record.error());
         return std::nullopt;
     }
-    SSaveData& d = *record;
-    const std::array<std::size_t, SceneTransforms::kCategoryCount> counts{std::size_t(d.iCountAvatar), std::size_t(d.iCountEtc),
-                                                                          std::size_t(d.iCountPet), std::size_t(d.iCountSpeechBubble),
-                                                                          std::size_t(d.iCountFont)};
-    Step step;
+    SceneRecords scene = RecordsFromSaveData(*record, Codes());
+    std::array<std::size_t, SceneTransforms::kCategoryCount> counts{};
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c) counts[std::size_t(c)] = scene.of(c).size();
     std::optional<std::size_t> tl = prefs().stringSize(kDraftTransformKey);
-    std::string transform = tl && *tl <= SceneSlots::kSceneTextLimit ? prefs().getString(kDraftTransformKey, "") : std::string();
-    step.transforms = SceneTransformsFor(transform, counts);
-    step.iSourceSlots = SlotsFromText(prefs().getString(kDraftSlotsKey, ""), counts[0]);
-    // A girl dressed again since she was placed comes back as she is now, where she stood; one
-    // whose slot was emptied stays as she was placed.
-    for (std::size_t i = 0; i < step.iSourceSlots.size(); ++i) {
-        int slot = step.iSourceSlots[i];
-        if (slot < 0) continue;
-        m_avatarSlots.Forget(slot);
-        AvatarSlot now = m_avatarSlots.Read(prefs(), slot);
-        if (now.look == SlotLook::Used && now.record) PutAvatar(d, i, *now.record);
+    std::string text = tl && *tl <= SceneSlots::kSceneTextLimit ? prefs().getString(kDraftTransformKey, "") : std::string();
+    const SceneTransforms t = SceneTransformsFor(text, counts);
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c)
+        for (std::size_t i = 0; i < scene.of(c).size(); ++i) scene.of(c)[i].transform = t.V_Objects[std::size_t(c)][i];
+    const std::vector<int> slots = SlotsFromText(prefs().getString(kDraftSlotsKey, ""), counts[0]);
+    PlacedList& girls = scene.of(SceneCategory::Avatar);
+    for (std::size_t i = 0; i < girls.size(); ++i) {
+        girls[i].iAvatarSlot = slots[i];
+        if (slots[i] < 0) continue;
+        // A girl dressed again since she was placed comes back as she is now, where she stood;
+        // one whose slot was emptied stays as she was placed.
+        m_avatarSlots.Forget(slots[i]);
+        AvatarSlot now = m_avatarSlots.Read(prefs(), slots[i]);
+        if (now.look == SlotLook::Used && now.record) girls[i].avatar = now.record;
     }
-    step.sRecord = SSaveDataToBase64(d);
-    step.bMirrorToggle = bMirrorToggle;
-    return step;
+    return scene;
 }

@@ -48,6 +48,19 @@ double Differing(const pw::Image& a, const pw::Image& b) {
 } // namespace
 
 void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
+    // expect position NAME X Y: a placed object's local position, within a unit.
+    x.addExpectation("position", [](pw::ScriptRunner& run, const std::vector<std::string>& a) -> std::string {
+        if (a.size() < 5) return "expect position needs NAME X Y";
+        std::optional<double> px = pw::parseDouble(a[3]), py = pw::parseDouble(a[4]);
+        if (!px || !py) return "expect position needs X and Y as numbers";
+        pw::Node* root = run.engine().screens().root();
+        pw::Node* n = nullptr;
+        if (root) root->visit([&](pw::Node& m) { if (!n && m.name() == a[2] && m.activeInHierarchy() && !m.pendingDestroy()) n = &m; });
+        if (!n) return a[2] + " is not shown";
+        const pw::Vec3 p = n->localPosition();
+        if (std::abs(p.x - *px) <= 1 && std::abs(p.y - *py) <= 1) return {};
+        return a[2] + " stands at " + std::to_string(p.x) + " " + std::to_string(p.y);
+    });
     // expect transform NAME SCALE DEGREES: a placed object's size (1 as placed) and turn.
     x.addExpectation("transform", [](pw::ScriptRunner& run, const std::vector<std::string>& a) -> std::string {
         if (a.size() < 5) return "expect transform needs NAME SCALE DEGREES";

@@ -7,8 +7,9 @@
 
 void SpeechBubbleDisable::DisableSpeechBubble() {
     if (IF_SpeechBubble && IF_SpeechBubble->inputField()) IF_SpeechBubble->inputField()->interactable = false;
-    // The typed text is a change of the scene: one step to undo.
-    if (SceneController* scene = screens().root()->behaviourBelow<SceneController>()) scene->RecordStep();
+    // The bubble's record keeps what was typed.
+    if (pw::Node* root = screens().root())
+        if (auto* editor = root->behaviourBelow<SceneController>()) editor->SpeechBubbleTextEnded(*node());
 }
 
 void SpeechBubbleDisable::Bind(pw::Binder<SpeechBubbleDisable>& b) {

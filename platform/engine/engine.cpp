@@ -135,6 +135,7 @@ void Engine::wireServices() {
     s.prefs = m_prefs.get();
     s.device = m_device.get();
     s.physics = m_physics.get();
+    s.colliderOwners = &m_colliderOwners;
     s.renderer = m_renderer.get();
     s.random = &m_random;
     s.parentalGate = m_gate.get();
@@ -226,7 +227,8 @@ void Engine::advanceAnimations(const FrameTime& t) {
 void Engine::syncPhysics() {
     // The kept NodeRefs hold each owner's key, so an overlap reported below names no other node.
     std::map<std::uint64_t, NodeRef> seen;
-    std::map<std::uint64_t, NodeRef> owners;
+    std::map<std::uint64_t, NodeRef>& owners = m_colliderOwners;   // kept: presses resolve through it
+    owners.clear();
     auto walk = [&](Node* root) {
         if (!root) return;
         root->visit([&](Node& n) {

@@ -129,6 +129,7 @@ private:
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
+    std::map<std::uint64_t, NodeRef> m_colliderOwners;   // owner id of a collider -> its node, last physics step
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     bool m_closed = false;
     bool m_hidden = false;

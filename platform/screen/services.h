@@ -2,6 +2,11 @@
 #pragma once
 // The engine's facilities as controllers reach them. One instance per run, owned by the Engine.
 
+#include <cstdint>
+#include <map>
+
+#include "platform/node/node_ref.h"
+
 namespace pw {
 
 class FrameClock;
@@ -36,6 +41,15 @@ public:
     PrefStore* prefs = nullptr;
     Device* device = nullptr;
     PhysicsWorld* physics = nullptr;
+    /// Owner ids of colliders (what physics->queryPoint gives) -> their nodes, as of the last
+    /// physics step, so a hit names its node at once.
+    const std::map<std::uint64_t, NodeRef>* colliderOwners = nullptr;
+    /// The node of a collider owner a point query found; null when it is gone or unknown.
+    Node* colliderNode(std::uint64_t owner) const {
+        if (!colliderOwners) return nullptr;
+        auto it = colliderOwners->find(owner);
+        return it == colliderOwners->end() ? nullptr : it->second.get();
+    }
     Renderer* renderer = nullptr;
     RandomSource* random = nullptr;      // the engine's seeded source of chance
     ParentalGate* parentalGate = nullptr;   // asks a grown-up before an address opens

@@ -406,6 +406,17 @@ std::string ScriptRunner::execute(const std::string& line) {
         Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         return tapAt(px, nullptr);
     }
+    if (cmd == "wheel" && a.size() >= 3 && !parseDouble(a[1])) {
+        // wheel NAME NOTCHES [sideways]: the same over a node's visible centre.
+        Node* n = findShown(a[1]);
+        if (!n) return a[1] + " is not shown";
+        auto notches = parseDouble(a[2]);
+        if (!notches) return "wheel needs NAME NOTCHES [sideways]";
+        markAction();
+        m_engine.input().wheel(visibleCentre(*n), {0, float(*notches)}, a.size() > 3 && a[3] == "sideways");
+        frames(1);
+        return {};
+    }
     if (cmd == "wheel") {
         // wheel X Y NOTCHES [sideways]: a mouse wheel turned with the pointer at world X Y,
         // NOTCHES away from the player (negative: towards her), as the window's wheel events.

@@ -121,7 +121,7 @@ public:
         info->OnClickClose();
         Seconds(0.6f);
     }
-    pw::Vec3 LayerY() { return {scene->GO_AvatarLayer->localPosition().y, scene->GO_ObjectLayer->localPosition().y, 0}; }
+    pw::Vec3 LayerY() { return {pwtest::findNode(*engine, "GO_AvatarLayer")->localPosition().y, pwtest::findNode(*engine, "GO_ObjectLayer")->localPosition().y, 0}; }
     bool Shown(const pw::Node* n) { return n && n->activeInHierarchy(); }
     bool Shown(const pw::NodeRef& n) { return Shown(n.get()); }
 

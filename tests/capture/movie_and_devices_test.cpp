@@ -49,7 +49,7 @@ public:
         EXPECT_FALSE(Shown(fs->GO_Recording));
         EXPECT_FALSE(Shown(fs->GO_RecordingBackground));
         EXPECT_TRUE(Shown(fs->GO_ButtonMovie));
-        EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+        EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     }
     HandRecorder recorder;
 };
@@ -77,7 +77,7 @@ TEST_F(MovieTest, RecordsShowsProgressAndStoresWhereTheMessageSays) {
     fs->OnClickFullScreenCancel();
     fs->OnClickMovie();
     fs->OnClickPicture();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     EXPECT_EQ(recorder.starts, 1);
     EXPECT_FALSE(fs->bPicture);
 
@@ -107,7 +107,7 @@ TEST_F(MovieTest, RecordsShowsProgressAndStoresWhereTheMessageSays) {
     EXPECT_EQ(InfoText(), kMovieDone);
     CloseInfo();
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 TEST_F(MovieTest, EncodingFailureShowsMovieFailAndNeverSuccess) {
@@ -275,10 +275,10 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
     EXPECT_TRUE(std::filesystem::exists(Kit().lastSavedPath()));
     EXPECT_NE(Kit().noticeText().find("Pomwick/Shared"), std::string::npos);
     // The view comes back whole once the share is done, as after a picture; sharing blocks nothing.
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     for (const pw::NodeRef& b : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(b));
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
     // The notice goes by itself.
     Seconds(pw::DesktopShareKit::kNoticeSeconds + 0.5f);
     EXPECT_FALSE(Kit().overlay().find("ShareNotice")->activeSelf());

@@ -55,6 +55,8 @@ T* findController(pw::Engine& e) {
     });
     return found;
 }
+/// The first node of that name in the active screen (shown or not), or null.
+inline pw::Node* findNode(pw::Engine& e, std::string_view name) { return e.screens().root()->find(name); }
 void runSeconds(pw::Engine& e, float seconds);
 
 /// Plays script lines through `run` in order; empty when every one held, else the first line
