@@ -8,6 +8,7 @@
 #include "avatar/a_info_controller.h"
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
+#include "core/history_buttons.h"
 #include "core/message_table.h"
 #include "core/popup_window.h"
 #include "core/singleton.h"
@@ -26,7 +27,6 @@ namespace C = AvatarCategory;
 namespace {
 
 constexpr float kScrollResetSeconds = 0.2f;
-constexpr float kUnusableAlpha = 0.45f;
 
 std::string Number(float v) {
     char s[32];
@@ -436,24 +436,11 @@ void AvatarController::RecordStep() {
 }
 
 void AvatarController::OnClickUndo() {
-    std::optional<Step> step = m_history.Undo();
-    if (!step) {
-        // Nothing to undo: the greyed button says so, and the tap is not taken as done.
-        SC_Sounds->PlayWarning();
-        return;
-    }
-    SC_Sounds->PlayClick();
-    ShowStep(*step);
+    if (std::optional<Step> step = TakeHistoryStep(m_history, false, *SC_Sounds)) ShowStep(*step);
 }
 
 void AvatarController::OnClickRedo() {
-    std::optional<Step> step = m_history.Redo();
-    if (!step) {
-        SC_Sounds->PlayWarning();
-        return;
-    }
-    SC_Sounds->PlayClick();
-    ShowStep(*step);
+    if (std::optional<Step> step = TakeHistoryStep(m_history, true, *SC_Sounds)) ShowStep(*step);
 }
 
 void AvatarController::ShowStep(const Step& step) {
@@ -468,9 +455,7 @@ void AvatarController::ShowStep(const Step& step) {
 }
 
 void AvatarController::ShowHistoryButtons() {
-    // A button with nothing to do is drawn faded, as the greyed tool buttons are.
-    for (auto [button, usable] : {std::pair{&GO_ButtonUndo, m_history.CanUndo()}, std::pair{&GO_ButtonRedo, m_history.CanRedo()}})
-        if (*button && (*button)->picture()) (*button)->picture()->tint.a = usable ? 1.f : kUnusableAlpha;
+    ::ShowHistoryButtons(GO_ButtonUndo, GO_ButtonRedo, m_history.CanUndo(), m_history.CanRedo());
 }
 
 void AvatarController::ShowBanner() {

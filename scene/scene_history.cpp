@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "core/history_buttons.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/base/log.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kDraftKey = "SceneDraft";
 constexpr const char* kDraftTransformKey = "SceneDraftTransform";
 constexpr const char* kDraftSlotsKey = "SceneDraftAvatarSlots";
-constexpr float kUnusableAlpha = 0.45f;
 
 std::string SlotsText(const std::vector<int>& slots) {
     std::string s;
@@ -66,23 +66,11 @@ void SceneController::RecordStep() {
 }
 
 void SceneController::OnClickUndo() {
-    std::optional<Step> step = m_history.Undo();
-    if (!step) {
-        SC_Sounds->PlayWarning();   // nothing to take back: the faded button says so
-        return;
-    }
-    SC_Sounds->PlayClick();
-    ShowStep(*step);
+    if (std::optional<Step> step = TakeHistoryStep(m_history, false, *SC_Sounds)) ShowStep(*step);
 }
 
 void SceneController::OnClickRedo() {
-    std::optional<Step> step = m_history.Redo();
-    if (!step) {
-        SC_Sounds->PlayWarning();
-        return;
-    }
-    SC_Sounds->PlayClick();
-    ShowStep(*step);
+    if (std::optional<Step> step = TakeHistoryStep(m_history, true, *SC_Sounds)) ShowStep(*step);
 }
 
 void SceneController::ShowStep(const Step& step) {
@@ -94,8 +82,7 @@ void SceneController::ShowStep(const Step& step) {
 }
 
 void SceneController::ShowHistoryButtons() {
-    for (auto [button, usable] : {std::pair{&GO_ButtonUndo, m_history.CanUndo()}, std::pair{&GO_ButtonRedo, m_history.CanRedo()}})
-        if (*button && (*button)->picture()) (*button)->picture()->tint.a = usable ? 1.f : kUnusableAlpha;
+    ::ShowHistoryButtons(GO_ButtonUndo, GO_ButtonRedo, m_history.CanUndo(), m_history.CanRedo());
 }
 
 bool SceneController::KeysTakeCommands() const {

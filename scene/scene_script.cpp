@@ -45,6 +45,14 @@ double Differing(const pw::Image& a, const pw::Image& b) {
     return double(differ) / double(a.rgba.size() / 4);
 }
 
+/// The first shown node of that name.
+pw::Node* FindShown(pw::ScriptRunner& run, const std::string& name) {
+    pw::Node* root = run.engine().screens().root();
+    pw::Node* n = nullptr;
+    if (root) root->visit([&](pw::Node& m) { if (!n && m.name() == name && m.activeInHierarchy() && !m.pendingDestroy()) n = &m; });
+    return n;
+}
+
 } // namespace
 
 void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
@@ -53,9 +61,7 @@ void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
         if (a.size() < 5) return "expect position needs NAME X Y";
         std::optional<double> px = pw::parseDouble(a[3]), py = pw::parseDouble(a[4]);
         if (!px || !py) return "expect position needs X and Y as numbers";
-        pw::Node* root = run.engine().screens().root();
-        pw::Node* n = nullptr;
-        if (root) root->visit([&](pw::Node& m) { if (!n && m.name() == a[2] && m.activeInHierarchy() && !m.pendingDestroy()) n = &m; });
+        pw::Node* n = FindShown(run, a[2]);
         if (!n) return a[2] + " is not shown";
         const pw::Vec3 p = n->localPosition();
         if (std::abs(p.x - *px) <= 1 && std::abs(p.y - *py) <= 1) return {};
@@ -66,9 +72,7 @@ void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
         if (a.size() < 5) return "expect transform needs NAME SCALE DEGREES";
         std::optional<double> scale = pw::parseDouble(a[3]), turn = pw::parseDouble(a[4]);
         if (!scale || !turn) return "expect transform needs SCALE and DEGREES as numbers";
-        pw::Node* root = run.engine().screens().root();
-        pw::Node* n = nullptr;
-        if (root) root->visit([&](pw::Node& m) { if (!n && m.name() == a[2] && m.activeInHierarchy() && !m.pendingDestroy()) n = &m; });
+        pw::Node* n = FindShown(run, a[2]);
         if (!n) return a[2] + " is not shown";
         const double gotScale = std::abs(n->localScale().y), gotTurn = n->localRotation();
         if (std::abs(gotScale - *scale) <= 0.01 && std::abs(gotTurn - *turn) <= 0.01) return {};
