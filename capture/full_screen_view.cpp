@@ -4,7 +4,8 @@
 #include "capture/full_screen_controller.h"
 
 #include "capture/permission_check.h"
-#include "core/build_settings.h"
+#include "capture/capture_options.h"
+#include "core/core_options.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/device/device.h"
@@ -16,19 +17,18 @@
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
 
-std::optional<CaptureEnv> FullScreenController::SimulatedEnv;
-
 namespace {
 // Local y of the scene's two layers in the full-screen view (the editor knows its own heights).
 constexpr float kLayerYFullScreen = 90;
 } // namespace
 
 CaptureEnv FullScreenController::Env() const {
-    if (SimulatedEnv) return *SimulatedEnv;
+    if (const auto& simulated = pw::gameOptions<CaptureOptions>(services()).SimulatedEnv) return *simulated;
+    const Singleton* s = Singleton::Of(services());
     CaptureEnv env;
     env.ePlatform = DevicePlatform::Desktop;
-    env.iMarket = BuildSettings::iMarket;
-    env.iAndroidSDK = Singleton::instance ? Singleton::instance->GetAndroidSDK() : 0;
+    env.iMarket = StoreFlavour(services());
+    env.iAndroidSDK = s ? s->GetAndroidSDK() : 0;
     env.sPersistentDataPath = device().dataDir().string();
     return env;
 }

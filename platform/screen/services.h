@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The engine's facilities as controllers reach them. One instance per run, owned by the Engine.
+// The engine's facilities as controllers reach them. One instance per engine, owned by it.
 
 #include <cstdint>
 #include <map>
@@ -28,6 +28,7 @@ class FrameGrabber;
 class Services;
 class RandomSource;
 class ParentalGate;
+class GameContext;
 
 class Services {
 public:
@@ -58,6 +59,7 @@ public:
     ShareKit* shareKit = nullptr;        // screenshot and share sheet
     Node* overlay = nullptr;             // drawn over the screen, after a GIF's frame is taken
     FrameGrabber* frameGrabber = nullptr;  // the screen as drawn, before it is shown
+    GameContext* game = nullptr;         // the game's own options and per-engine values
 };
 
 } // namespace pw

@@ -164,12 +164,11 @@ class AndroidTest : public CaptureTest {
 public:
     void Simulate(int sdk, int market) {
         CaptureEnv env{DevicePlatform::Android, market, sdk, false, (data.path() / "ext/Android/data/app/files").string()};
-        FullScreenController::SimulatedEnv = env;
-        BuildSettings::iMarket = market;
-        PermissionCheck::PluginFinder = [this](const std::string& name) -> std::unique_ptr<pw::NativeClass> {
+        engine->game().set(CaptureOptions{.SimulatedEnv = env, .PluginFinder = [this](const std::string& name) -> std::unique_ptr<pw::NativeClass> {
             classes.push_back(name);
             return std::make_unique<RecordingClass>(calls);
-        };
+        }});
+        engine->game().get<CoreOptions>().iMarket = market;
     }
     void StartView(int sdk) {
         Singleton::instance->SetAndroidSDK(sdk);
@@ -286,7 +285,7 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
 
 TEST_F(ShareTest, JapaneseOnOneStoreSharesTheJapaneseHashtagAndItsStorefront) {
     Singleton::instance->SetLanguage(1);
-    BuildSettings::iMarket = 1;
+    engine->game().get<CoreOptions>().iMarket = 1;
     fs->OnClickFullScreen();
     Seconds(0.5f);
     fs->OnClickShare();
