@@ -8,6 +8,7 @@
 #include "avatar/a_info_controller.h"
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
+#include "core/history_buttons.h"
 #include "core/message_table.h"
 #include "core/popup_window.h"
 #include "core/singleton.h"
@@ -77,6 +78,9 @@ void AvatarController::start() {
     BF_SaveLoad.LoadAvatar(prefs(), S_Singleton->GetAvatarEdit(), *m_figure);
     Sync();
     SelectedItem();
+    // The history starts at the slot as loaded: undo never goes behind it.
+    m_history.Begin(CurrentStep());
+    ShowHistoryButtons();
     // A full-screen advert that fell due while another screen was shown appears on arrival.
     if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
     // From now on a message window hides the banner as it opens (the loading screen clears this).
@@ -86,11 +90,24 @@ void AvatarController::start() {
 void AvatarController::onFrame(const pw::FrameTime&) {
     // The windows handle Back themselves; here it only closes the menu.
     if (input().backPressed()) m_menu.OnBackKey();
+    if (KeysTakeCommands()) {
+        if (input().commandPressed(pw::Input::Command::Undo)) OnClickUndo();
+        else if (input().commandPressed(pw::Input::Command::Redo)) OnClickRedo();
+    }
+}
+
+// The keyboard's undo and redo act where the buttons could be tapped: not under the menu or a
+// window (the colour window is no window: it leaves the buttons free).
+bool AvatarController::KeysTakeCommands() const {
+    const Singleton& s = *S_Singleton;
+    return !m_menu.IsOpen() && !s.bShowSettingPopup && !s.bShowInfoPopup && !s.bShowTutorialPopup && !s.bShowMoreAppsPopup &&
+           !s.bShowReviewPopup && !GO_WindowInfo->activeSelf();
 }
 
 void AvatarController::teardown() {
     // The screen saver may come back once the editor is left.
     device().keepScreenOn(false);
+    m_history.End();
     m_view = AvatarFigureView();
     m_figure.reset();
     resources().unloadUnused();
@@ -181,6 +198,7 @@ void AvatarController::OnClickItem(int i) {
     if (!m_figure->ChooseClothes(c, i, bMirrorToggle)) return;
     Sync();
     ShowDebugTexts(i);
+    RecordStep();
 }
 
 void AvatarController::OnClickDelete() {
@@ -194,12 +212,14 @@ void AvatarController::OnClickDelete() {
     Sync();
     if (ScrollerController* g = Grid(GO_Category[std::size_t(c)])) g->OnClearSelected();
     ClearDebugTexts();
+    RecordStep();
 }
 
 void AvatarController::OnClickMirror() {
     SC_Sounds->PlayClick();
     bMirrorToggle = !bMirrorToggle;
     SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? UiSprite::kMirrorOn : UiSprite::kMirrorOff);
+    RecordStep();
 }
 
 void AvatarController::OnClickLayer() {
@@ -211,6 +231,7 @@ void AvatarController::OnClickLayer() {
     SC_Sounds->PlayClick();
     m_figure->SwitchLayer(c);
     Sync();
+    RecordStep();
 }
 
 // ---- Colours ----------------------------------------------------------------------------------
@@ -266,6 +287,7 @@ void AvatarController::OnClickColorItem(int i) {
         m_figure->ApplyColorEye();
     }
     Sync();
+    RecordStep();
 }
 
 void AvatarController::ScrollReset(const pw::NodeRef& scrollView, int kind) {
@@ -369,6 +391,37 @@ void AvatarController::Init() {
     GO_Category[0]->setActive(true);
     ClearDebugTexts();
     SelectedItem();
+    RecordStep();
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+void AvatarController::RecordStep() {
+    if (m_figure) m_history.Record(CurrentStep());
+    ShowHistoryButtons();
+}
+
+void AvatarController::OnClickUndo() {
+    if (std::optional<Step> step = TakeHistoryStep(m_history, false, *SC_Sounds)) ShowStep(*step);
+}
+
+void AvatarController::OnClickRedo() {
+    if (std::optional<Step> step = TakeHistoryStep(m_history, true, *SC_Sounds)) ShowStep(*step);
+}
+
+void AvatarController::ShowStep(const Step& step) {
+    *m_figure = step.figure;
+    Sync();
+    bMirrorToggle = step.bMirrorToggle;
+    SetButtonSprite(GO_ButtonMirror, bMirrorToggle ? UiSprite::kMirrorOn : UiSprite::kMirrorOff);
+    ClearDebugTexts();
+    SelectedItem();
+    if (bColorToggle) SelectedColor();
+    ShowHistoryButtons();
+}
+
+void AvatarController::ShowHistoryButtons() {
+    ::ShowHistoryButtons(GO_ButtonUndo, GO_ButtonRedo, m_history.CanUndo(), m_history.CanRedo());
 }
 
 void AvatarController::ShowBanner() { m_menu.ShowBanner(); }
@@ -403,6 +456,8 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_NODE(b, GO_ButtonLayer);
     BIND_NODE(b, GO_ButtonMirror);
     BIND_NODE(b, GO_ButtonDebug);
+    BIND_NODE(b, GO_ButtonUndo);
+    BIND_NODE(b, GO_ButtonRedo);
     BIND_NODE(b, GO_BannerAds);
     BIND_NODE(b, GO_Debug);
     BIND_NODE(b, GO_DebugLine);
@@ -425,4 +480,6 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_HANDLER(b, OnClickAdjustPosition);
     BIND_HANDLER(b, OnClickScene);
     BIND_HANDLER(b, OnClickSurprise);
+    BIND_HANDLER(b, OnClickUndo);
+    BIND_HANDLER(b, OnClickRedo);
 }

@@ -15,6 +15,7 @@
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
 #include "core/editor_menu.h"
+#include "core/edit_history.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -68,6 +69,8 @@ public:
     pw::NodeRef GO_ButtonLayer;
     pw::NodeRef GO_ButtonMirror;
     pw::NodeRef GO_ButtonDebug;
+    pw::NodeRef GO_ButtonUndo;
+    pw::NodeRef GO_ButtonRedo;
     pw::NodeRef GO_BannerAds;
 
     // Position-adjust panel (a tool for authoring catalogue positions).
@@ -109,6 +112,14 @@ public:
     /// Puts a whole outfit on the figure as one change, by the hand operations, and updates the
     /// marks of the open grid; the one place a surprise outfit changes the figure.
     void DressInOutfit(const Outfit& outfit);
+    /// One step of the dressing back or forward again (also Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y).
+    void OnClickUndo();
+    void OnClickRedo();
+    /// Every change of the look ends in this: one step for undo. Wearing a whole outfit at once
+    /// is one step when it calls this once at its end.
+    void RecordStep();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
 
     /// Marks the worn item of the open category in its grid (or clears the marks).
     void SelectedItem();
@@ -144,12 +155,23 @@ private:
     int ColorIndex(int t) const;
     void Sync();
     pw::Routine RunScrollReset(pw::NodeRef scrollView, pw::Vec2 target);
+    /// What one step of the history holds: the look and the mirror toggle.
+    struct Step {
+        AvatarFigure figure;
+        bool bMirrorToggle = false;
+        bool operator==(const Step&) const = default;
+    };
+    Step CurrentStep() const { return {*m_figure, bMirrorToggle}; }
+    void ShowStep(const Step& step);
+    void ShowHistoryButtons();
+    bool KeysTakeCommands() const;
 
     pw::NodeRef SR_Tabs;
     std::unique_ptr<AvatarFigure> m_figure;
     AvatarFigureView m_view;
     AvatarLayer m_debugLayer = AvatarLayer::Eyebrow;
     EditorMenu m_menu;   // the menu, the windows it opens and the banner, as both editors have them
+    EditHistory<Step> m_history;
 };
 
 void RegisterAvatarControllers(pw::ControllerRegistry& registry);

@@ -188,3 +188,11 @@ void AvatarFigure::Reset() {
         Layer(l).shown = false;
     for (int c : {C::PantsJ, C::Shirt, C::HairFront, C::Face, C::Mouth, C::Eye, C::Eyebrow}) ApplyClothes(c, 0, false);
 }
+
+bool AvatarFigure::operator==(const AvatarFigure& o) const {
+    return bMirror == o.bMirror && iColorSkinIndex == o.iColorSkinIndex && iColorHairIndex == o.iColorHairIndex &&
+           iColorEyeIndex == o.iColorEyeIndex && C_Skin == o.C_Skin && C_Hair == o.C_Hair && C_Eye == o.C_Eye &&
+           iLayerWing == o.iLayerWing && iLayerShoes == o.iLayerShoes && iLayerShirt == o.iLayerShirt &&
+           iLayerNecklace == o.iLayerNecklace && iLayerEarring == o.iLayerEarring && iLayerGlass == o.iLayerGlass &&
+           V_ClothesPosition == o.V_ClothesPosition && V_ClothesMirror == o.V_ClothesMirror && m_layers == o.m_layers;
+}

@@ -22,6 +22,7 @@ struct FigureLayer {
     int order = 0;
     pw::Vec3 position;
     pw::Vec2 scale{100, 100};
+    bool operator==(const FigureLayer&) const = default;
 };
 
 class AvatarFigure {
@@ -80,6 +81,8 @@ public:
     void Reset();
 
     const std::vector<AvatarData>& Lists() const { return *m_lists; }
+    /// Same look: every layer, flag, colour and switch (the catalogue it reads is not compared).
+    bool operator==(const AvatarFigure& o) const;
 
 private:
     const AvatarData* List(int category) const;

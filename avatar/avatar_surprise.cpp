@@ -20,4 +20,5 @@ void AvatarController::DressInOutfit(const Outfit& outfit) {
     Sync();
     SelectedItem();
     ClearDebugTexts();
+    RecordStep();   // the whole outfit is one step back
 }

@@ -163,10 +163,10 @@ pw::Status CheckFigureByHand(const AvatarFigure& f) {
     bool pose = f.Layer(L::PoseBase).shown;
     if (f.Layer(L::Body).drawing != BodyPath(pose)) return pw::fail("the body does not match the pose");
     if (pose) {
+        // Every pose draws its arm's outline (one holding a thing too: her sleeves and skin show).
         std::string_view code = f.DrawingName(L::PoseBase);
-        bool holds = VariantMark(code) == 'O';
-        if (f.Layer(L::PoseLine).shown == holds) return pw::fail("pose line shown wrongly");
-        if (!holds && f.Layer(L::PoseLine).drawing != AvatarCompanionPath('L', code, 'C')) return pw::fail("pose line drawing");
+        if (!f.Layer(L::PoseLine).shown) return pw::fail("pose line not shown");
+        if (f.Layer(L::PoseLine).drawing != AvatarCompanionPath('L', code, 'C')) return pw::fail("pose line drawing");
     }
     if (f.Layer(L::EyeLine).drawing != AvatarCompanionPath('B', f.DrawingName(L::EyeBase), 'L')) return pw::fail("eye line");
     struct Hair {
@@ -201,7 +201,8 @@ pw::Status CheckFigureByHand(const AvatarFigure& f) {
     if (f.iColorEyeIndex < 0 || f.iColorEyeIndex >= ListSize(lists, C::EyeColor)) return pw::fail("eye colour outside its palette");
     pw::Color skin = PaletteEntry(lists, C::Skin, f.iColorSkinIndex);
     if (f.Layer(L::Face).tint != skin || f.Layer(L::Body).tint != skin) return pw::fail("skin tint");
-    if (pose && f.Layer(L::PoseBase).tint != (VariantMark(f.DrawingName(L::PoseBase)) == 'H' ? skin : pw::Color::white()))
+    const char mark = pose ? VariantMark(f.DrawingName(L::PoseBase)) : ' ';
+    if (pose && f.Layer(L::PoseBase).tint != (mark == 'H' || mark == 'O' ? skin : pw::Color::white()))
         return pw::fail("pose tint");
     pw::Color hairBase = PaletteEntry(lists, C::Hair, 2 * f.iColorHairIndex);
     pw::Color hairLine = PaletteEntry(lists, C::Hair, 2 * f.iColorHairIndex + 1);

@@ -141,6 +141,7 @@ void SceneController::OnClickAvatarSlot(int k) {
     ChangeAvatarName();
     made->setActive(true);
     SyncFromNode(m_scene.of(SceneCategory::Avatar).back());
+    RecordStep();
 }
 
 void SceneController::LoadAvatar(const ASaveData& record, int x, int y) {

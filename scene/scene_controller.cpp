@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "scene/scene_controller.h"
+#include "scene/scene_life.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
@@ -118,7 +120,15 @@ void SceneController::start() {
     S_Singleton->SetInfoPopup(true);
 }
 
-void SceneController::onFrame(const pw::FrameTime&) {
+void SceneController::onFrame(const pw::FrameTime& t) {
+    // Every controller of the screen has started by the first frame: the history and the draft
+    // begin here.
+    if (!m_history.Begun()) BeginHistory();
+    if (KeysTakeCommands()) {
+        if (input().commandPressed(pw::Input::Command::Undo)) OnClickUndo();
+        else if (input().commandPressed(pw::Input::Command::Redo)) OnClickRedo();
+    }
+    RestGesture(t.realDelta);
     // The windows close themselves on Back; here it closes the menu or leaves the full-screen view.
     if (input().backPressed()) m_menu.OnBackKey();
     if (bFullScreen && !bTakingPicture && input().backPressed() && CancelFullScreen) CancelFullScreen();
@@ -130,6 +140,7 @@ void SceneController::onFrame(const pw::FrameTime&) {
 
 void SceneController::teardown() {
     device().keepScreenOn(false);
+    m_history.End();
     CancelFullScreen = nullptr;
     for (PlacedList& l : m_scene.lists) l.clear();
     for (Preview& p : m_preview) {
@@ -184,6 +195,7 @@ void SceneController::OnClickItem(int iClickedIndex) {
     SetPicture(made, c, iClickedIndex);
     made->setActive(true);
     SyncFromNode(m_scene.of(c).back());
+    RecordStep();
 }
 
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
@@ -247,6 +259,9 @@ void SceneController::AttachHandlers(pw::Node* node) {
     h.onUp = [dd](const pw::PointerEvent&) { if (dd) dd->OnPointerUp(); };
     h.onBeginDrag = [dd](const pw::PointerEvent&) { if (dd) dd->OnDragBegin(); };
     h.onDrag = [dd](const pw::PointerEvent&) { if (dd) dd->OnDrag(); };
+    // The node is this screen's; its handlers go with it before the controller does.
+    pw::NodeRef self = node->ref();
+    h.onGesture = [this, self](const pw::GestureEvent& g) { OnObjectGesture(self.get(), g); };
 }
 
 void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPositionY, const std::string& sText) {
@@ -282,6 +297,7 @@ void SceneController::PlaceRecord(const PlacedObject& o) {
                 pw::logError("scene editor: " + st.error());
             }
         }
+        PutTransform(*made, o.transform);
         made->setActive(true);
         return;
     }
@@ -300,6 +316,7 @@ void SceneController::PlaceRecord(const PlacedObject& o) {
         DressSpeechBubbleText(made, iIndex + 1, o.bMirror ? -1.f : 1.f, &o.sText);
     }
     DressRebuilt(made, c, iIndex, o.position);
+    PutTransform(*made, o.transform);
 }
 
 int SceneController::FindSceneEntry(int c, std::string_view sCode) const {
@@ -363,6 +380,7 @@ void SceneController::InitMultiItems() {
 
 void SceneController::DeleteAllItems() {
     ClearCategory(std::clamp(iCurrentCategory, 0, int(SceneCategory::Font)));
+    RecordStep();
 }
 
 PlacedObject* SceneController::RecordOf(const pw::Node& node) {
@@ -385,11 +403,23 @@ bool SceneController::EraseRecord(const pw::Node& node) {
     return false;
 }
 
+const SceneLifeController* SceneController::Life() {
+    if (!m_lifeLooked) {
+        m_lifeLooked = true;
+        if (SceneLifeController* life = node()->behaviourBelow<SceneLifeController>()) m_lifeNode = life->node()->ref();
+    }
+    pw::Node* n = m_lifeNode.get();
+    return n ? n->behaviour<SceneLifeController>() : nullptr;
+}
+
 void SceneController::SyncFromNode(PlacedObject& o) {
     pw::Node* n = o.get();
     if (!n) return;
     pw::Vec3 p = n->localPosition();
     o.position = {p.x, p.y};
+    o.transform = {.fScale = std::abs(n->localScale().y), .fTurnDegrees = n->localRotation()};
+    // A pet mid-hop or a bubble still popping in is recorded where and as large as it rests.
+    if (const SceneLifeController* life = Life()) life->AtRest(*n, o.position, o.transform.fScale);
     if (o.iCategory != SceneCategory::SpeechBubble) return;
     pw::Node* field = n->find("IF_SpeechBubble");
     o.sText = field && field->inputField() ? field->inputField()->text : std::string();
@@ -399,6 +429,7 @@ void SceneController::SpeechBubbleTextEnded(const pw::Node& bubble) {
     for (const pw::Node* n = &bubble; n; n = n->parent())
         if (PlacedObject* o = RecordOf(*n)) {
             SyncFromNode(*o);
+            RecordStep();   // the typed text is a change of the scene: one step to undo
             return;
         }
 }
@@ -452,6 +483,7 @@ bool SceneController::DeleteObject(int c, int i) {
 void SceneController::OnClickBackground(int iClickedIndex) {
     SC_Sounds->PlayClick();
     ApplyBackground(iClickedIndex);
+    RecordStep();
 }
 
 void SceneController::ApplyBackground(int iClickedIndex) {
@@ -500,8 +532,9 @@ void SceneController::DragBegin(pw::Node* node) {
 }
 
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
-    if (iItemLayout >= 0) node->setSiblingIndex(iItemLayout);
     iItemLayout = -1;
+    // The object touched last stays in front of its category (it was raised at the press).
+    if (!bDelete) BringToFront(node);
     PlacedObject* record = RecordOf(*node);
     if (record) SyncFromNode(*record);
     if (bDelete) {
@@ -516,6 +549,7 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
         bSpeechBubbleEdit = false;   // the node is gone
     }
     ShowPressTools(false);
+    RecordStep();
     if (bSpeechBubbleEdit)
         if (pw::Node* field = node->find("IF_SpeechBubble"); field && field->inputField()) {
             field->inputField()->interactable = true;
@@ -538,8 +572,11 @@ void SceneController::DragAvatarEnd(pw::Node* node) {
         node->destroy();
         ChangeAvatarName();
         bDelete = false;
+    } else {
+        BringToFront(node);
     }
     ShowPressTools(false);
+    RecordStep();
 }
 
 void SceneController::Bind(pw::Binder<SceneController>& b) {
@@ -561,6 +598,8 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_AvatarLayer);
     BIND_NODE(b, GO_ObjectLayer);
     BIND_NODE(b, GO_ButtonFullScreen);
+    BIND_NODE(b, GO_ButtonUndo);
+    BIND_NODE(b, GO_ButtonRedo);
     BIND_NODE(b, GO_ButtonDelete);
     BIND_NODE(b, GO_ButtonMenu);
     BIND_NODE(b, GO_MenuPanel);
@@ -605,6 +644,8 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_HANDLER(b, OnClickToggleMenu);
     BIND_HANDLER(b, OnClickMirror);
     BIND_HANDLER(b, OnClickDelete);
+    BIND_HANDLER(b, OnClickUndo);
+    BIND_HANDLER(b, OnClickRedo);
     BIND_HANDLER(b, OnClickCategory);
     BIND_HANDLER(b, OnClickNextAvatar);
     BIND_HANDLER(b, OnClickBeforeAvatar);

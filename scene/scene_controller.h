@@ -22,6 +22,7 @@
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
 #include "core/editor_menu.h"
+#include "core/edit_history.h"
 #include "platform/base/color.h"
 #include "platform/base/vec.h"
 #include "platform/node/node_ref.h"
@@ -42,6 +43,7 @@ class SInfoController;
 class SoundsController;
 class SSaveLoadController;
 
+class SceneLifeController;
 class SceneController final : public pw::Controller, public BannerHost, public ItemGridHost, public SceneInfoHost {
 public:
     void awake() override;
@@ -63,6 +65,16 @@ public:
     void CallbackToggleMenu();
     void OnClickMirror();
     void OnClickDelete();
+    /// One step of the scene back or forward again (also Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y).
+    void OnClickUndo();
+    void OnClickRedo();
+    /// Every change of the scene ends in this: one undo step, and the draft a quit or a crash
+    /// keeps is written (and flushed) as it now is.
+    void RecordStep();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    /// The draft of the scene in progress is dropped (a reset, or leaving by the menu).
+    void ClearDraft();
     /// Category tab: shows that category's grid, or the avatar strip for tab 0.
     void OnClickCategory(int iClickedCategory);
     int GetCurrentCategory() const { return iCurrentCategory; }
@@ -176,6 +188,17 @@ public:
     /// renumbered. False when there is no such object.
     bool DeleteObject(int iCategory, int i);
 
+    // Sizes and turns (scene_gestures.cpp).
+    /// A wheel or two fingers over a placed node: resized within the limits and turned; it
+    /// comes to the front of its category.
+    void OnObjectGesture(pw::Node* node, const pw::GestureEvent& g);
+    /// The node is drawn over the rest of its category and goes last in its list.
+    void BringToFront(pw::Node* node);
+    /// The size and turn of every placed object, by category and list position.
+    SceneTransforms GetTransforms();
+    /// Puts sizes and turns on the placed objects; nothing when they do not fit the lists.
+    void ApplyTransforms(const SceneTransforms& t);
+
     // A press on a placed node.
     void DragBegin(pw::Node* node);
     void DragEnd(pw::Node* node, bool bSpeechBubbleEdit);
@@ -243,6 +266,8 @@ private:
     pw::NodeRef GO_ObjectLayer;
     // Tool buttons and panels.
     pw::NodeRef GO_ButtonFullScreen;
+    pw::NodeRef GO_ButtonUndo;
+    pw::NodeRef GO_ButtonRedo;
     pw::NodeRef GO_ButtonDelete;
     pw::NodeRef GO_ButtonMenu;
     pw::NodeRef GO_MenuPanel;
@@ -313,8 +338,14 @@ private:
     PlacedObject* RecordOf(const pw::Node& node);
     /// Removes the record this node shows (the node itself, not one of the same name).
     bool EraseRecord(const pw::Node& node);
-    /// Position and a bubble's text copied from the node into its record.
-    static void SyncFromNode(PlacedObject& o);
+    /// Position, size, turn and a bubble's text copied from the node into its record.
+    void SyncFromNode(PlacedObject& o);
+    /// The controller that makes placed things live (blinks, hops, a new bubble's pop), found once.
+    const SceneLifeController* Life();
+    pw::NodeRef m_lifeNode;
+    bool m_lifeLooked = false;
+    /// A size and turn put on a placed node; its flip stays.
+    static void PutTransform(pw::Node& n, const ObjectTransform& t);
     SceneCodes Codes() const { return SceneCodes(SD_Data); }
 
     void SetSprite(const pw::NodeRef& n, const std::string& sprite);
@@ -329,6 +360,26 @@ private:
     void ShowPressTools(bool bPressed);
     pw::Routine ScrollBack(pw::NodeRef view);
     void DrawFigure(AvatarFigure& figure, AvatarFigureView& view, const ASaveData& record);
+
+    // Undo, redo and the draft (scene_history.cpp): a step is the scene as records.
+    struct Step {
+        SceneRecords scene;
+        bool bMirrorToggle = false;
+        bool operator==(const Step& o) const { return bMirrorToggle == o.bMirrorToggle && scene.SameAs(o.scene); }
+    };
+    Step CurrentStep();
+    void BeginHistory();
+    void ShowStep(const Step& step);
+    void ShowHistoryButtons();
+    bool KeysTakeCommands() const;
+    void WriteDraft(const Step& step);
+    /// The draft of the last session, brought up to date with the girls dressed again since.
+    std::optional<SceneRecords> ReadDraft();
+    void RestGesture(float fRealDelta);
+    static constexpr float kGestureRestSeconds = 0.35f;
+    EditHistory<Step> m_history;
+    bool bGestureResting = true;
+    float fGestureRest = 0;
 
     SceneRecords m_scene;
     std::array<bool, SceneCategory::kPlacedCount> m_nextMirror{};

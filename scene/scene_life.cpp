@@ -107,6 +107,17 @@ void SceneLifeController::Apply(pw::Node& n, Applied& done, Applied want) {
     done = want;
 }
 
+void SceneLifeController::AtRest(const pw::Node& n, pw::Vec2& position, float& scale) const {
+    auto undo = [&](const Applied& done) {
+        position = {position.x - done.offset.x, position.y - done.offset.y};
+        if (done.scale.y != 0) scale /= done.scale.y;
+    };
+    for (const Pet& p : m_pets)
+        if (p.node.get() == &n) undo(p.done);
+    for (const Bubble& b : m_bubbles)
+        if (b.node.get() == &n) undo(b.done);
+}
+
 void SceneLifeController::RestAll() {
     for (Girl& g : m_girls) {
         if (pw::Node* f = g.figure.get()) Apply(*f, g.figureDone, {});

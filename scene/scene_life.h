@@ -58,6 +58,9 @@ public:
     void onFrame(const pw::FrameTime& t) override;
     void teardown() override;
     static void Bind(pw::Binder<SceneLifeController>& b);
+    /// Takes back what this controller has done to `n` now (an offset, a size), so a record of
+    /// the scene holds where and how large the thing rests.
+    void AtRest(const pw::Node& n, pw::Vec2& position, float& scale) const;
 
 private:
     /// What the controller last changed on a node, so it can be taken back exactly.

@@ -54,6 +54,8 @@ void SceneController::OnClickExit() {
 }
 
 void SceneController::Exit() {
+    // Leaving by the menu's confirmation ends the scene in progress: the next Play starts afresh.
+    ClearDraft();
     S_Singleton->SetLoadState(0);
     screens().load("03.Loading");
 }
@@ -70,6 +72,9 @@ void SceneController::Init() {
     ApplyBackground(0);
     SetSprite(GO_ButtonDelete, SceneSprite::kDelete);
     if (iMenuClothes == MenuFold::Folded) Fold(false);
+    // A reset is one step to undo, and it ends the scene in progress a quit would keep.
+    RecordStep();
+    ClearDraft();
 }
 
 // ---- Tools ----------------------------------------------------------------------------------
@@ -98,7 +103,7 @@ void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? MenuFold::Folding : MenuFold::Unfolding;
     MoveLayers(bDown ? kLayersFoldedY : kLayersUnfoldedY, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
-    for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
+    for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonUndo, GO_ButtonRedo, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
                         GO_Category_Items}) {
         if (!n) continue;
@@ -125,6 +130,7 @@ void SceneController::OnClickMirror() {
     SC_Sounds->PlayClick();
     bMirrorToggle = !bMirrorToggle;
     SetSprite(GO_ButtonMirror, bMirrorToggle ? SceneSprite::kMirrorOn : SceneSprite::kMirrorOff);
+    RecordStep();
 }
 
 void SceneController::OnClickDelete() {
@@ -193,7 +199,7 @@ void SceneController::ShowBanner() {
 void SceneController::HideBanner() { m_menu.HideBanner(); }
 
 void SceneController::ShowButton(bool bFlag) {
-    for (const pw::NodeRef& n : {GO_ButtonFullScreen, GO_ButtonDelete, GO_ButtonMenu, GO_ButtonToggle, GO_ButtonMirror})
+    for (const pw::NodeRef& n : {GO_ButtonFullScreen, GO_ButtonUndo, GO_ButtonRedo, GO_ButtonDelete, GO_ButtonMenu, GO_ButtonToggle, GO_ButtonMirror})
         if (n) n->setActive(bFlag);
     // The strip's page controls stay during a press on a placed node; the full-screen view hides them.
     if (iCurrentCategory == SceneCategory::Avatar) {

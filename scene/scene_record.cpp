@@ -36,7 +36,8 @@ bool Has(const V& v, std::size_t at) {
 bool PlacedObject::SameAs(const PlacedObject& o) const {
     bool sameAvatar = avatar == o.avatar || (avatar && o.avatar && *avatar == *o.avatar);
     return iCategory == o.iCategory && iEntry == o.iEntry && bMirror == o.bMirror && position.x == o.position.x &&
-           position.y == o.position.y && sText == o.sText && sameAvatar && iAvatarSlot == o.iAvatarSlot;
+           position.y == o.position.y && sText == o.sText && sameAvatar && iAvatarSlot == o.iAvatarSlot &&
+           transform == o.transform;
 }
 
 bool SceneRecords::SameAs(const SceneRecords& o) const {

@@ -20,6 +20,7 @@
 #include "platform/node/node_ref.h"
 #include "scene/scene_categories.h"
 #include "storage/s_save_data.h"
+#include "storage/scene_transform.h"
 
 /// One placed object. Category, entry, flip and avatar never change once placed; position and
 /// text follow the node: the editor copies them from it when a press on it ends, when a
@@ -32,6 +33,7 @@ struct PlacedObject {
     std::string sText;                         // the typed text of a speech bubble
     std::shared_ptr<const ASaveData> avatar;   // avatars: the record she is drawn from (never changed: shared)
     int iAvatarSlot = -1;                      // avatars: the strip slot she was placed from; -1 rebuilt from a stored scene
+    ObjectTransform transform;                 // size and turn the player gave it (stored beside the record)
     pw::NodeRef node;                          // the node that shows it; empty once destroyed
 
     pw::Node* get() const { return node.get(); }

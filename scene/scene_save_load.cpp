@@ -28,6 +28,8 @@ void SceneController::CapturePosition(int iFlag) {
 }
 
 void SceneController::ExitSaveLoad() {
+    // A scene loaded from a slot is one step back to the scene it replaced.
+    RecordStep();
     ShowBanner();
     bSaveLoad = false;
     if (GO_SaveLoad) GO_SaveLoad->setActive(false);

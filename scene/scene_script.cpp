@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/parse_number.h"
 #include "platform/image/image.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/screen_manager.h"
@@ -45,9 +46,39 @@ double Differing(const pw::Image& a, const pw::Image& b) {
     return double(differ) / double(pixels);
 }
 
+/// The first shown node of that name.
+pw::Node* FindShown(pw::ScriptRunner& run, const std::string& name) {
+    pw::Node* root = run.engine().screens().root();
+    pw::Node* n = nullptr;
+    if (root) root->visit([&](pw::Node& m) { if (!n && m.name() == name && m.activeInHierarchy() && !m.pendingDestroy()) n = &m; });
+    return n;
+}
+
 } // namespace
 
 void RegisterSceneScriptCommands(pw::ScriptExtensions& x) {
+    // expect position NAME X Y: a placed object's local position, within a unit.
+    x.addExpectation("position", [](pw::ScriptRunner& run, const std::vector<std::string>& a) -> std::string {
+        if (a.size() < 5) return "expect position needs NAME X Y";
+        std::optional<double> px = pw::parseDouble(a[3]), py = pw::parseDouble(a[4]);
+        if (!px || !py) return "expect position needs X and Y as numbers";
+        pw::Node* n = FindShown(run, a[2]);
+        if (!n) return a[2] + " is not shown";
+        const pw::Vec3 p = n->localPosition();
+        if (std::abs(p.x - *px) <= 1 && std::abs(p.y - *py) <= 1) return {};
+        return a[2] + " stands at " + std::to_string(p.x) + " " + std::to_string(p.y);
+    });
+    // expect transform NAME SCALE DEGREES: a placed object's size (1 as placed) and turn.
+    x.addExpectation("transform", [](pw::ScriptRunner& run, const std::vector<std::string>& a) -> std::string {
+        if (a.size() < 5) return "expect transform needs NAME SCALE DEGREES";
+        std::optional<double> scale = pw::parseDouble(a[3]), turn = pw::parseDouble(a[4]);
+        if (!scale || !turn) return "expect transform needs SCALE and DEGREES as numbers";
+        pw::Node* n = FindShown(run, a[2]);
+        if (!n) return a[2] + " is not shown";
+        const double gotScale = std::abs(n->localScale().y), gotTurn = n->localRotation();
+        if (std::abs(gotScale - *scale) <= 0.01 && std::abs(gotTurn - *turn) <= 0.01) return {};
+        return a[2] + " is at " + std::to_string(gotScale) + "x turned " + std::to_string(gotTurn) + " degrees";
+    });
     auto kept = std::make_shared<std::map<std::string, pw::Image>>();
     x.addCommand("keep-background", [kept](pw::ScriptRunner& run, const std::vector<std::string>& a) -> std::string {
         if (a.size() < 2) return "keep-background needs a name";

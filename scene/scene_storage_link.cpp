@@ -14,6 +14,8 @@ void SceneStorageLink::awake() {
 
 void SceneStorageLink::RecordScene(SSaveData& record) { if (SC_Controller) SC_Controller->RecordScene(record); }
 void SceneStorageLink::RebuildScene(const SSaveData& record) { if (SC_Controller) SC_Controller->RebuildScene(record); }
+SceneTransforms SceneStorageLink::GetTransforms() { return SC_Controller ? SC_Controller->GetTransforms() : SceneTransforms{}; }
+void SceneStorageLink::ApplyTransforms(const SceneTransforms& t) { if (SC_Controller) SC_Controller->ApplyTransforms(t); }
 pw::Node* SceneStorageLink::ThumbnailScene() { return SC_Controller ? SC_Controller->ThumbnailScene() : nullptr; }
 
 void SceneStorageLink::Tell(SaveLoadMessage message, int iPosition) {

@@ -27,6 +27,8 @@ public:
     // SaveLoadHost.
     void RecordScene(SSaveData& record) override;
     void RebuildScene(const SSaveData& record) override;
+    SceneTransforms GetTransforms() override;
+    void ApplyTransforms(const SceneTransforms& t) override;
     pw::Node* ThumbnailScene() override;
     void Tell(SaveLoadMessage message, int iPosition) override;
     bool MessageShowing() override;

@@ -13,6 +13,7 @@
 #include "platform/screen/screen_manager.h"
 #include "platform/time/frame_time.h"
 #include "storage/save_load_window.h"
+#include "storage/scene_transform.h"
 
 namespace {
 
@@ -137,12 +138,17 @@ void SSaveLoadController::SaveData(int iPosition) {
     const std::string sOldScene = prefs().getString(SceneDataKey(n), SceneSlots::kEmpty);
     std::optional<std::string> sOldImage;
     if (prefs().has(SceneImageKey(n))) sOldImage = prefs().getString(SceneImageKey(n), "");
+    m_transformBefore = StoredTransform(n);
 
     if (!CaptureImage()) prefs().setString(SceneImageKey(n), "");
     FillRecord();
     std::string text = SSaveDataToBase64(SSD_Data);
     sSaveScene[std::size_t(n)] = text;
     prefs().setString(SceneDataKey(n), text);
+    // Sizes and turns beside the record, in the same flush; a scene of plain objects keeps none,
+    // so no text of an earlier scene in this slot is left to be matched against it.
+    if (SceneTransforms t = host->GetTransforms(); t.IsIdentity()) prefs().remove(SceneTransformKey(n));
+    else prefs().setString(SceneTransformKey(n), SceneTransformsToText(t));
     // The window reopens where the player last saved.
     const int iOldCurrent = host->GetCurrentSceneData();
     host->SetCurrentSceneData(n);
@@ -156,6 +162,8 @@ void SSaveLoadController::SaveData(int iPosition) {
 
 bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage,
                                          bool bOldSceneStored) {
+    const std::optional<std::string> sOldTransform = m_transformBefore;
+    m_transformBefore.reset();
     pw::Status s = prefs().flush();
     if (s) return true;
     pw::logError("scene slot " + std::to_string(n) + " not saved: " + s.error());
@@ -166,7 +174,16 @@ bool SSaveLoadController::FlushOrRestore(int n, const std::string& sOldScene, co
     else prefs().remove(SceneDataKey(n));
     if (sOldImage) prefs().setString(SceneImageKey(n), *sOldImage);
     else prefs().remove(SceneImageKey(n));
+    if (sOldTransform) prefs().setString(SceneTransformKey(n), *sOldTransform);
+    else prefs().remove(SceneTransformKey(n));
     return false;
+}
+
+std::optional<std::string> SSaveLoadController::StoredTransform(int n) {
+    if (!prefs().has(SceneTransformKey(n))) return std::nullopt;
+    std::optional<std::size_t> length = prefs().stringSize(SceneTransformKey(n));
+    if (!length || *length > SceneSlots::kSceneTextLimit) return std::string();   // too long to be one: read as damaged
+    return prefs().getString(SceneTransformKey(n), "");
 }
 
 void SSaveLoadController::DeleteData(int iPosition) {
@@ -189,6 +206,8 @@ void SSaveLoadController::DeleteData(int iPosition) {
     }
     prefs().setString(SceneTitleKey(n), "");
     prefs().setString(SceneImageKey(n), "");
+    m_transformBefore = StoredTransform(n);
+    prefs().remove(SceneTransformKey(n));
     if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         prefs().setString(SceneTitleKey(n), sOldTitle);
         RefreshPage();
@@ -225,6 +244,11 @@ void SSaveLoadController::OnClickLoad(int iPosition) {
     }
     SSD_Data = std::move(*record);
     host->RebuildScene(SSD_Data);
+    const std::optional<std::string> transform = StoredTransform(n);
+    host->ApplyTransforms(SceneTransformsFor(transform ? std::optional<std::string_view>(*transform) : std::nullopt,
+                                             {std::size_t(SSD_Data.iCountAvatar), std::size_t(SSD_Data.iCountEtc),
+                                              std::size_t(SSD_Data.iCountPet), std::size_t(SSD_Data.iCountSpeechBubble),
+                                              std::size_t(SSD_Data.iCountFont)}));
     host->SetCurrentSceneData(n);
     (void)prefs().flush();   // only the page the window opens at; the scene itself is unchanged
     if (SaveLoadWindow* w = Window()) w->OnClickSaveLoadExit();

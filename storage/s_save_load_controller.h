@@ -98,6 +98,9 @@ private:
     void SetPage(int iPage);
     /// The working record emptied of the last save's entries, then the editor's scene written in.
     void FillRecord();
+    /// The slot's stored sizes and turns: nothing when absent, "" when too long to be one.
+    std::optional<std::string> StoredTransform(int n);
+    std::optional<std::string> m_transformBefore;   // what a save or delete replaces, for a failed flush
     /// Commits pending writes; on failure puts the given keys back to what they held.
     bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage, bool bOldSceneStored);
 

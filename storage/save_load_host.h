@@ -6,6 +6,7 @@
 // never sees the editor's nodes, lists or catalogues.
 
 #include "storage/s_save_data.h"
+#include "storage/scene_transform.h"
 
 namespace pw { class Node; }
 
@@ -30,6 +31,10 @@ public:
     virtual void RecordScene(SSaveData& record) = 0;
     /// Replaces the scene on screen by a stored one (decoded, its counts within the limits).
     virtual void RebuildScene(const SSaveData& record) = 0;
+    /// Sizes and turns of the placed objects, stored beside the record ("SceneTransform" + slot).
+    virtual SceneTransforms GetTransforms() = 0;
+    /// Once a stored scene is rebuilt: the sizes and turns kept beside it (identities when none fit).
+    virtual void ApplyTransforms(const SceneTransforms& t) = 0;
     /// The tree the thumbnail camera draws (the scene's background and layers); null without one.
     virtual pw::Node* ThumbnailScene() = 0;
 

@@ -188,6 +188,13 @@ void BrowserBackend::pollEvents(Input& input, BackendEvents& engine) {
         case SDL_KEYDOWN:
             // Keys reach SDL only while the canvas has the focus: typing goes through the bridge.
             if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backKey();
+            // Ctrl (Cmd) with Z undoes, with Shift+Z or Y redoes, as on the desktop.
+            if ((ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                if (ev.key.keysym.sym == SDLK_z)
+                    input.command((ev.key.keysym.mod & KMOD_SHIFT) != 0 ? Input::Command::Redo : Input::Command::Undo);
+                else if (ev.key.keysym.sym == SDLK_y)
+                    input.command(Input::Command::Redo);
+            }
             break;
         default: break;
         }

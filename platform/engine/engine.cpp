@@ -266,7 +266,7 @@ void Engine::syncPhysics() {
                 c->physicsId = fromId(m_physics->addBox(n.ref().key(), def));
             }
             WorldTransform w = n.world();
-            m_physics->setPose(toId(c->physicsId), w.position.x, w.position.y, w.scale.x, w.scale.y);
+            m_physics->setPose(toId(c->physicsId), w.position.x, w.position.y, w.scale.x, w.scale.y, w.rotation);
             m_physics->setEnabled(toId(c->physicsId), n.activeInHierarchy());
             NodeRef r = n.ref();
             owners[r.key()] = r;

@@ -91,6 +91,7 @@ private:
     std::uint64_t m_lastTicks = 0;
     std::uint64_t m_frameStart = 0;
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
+    float m_pinchSpread = 0;           // spread of the pinching fingers (touch units); 0 before a pinch
     bool m_hidden = false;             // minimised or hidden: the game is in the background
     bool m_exposed = false;            // the window system asks for the picture again
 };
@@ -99,6 +100,13 @@ void WindowBackend::keyDown(const SDL_Keysym& key, Input& input) {
     const bool typing = input.focusedField() != nullptr;
     const bool shift = (key.mod & KMOD_SHIFT) != 0;
     using Move = Input::FocusMove;
+    // Ctrl (Cmd on a Mac keyboard) with Z undoes, with Shift+Z or Y redoes; in a field the
+    // letters are typed text and the editors' history waits.
+    if ((key.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && !typing) {
+        if (key.sym == SDLK_z) input.command(shift ? Input::Command::Redo : Input::Command::Undo);
+        else if (key.sym == SDLK_y) input.command(Input::Command::Redo);
+        return;
+    }
     switch (key.sym) {
     case SDLK_ESCAPE: input.backKey(true); break;
     case SDLK_AC_BACK: input.backKey(); break;
@@ -174,7 +182,7 @@ void WindowBackend::pointerEvent(const SDL_Event& ev, Input& input) {
         Vec2 p{ev.tfinger.x * float(w), ev.tfinger.y * float(h)};
         if (ev.type == SDL_FINGERDOWN) input.pointerDown(p);
         else if (ev.type == SDL_FINGERMOTION) input.pointerMove(p);
-        else { input.pointerUp(p); m_firstFinger = -1; }
+        else { input.pointerUp(p); m_firstFinger = -1; m_pinchSpread = 0; }
         break;
     }
     }
@@ -198,6 +206,20 @@ void WindowBackend::pollEvents(Input& input, BackendEvents& engine) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: pointerEvent(ev, input); break;
         case SDL_KEYDOWN: keyDown(ev.key.keysym, input); break;
+        case SDL_MULTIGESTURE: {
+            // Two or more fingers: SDL gives their centre (0..1 of the window) and how far they
+            // spread (in the touch surface's 0..1 units) and turned (radians) since the last one.
+            // It never says how far apart they are, so a pinch starts from a typical spread.
+            if (ev.mgesture.numFingers < 2) break;
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(SDL_GetRenderer(m_window->sdl()), &w, &h);
+            const float spread = m_pinchSpread > 0 ? m_pinchSpread : 0.15f;
+            const float grown = std::max(spread + ev.mgesture.dDist, 0.01f);
+            input.pinch({ev.mgesture.x * float(w), ev.mgesture.y * float(h)}, grown / spread,
+                        -ev.mgesture.dTheta * 180.f / 3.14159265f);
+            m_pinchSpread = grown;
+            break;
+        }
         case SDL_MOUSEWHEEL: {
             if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
             float k = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;

@@ -14,7 +14,7 @@ void Input::pointerUp(Vec2 px) { m_events.push_back({Event::Up, px, {}}); }
 
 Node* Input::hitTest(const std::vector<HitItem>& hits, Vec2 px) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (!it->screen.contains(px) || !it->clip.contains(px)) continue;
+        if (!it->contains(px)) continue;
         if (Node* n = it->node.get())
             if (n->activeInHierarchy() && !n->pendingDestroy()) return underModal(n) ? n : nullptr;
     }
@@ -193,10 +193,35 @@ void Input::coast(const FrameTime& t) {
     }
 }
 
+bool Input::gestureAt(const std::vector<HitItem>& hits, Vec2 px, const GestureEvent& g, bool fromWheel) {
+    // A pinch belongs to what a finger is dragging; otherwise to what lies under it. A wheel
+    // goes to a node with a gesture handler before any scroll view around it.
+    Node* target = nullptr;
+    if (!fromWheel && m_held) {
+        for (Node* n = m_downTarget.get(); n && !target; n = n->parent())
+            if (n->handlers().onGesture) target = n;
+    }
+    for (Node* n = target ? nullptr : hitTest(hits, px); n && !target; n = n->parent()) {
+        if (fromWheel && n->scrollView()) return false;   // the scroll view is nearer: it scrolls
+        if (n->handlers().onGesture) target = n;
+    }
+    if (!target) return false;
+    target->handlers().onGesture(g);
+    return true;
+}
+
 void Input::wheelAt(const std::vector<HitItem>& hits, const Event& e) {
     // One notch moves about a grid cell: a third of a row of three on the portrait screen.
     constexpr float kNotch = 120;
     if (m_held) return;   // a drag in progress owns its scroll view
+    {
+        // Away from the player (y > 0) grows; Shift turns instead (away: anticlockwise).
+        float turn = e.notches.y - e.notches.x;
+        GestureEvent g{.world = m_camera.toWorld(e.px)};
+        if (e.sideways) g.turnDegrees = turn * kWheelTurnDegrees;
+        else g.scale = std::pow(kWheelScaleStep, e.notches.y);
+        if ((g.scale != 1 || g.turnDegrees != 0) && gestureAt(hits, e.px, g, true)) return;
+    }
     for (Node* n = hitTest(hits, e.px); n; n = n->parent()) {
         ScrollView* sv = n->scrollView();
         if (!sv || !sv->content.get()) continue;
@@ -313,6 +338,7 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
     m_back = false;
     m_backFromKeyboard = false;
     m_wheelLeftOver = {0, 0};
+    m_undo = m_redo = false;
     m_dragMovedThisFrame = {0, 0};
     // The events waiting now came in over the last frame's real time.
     if (t.realDelta > 0) m_frameSeconds = t.realDelta;
@@ -333,6 +359,10 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;
         case Event::Wheel: wheelAt(hits, e); break;
+        case Event::Pinch:
+            gestureAt(hits, e.px, {.world = m_camera.toWorld(e.px), .scale = e.notches.x, .turnDegrees = e.notches.y}, false);
+            break;
+        case Event::Command: (e.command == Command::Undo ? m_undo : m_redo) = true; break;
         case Event::Focus: moveFocusAmong(hits, e.focusMove); break;
         case Event::Press: {
             // Only a button that could be tapped now: a window may have covered it since.

@@ -35,6 +35,22 @@ public:
     void wheel(Vec2 px, Vec2 notches, bool sideways) {
         m_events.push_back({Event::Wheel, px, {}, notches, sideways});
     }
+    /// Two fingers moved on a touch screen: their centre at `px`, their distance multiplied by
+    /// `scale` and their line turned by `turnDegrees` (anticlockwise) since the last such event.
+    /// Goes to the node a finger is dragging, else the nearest node under the centre with a
+    /// gesture handler (PointerHandlers::onGesture).
+    void pinch(Vec2 px, float scale, float turnDegrees) {
+        m_events.push_back({Event::Pinch, px, {}, {scale, turnDegrees}});
+    }
+    /// Editing commands of a desktop keyboard (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y).
+    enum class Command { Undo, Redo };
+    void command(Command c) { m_events.push_back({Event::Command, {}, {}, {}, false, FocusMove::Next, c}); }
+    /// True in the frame in which the command's keys went down.
+    bool commandPressed(Command c) const { return c == Command::Undo ? m_undo : m_redo; }
+    /// One wheel notch as a gesture: away from the player grows a node by this much (towards her
+    /// shrinks it by as much), and with Shift turns it by kWheelTurnDegrees.
+    static constexpr float kWheelScaleStep = 1.1f;
+    static constexpr float kWheelTurnDegrees = 15.f;
     /// Keyboard focus over the buttons that can be pressed now (shown, interactable, not
     /// covered by a window or outside the parental gate while it is up): Tab and Shift+Tab go
     /// through them in reading order, the arrows to the nearest one that way, and `pressFocus`
@@ -85,13 +101,15 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Back, Escape, Text, Compose, Backspace, Enter, Wheel, Focus, Press } kind;
+        enum Kind { Down, Move, Up, Back, Escape, Text, Compose, Backspace, Enter, Wheel, Focus, Press, Pinch, Command } kind;
         Vec2 px;
         std::string text;
-        Vec2 notches;
+        Vec2 notches;              // a pinch: (scale, turn in degrees)
         bool sideways = false;
         FocusMove focusMove = FocusMove::Next;
+        Input::Command command = Input::Command::Undo;
     };
+    bool gestureAt(const std::vector<HitItem>& hits, Vec2 px, const GestureEvent& g, bool fromWheel);
     std::vector<Node*> focusable(const std::vector<HitItem>& hits) const;
     void moveFocusAmong(const std::vector<HitItem>& hits, FocusMove m);
     void wheelAt(const std::vector<HitItem>& hits, const Event& e);
@@ -106,6 +124,7 @@ private:
     Camera m_camera;
     Vec2 m_pointer, m_downAt, m_lastWorld;
     bool m_held = false, m_dragging = false, m_back = false, m_backFromKeyboard = false;
+    bool m_undo = false, m_redo = false;
     Vec2 m_wheelLeftOver{0, 0};
     // A dragged scroll view's movement in this frame's events and the real time they took: its
     // velocity is that movement over that time, so a fling coasts as far at any frame rate.

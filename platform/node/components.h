@@ -179,9 +179,20 @@ struct PointerEvent {
     Vec2 delta;    // world movement since the last event
 };
 
+/// A wheel turned, or two fingers pinched and turned, over a node: `scale` multiplies its size
+/// (1 = unchanged) and `turnDegrees` turns it anticlockwise on screen.
+struct GestureEvent {
+    Vec2 world;               // layout units of the main camera: where the gesture is
+    float scale = 1;
+    float turnDegrees = 0;
+};
+
 struct PointerHandlers {
     std::function<void(const PointerEvent&)> onDown, onUp, onBeginDrag, onDrag, onEndDrag;
-    bool any() const { return onDown || onUp || onBeginDrag || onDrag || onEndDrag; }
+    /// A node with this takes a wheel turned over it before any scroll view it lies in, and a
+    /// two-finger pinch that starts on it or on the node it is being dragged by.
+    std::function<void(const GestureEvent&)> onGesture;
+    bool any() const { return onDown || onUp || onBeginDrag || onDrag || onEndDrag || onGesture; }
 };
 
 /// A step of the opening animation, played whenever the node is shown.

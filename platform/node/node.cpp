@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/node/recycling_list.h"
 
@@ -135,11 +136,23 @@ void Node::findAll(std::string_view name, std::vector<Node*>& out) {
     for (auto& c : m_children) c->findAll(name, out);
 }
 
+namespace {
+Vec2 turned(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * 3.14159265358979f / 180.f, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+} // namespace
+
 WorldTransform Node::world() const {
-    if (!m_parent) return {m_position, {m_scale.x, m_scale.y}};
+    if (!m_parent) return {m_position, {m_scale.x, m_scale.y}, m_rotation};
     WorldTransform p = m_parent->world();
-    return {{p.position.x + m_position.x * p.scale.x, p.position.y + m_position.y * p.scale.y, p.position.z + m_position.z},
-            {p.scale.x * m_scale.x, p.scale.y * m_scale.y}};
+    Vec2 off = turned({m_position.x * p.scale.x, m_position.y * p.scale.y}, p.rotation);
+    // Under a mirrored parent a child's own turn goes the other way, as its picture is flipped.
+    const float way = (p.scale.x < 0) != (p.scale.y < 0) ? -1.f : 1.f;
+    return {{p.position.x + off.x, p.position.y + off.y, p.position.z + m_position.z},
+            {p.scale.x * m_scale.x, p.scale.y * m_scale.y},
+            p.rotation + way * m_rotation};
 }
 
 void Node::setWorldPosition(Vec3 w) {
@@ -149,7 +162,8 @@ void Node::setWorldPosition(Vec3 w) {
     }
     WorldTransform p = m_parent->world();
     float sx = p.scale.x == 0 ? 1 : p.scale.x, sy = p.scale.y == 0 ? 1 : p.scale.y;
-    m_position = {(w.x - p.position.x) / sx, (w.y - p.position.y) / sy, w.z - p.position.z};
+    Vec2 off = turned({w.x - p.position.x, w.y - p.position.y}, -p.rotation);
+    m_position = {off.x / sx, off.y / sy, w.z - p.position.z};
 }
 
 Vec2 Node::drawSize() const {

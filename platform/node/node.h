@@ -31,6 +31,7 @@ public:
 struct WorldTransform {
     Vec3 position;
     Vec2 scale{1, 1};
+    float rotation = 0;   // degrees, anticlockwise (y up); a child's position turns with it
 };
 
 class Node {
@@ -78,6 +79,9 @@ public:
     void setLocalPosition(Vec3 p) { m_position = p; }
     Vec3 localScale() const { return m_scale; }
     void setLocalScale(Vec3 s) { m_scale = s; }
+    /// Turn in degrees, anticlockwise on screen, about the node's centre; children turn with it.
+    float localRotation() const { return m_rotation; }
+    void setLocalRotation(float degrees) { m_rotation = degrees; }
     Vec2 size() const { return m_size; }
     void setSize(Vec2 s) { m_size = s; }
     WorldTransform world() const;
@@ -155,6 +159,7 @@ private:
     std::vector<std::unique_ptr<Node>> m_children;
     Vec3 m_position;
     Vec3 m_scale{1, 1, 1};
+    float m_rotation = 0;
     Vec2 m_size;
 
     std::unique_ptr<Picture> m_picture;

@@ -182,13 +182,15 @@ void PhysicsWorld::remove(ColliderId id) {
     w.freeSlots.push_back(id.index);
 }
 
-void PhysicsWorld::setPose(ColliderId id, float x, float y, float scaleX, float scaleY) {
+void PhysicsWorld::setPose(ColliderId id, float x, float y, float scaleX, float scaleY, float turnDegrees) {
     Impl& w = *m_impl;
     Slot* s = w.find(id);
     if (!s) return;
     w.setShape(*s, id.index, std::abs(s->def.size.w * scaleX) * 0.5f, std::abs(s->def.size.h * scaleY) * 0.5f);
-    b2Vec2 centre(x + s->def.offset.x * scaleX, y + s->def.offset.y * scaleY);
-    if (centre != s->body->GetPosition()) s->body->SetTransform(centre, 0.0f);
+    const float angle = turnDegrees * b2_pi / 180.0f;
+    const b2Rot turn(angle);
+    b2Vec2 centre = b2Vec2(x, y) + b2Mul(turn, b2Vec2(s->def.offset.x * scaleX, s->def.offset.y * scaleY));
+    if (centre != s->body->GetPosition() || angle != s->body->GetAngle()) s->body->SetTransform(centre, angle);
 }
 
 void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {

@@ -52,10 +52,11 @@ public:
     void remove(ColliderId id);
 
     /// Places the collider from its owner's world transform: world size = size × |scale|,
-    /// world centre = (x, y) + offset × scale, so a negative scale mirrors the offset.
+    /// world centre = (x, y) + offset × scale turned by `turnDegrees` (anticlockwise, the box
+    /// turns with it), so a negative scale mirrors the offset.
     /// Units and axes are the caller's (the node tree's world units). A box that scales to
     /// nothing is kept but hits nothing until it grows again.
-    void setPose(ColliderId id, float x, float y, float scaleX, float scaleY);
+    void setPose(ColliderId id, float x, float y, float scaleX, float scaleY, float turnDegrees = 0);
 
     /// A disabled collider is found by no query and overlaps nothing; disabling ends its
     /// overlaps at the next step().

@@ -3,6 +3,9 @@
 // differs from the last frame's record are drawn again.
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 
 #include "platform/render/renderer_internal.h"
@@ -13,7 +16,25 @@ using namespace render_internal;
 
 bool Renderer::DrawCommand::sameAs(const DrawCommand& o) const {
     return kind == o.kind && texture.serial == o.texture.serial && src == o.src && dst == o.dst && clip == o.clip &&
-           r == o.r && g == o.g && b == o.b && a == o.a && flip == o.flip;
+           r == o.r && g == o.g && b == o.b && a == o.a && flip == o.flip && angle == o.angle && pivotX == o.pivotX &&
+           pivotY == o.pivotY;
+}
+
+PixelRect Renderer::DrawCommand::box() const {
+    if (angle == 0) return dst.intersect(clip);
+    // The turned rectangle's corners, and the box around them (a pixel more for rounding).
+    const float r = angle * 3.14159265358979f / 180.f, c = std::cos(r), s = std::sin(r);
+    const float px = float(dst.x + pivotX), py = float(dst.y + pivotY);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+        float x = float(dst.x + (k & 1 ? dst.w : 0)) - px, y = float(dst.y + (k & 2 ? dst.h : 0)) - py;
+        float tx = px + x * c - y * s, ty = py + x * s + y * c;
+        x0 = std::min(x0, tx), y0 = std::min(y0, ty), x1 = std::max(x1, tx), y1 = std::max(y1, ty);
+    }
+    PixelRect b{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, 0, 0};
+    b.w = int(std::ceil(x1)) + 1 - b.x;
+    b.h = int(std::ceil(y1)) + 1 - b.y;
+    return b.intersect(clip);
 }
 
 void Renderer::FrameRecord::add(std::uint64_t key, const DrawCommand& c) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -108,6 +109,16 @@ void Renderer::resize(int width, int height) {
     (void)height;
 }
 
+bool HitItem::contains(Vec2 px) const {
+    if (!clip.contains(px)) return false;
+    if (turn == 0) return screen.contains(px);
+    // Turn the pixel back about the rectangle's centre, then test the upright rectangle.
+    const float r = -turn * 3.14159265358979f / 180.f, c = std::cos(r), s = std::sin(r);
+    const float cx = screen.x + screen.w / 2, cy = screen.y + screen.h / 2;
+    const float x = px.x - cx, y = px.y - cy;
+    return screen.contains({cx + x * c - y * s, cy + x * s + y * c});
+}
+
 void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
     if (!n.activeSelf() || n.pendingDestroy()) return;
     WorldTransform wt = n.world();
@@ -116,7 +127,7 @@ void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawIt
     if (hits) {
         bool target = (n.picture() && n.picture()->raycastTarget && n.picture()->tint.a > 0) || n.button() || n.slider() ||
                       n.scrollView() || n.inputField() || n.dropdown() || n.handlers().any();
-        if (target && !screen.empty()) m_hits.push_back({n.ref(), screen, clip});
+        if (target && !screen.empty()) m_hits.push_back({n.ref(), screen, clip, -wt.rotation});
     }
     if (n.picture() && n.picture()->sprite && n.picture()->tint.a > 0) out.push_back({&n, n.picture()->order, clip, false});
     if (n.label() && !n.label()->text.empty() && n.label()->color.a > 0) out.push_back({&n, n.label()->order, clip, true});
@@ -158,6 +169,14 @@ void Renderer::drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, st
     c.src = {0, 0, w, h};
     c.dst = {d.x, d.y, d.w, d.h};
     c.exactWhenClipped = !m_software || (d.w == w && d.h == h);
+    if (float turn = n.world().rotation; turn != 0) {
+        // A turned text turns about its node's centre, wherever its alignment put it in the box.
+        c.kind = DrawCommand::Kind::CopyFlipped;
+        c.angle = -turn;
+        c.pivotX = int(std::lround(dst.x + dst.w / 2 - float(d.x)));
+        c.pivotY = int(std::lround(dst.y + dst.h / 2 - float(d.y)));
+        c.exactWhenClipped = true;
+    }
     out.push_back(c);
 }
 
@@ -200,11 +219,19 @@ void Renderer::drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, 
     c.dst = {d.x, d.y, d.w, d.h};
     const int flip = (wt.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (wt.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     bool tinted = p.tint != Color::white();
+    if (wt.rotation != 0) {
+        // A turned picture takes the general path about its own centre; turned pictures are
+        // few (placed objects), so they are drawn from the sprite as it is.
+        c.angle = -wt.rotation;
+        c.pivotX = d.w / 2;
+        c.pivotY = d.h / 2;
+    }
     if (m_software && flip == 0 && (d.w != c.src.w || d.h != c.src.h || tinted)) {
         if (TextureUse prepared = scaledSprite(*p.sprite, c.src.x, c.src.y, c.src.w, c.src.h, d.w, d.h, p.tint); prepared.texture) {
             c.texture = prepared;
             c.src = {0, 0, d.w, d.h};
             c.r = c.g = c.b = c.a = 255;
+            if (c.angle != 0) c.kind = DrawCommand::Kind::CopyFlipped;
             out.push_back(c);
             return;
         }
@@ -215,9 +242,9 @@ void Renderer::drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, 
     }
     // The plain copy is much faster in the software renderer; flips need the general path (which
     // scales first and clips the scaled picture, so any clip gives the same pixels).
-    c.kind = flip == 0 ? DrawCommand::Kind::Copy : DrawCommand::Kind::CopyFlipped;
+    c.kind = flip == 0 && c.angle == 0 ? DrawCommand::Kind::Copy : DrawCommand::Kind::CopyFlipped;
     c.flip = flip;
-    c.exactWhenClipped = !m_software || flip != 0 || (d.w == c.src.w && d.h == c.src.h);
+    c.exactWhenClipped = !m_software || c.kind == DrawCommand::Kind::CopyFlipped || (d.w == c.src.w && d.h == c.src.h);
     out.push_back(c);
 }
 
@@ -256,7 +283,11 @@ void Renderer::execute(const DrawCommand& c, const PixelRect& within) {
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_Rect s{c.src.x, c.src.y, c.src.w, c.src.h};
     if (c.kind == DrawCommand::Kind::Copy) SDL_RenderCopy(m_renderer.get(), tex, &s, &d);
-    else SDL_RenderCopyEx(m_renderer.get(), tex, &s, &d, 0, nullptr, SDL_RendererFlip(c.flip));
+    else if (c.angle == 0) SDL_RenderCopyEx(m_renderer.get(), tex, &s, &d, 0, nullptr, SDL_RendererFlip(c.flip));
+    else {
+        SDL_Point pivot{c.pivotX, c.pivotY};
+        SDL_RenderCopyEx(m_renderer.get(), tex, &s, &d, double(c.angle), &pivot, SDL_RendererFlip(c.flip));
+    }
 }
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only) {

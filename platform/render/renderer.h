@@ -26,8 +26,11 @@ class TextRenderer;
 /// Something drawn this frame that can take a press, in draw order (last is topmost).
 struct HitItem {
     NodeRef node;
-    Rect screen;   // pixels
+    Rect screen;   // pixels, before the turn
     Rect clip;     // pixels; presses outside it miss
+    float turn = 0;   // degrees clockwise on screen about the centre of `screen`
+    /// The pixel lies on the (turned) rectangle and inside the clip.
+    bool contains(Vec2 px) const;
 };
 
 class Renderer {
@@ -108,9 +111,12 @@ private:
         PixelRect src, dst, clip;
         std::uint8_t r = 255, g = 255, b = 255, a = 255;
         int flip = 0;
+        float angle = 0;                // degrees clockwise on screen (general path only)
+        int pivotX = 0, pivotY = 0;     // the turn's centre, from dst's corner
         bool exactWhenClipped = true;   // a further clip leaves the drawn pixels alike
         bool sameAs(const DrawCommand& o) const;
-        PixelRect box() const { return dst.intersect(clip); }
+        /// The pixels it may touch: dst, turned, within the clip.
+        PixelRect box() const;
     };
     struct FrameRecord {
         std::vector<DrawnItem> items;

@@ -367,6 +367,17 @@ std::string ScriptRunner::execute(const std::string& line) {
         frames(*n);
         return {};
     }
+    if (cmd == "repeat") {
+        // repeat N COMMAND...: the command N times, as N lines would (a long run of steps).
+        auto n = a.size() < 3 ? std::nullopt : parseInt(a[1]);
+        if (!n || *n < 1 || *n > 10000) return "repeat needs a count (1 to 10000) and a command";
+        std::size_t at = line.find(a[1], line.find("repeat") + 6) + a[1].size();
+        std::string rest = line.substr(at);
+        if (splitScriptLine(rest).front() == "repeat") return "repeat cannot repeat itself";
+        for (int i = 1; i <= *n; ++i)
+            if (std::string why = execute(rest); !why.empty()) return "repeat, time " + std::to_string(i) + ": " + why;
+        return {};
+    }
     if (cmd == "wait") {
         auto s = a.size() < 2 ? std::nullopt : parseDouble(a[1]);
         if (!s || *s < 0 || *s > 3600) return "wait needs seconds (0 to 3600)";
@@ -403,6 +414,17 @@ std::string ScriptRunner::execute(const std::string& line) {
         Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         return tapAt(px, nullptr);
     }
+    if (cmd == "wheel" && a.size() >= 3 && !parseDouble(a[1])) {
+        // wheel NAME NOTCHES [sideways]: the same over a node's visible centre.
+        Node* n = findShown(a[1]);
+        if (!n) return a[1] + " is not shown";
+        auto notches = parseDouble(a[2]);
+        if (!notches) return "wheel needs NAME NOTCHES [sideways]";
+        markAction();
+        m_engine.input().wheel(visibleCentre(*n), {0, float(*notches)}, a.size() > 3 && a[3] == "sideways");
+        frames(1);
+        return {};
+    }
     if (cmd == "wheel") {
         // wheel X Y NOTCHES [sideways]: a mouse wheel turned with the pointer at world X Y,
         // NOTCHES away from the player (negative: towards her), as the window's wheel events.
@@ -413,6 +435,26 @@ std::string ScriptRunner::execute(const std::string& line) {
         Vec2 px = m_engine.renderer().mainCamera().toScreen({float(*x), float(*y)});
         m_engine.input().wheel(px, {0, float(*notches)}, a.size() > 4 && a[4] == "sideways");
         frames(1);
+        return {};
+    }
+    if (cmd == "pinch") {
+        // pinch NAME SCALE DEGREES [STEPS]: two fingers on the node's visible centre spread by
+        // SCALE and turned DEGREES anticlockwise, in STEPS moves (during a drag-hold the held
+        // finger is one of them), as a touch screen reports them.
+        if (a.size() < 4) return "pinch needs NAME SCALE DEGREES [STEPS]";
+        const std::optional<double> scaleArg = parseDouble(a[2]), turnArg = parseDouble(a[3]);
+        const std::optional<int> stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(5);
+        if (!scaleArg || !turnArg || !stepArg || *scaleArg <= 0) return "pinch needs NAME SCALE DEGREES [STEPS], SCALE above 0";
+        const double scale = *scaleArg, turn = *turnArg;
+        Node* n = findShown(a[1]);
+        if (!n) return a[1] + " is not shown";
+        int steps = std::clamp(*stepArg, 1, 600);
+        Vec2 at = m_held ? *m_held : visibleCentre(*n);
+        markAction();
+        for (int i = 0; i < steps; ++i) {
+            m_engine.input().pinch(at, float(std::pow(scale, 1.0 / steps)), float(turn / steps));
+            frames(1);
+        }
         return {};
     }
     if (cmd == "drag-node" || cmd == "drag-hold") {
@@ -449,10 +491,12 @@ std::string ScriptRunner::execute(const std::string& line) {
         markAction();
         if (k == "back") m_engine.input().backKey();
         else if (k == "escape") m_engine.input().backKey(true);
+        else if (k == "ctrl+z") m_engine.input().command(Input::Command::Undo);
+        else if (k == "ctrl+shift+z" || k == "ctrl+y") m_engine.input().command(Input::Command::Redo);
         else if (k == "enter" || k == "space") m_engine.input().pressFocus();
         else {
             auto it = std::find_if(std::begin(moves), std::end(moves), [&](const auto& m) { return k == m.first; });
-            if (it == std::end(moves)) return "key knows back, escape, tab, shift-tab, left, right, up, down, enter, space";
+            if (it == std::end(moves)) return "key knows back, escape, tab, shift-tab, left, right, up, down, enter, space, ctrl+z, ctrl+shift+z, ctrl+y";
             m_engine.input().moveFocus(it->second);
         }
         frames(1);

@@ -111,4 +111,25 @@ TEST_F(EditorTest, TheSurpriseButtonDressesHerAndMarksTheOpenGrid) {
     EXPECT_TRUE(changed);
 }
 
+TEST_F(EditorTest, ASurpriseOutfitIsOneStepBack) {
+    Open();
+    ASaveData before, back;
+    FillRecordFromFigure(editor->Figure(), before);
+    ASaveData dressed = before;
+    for (int tap = 0; tap < 20 && dressed == before; ++tap) {
+        editor->OnClickSurprise();
+        Frames(2);
+        FillRecordFromFigure(editor->Figure(), dressed);
+    }
+    ASSERT_NE(dressed, before) << "no surprise changed her";
+    editor->OnClickSurprise();
+    Frames(2);
+    ASaveData second;
+    FillRecordFromFigure(editor->Figure(), second);
+    editor->OnClickUndo();
+    Frames(2);
+    FillRecordFromFigure(editor->Figure(), back);
+    EXPECT_EQ(back, second == dressed ? before : dressed) << "one undo takes back one whole outfit";
+}
+
 } // namespace

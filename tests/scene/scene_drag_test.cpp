@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
+TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndBringsItToTheFront) {
     Place(C::Etc, 1, 3);
     pw::Node* first = scene->GetListEtc()[0].get();
     // Move the other two away so that only the first lies under the finger.
@@ -47,7 +47,10 @@ TEST_F(SceneDragTest, ATapLeavesTheItemInPlaceAndRestoresItsDrawingOrder) {
     EXPECT_EQ(trash->sObjectName, "");
     EXPECT_EQ(first->localPosition().x, before.x);
     EXPECT_EQ(first->localPosition().y, before.y);
-    EXPECT_EQ(first->siblingIndex(), 0);
+    // The object touched last stays in front of its category, last in its list.
+    EXPECT_EQ(first->siblingIndex(), 2);
+    EXPECT_EQ(scene->GetListEtc().back().get(), first);
+    EXPECT_EQ(first->name(), "Image_Etc2");
     EXPECT_FALSE(pwtest::findNode(*engine, "GO_TrashArea")->activeSelf());
     EXPECT_TRUE(pwtest::findNode(*engine, "GO_MenuCategory")->activeSelf());
     EXPECT_TRUE(pwtest::findNode(*engine, "GO_ButtonMirror")->activeSelf());

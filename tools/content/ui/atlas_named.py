@@ -298,6 +298,8 @@ ROUND_TOOLS = [
     ("Scene", icons.scene, "Sky", "avatar editor: return to the scene editor"),
     ("Avatar", icons.dress, "Pink", "spare: go to the avatar editor"),
     ("Reset", icons.reset, "Mint", "editor menus: reset"),
+    ("Undo", icons.undo, "Sky", "avatar and scene editors: take the last change back"),
+    ("Redo", icons.redo, "Sky", "avatar and scene editors: make an undone change again"),
     ("Debug", icons.debug, "Grey", "avatar editor: position-adjust panel button (debug builds)"),
     ("Music", icons.music, "Pink", "settings window: music volume label"),
     ("Sound", icons.sound, "Sky", "settings window: sound volume label"),

@@ -496,6 +496,19 @@ def reset(d):
             + polygon([(56, 12), (84, 18), (68, 40)], fill=INK, **ink(3)))
 
 
+def undo(d):
+    # A hook arrow bending back to the left: the step just made is taken back.
+    arc = "M30 40 L64 40 A22 22 0 0 1 64 84 L40 84"
+    return (path(arc, fill="none", **ink(14))
+            + path(arc, fill="none", stroke=BASE["Yellow"], stroke_width=6, stroke_linecap="round",
+                   stroke_linejoin="round")
+            + polygon([(10, 40), (36, 18), (36, 62)], fill=BASE["Yellow"], **ink(4)))
+
+
+def redo(d):
+    return g(undo(d), transform="translate(100 0) scale(-1 1)")
+
+
 def play(d):
     return (path("M30 16 Q30 8 38 12 L84 44 Q90 50 84 56 L38 88 Q30 92 30 84 Z", fill=WHITE, **ink(6)))
 
@@ -597,6 +610,6 @@ TOOLS = {
     "Exit": exit_door, "Plus": plus, "Minus": minus, "Check": check, "Cross": cross,
     "Backspace": backspace, "ArrowLeft": arrow_left, "ArrowRight": arrow_right, "ArrowUp": arrow_up, "ArrowDown": arrow_down,
     "Menu": menu, "Edit": edit, "Home": home, "Scene": scene, "Avatar": dress, "Music": music,
-    "Sound": sound, "Reset": reset, "Play": play, "Language": language, "Debug": debug,
+    "Sound": sound, "Reset": reset, "Undo": undo, "Redo": redo, "Play": play, "Language": language, "Debug": debug,
     "Record": record, "Heart": heart, "Skin": skin, "Hair": hair, "Eye": eye,
 }
