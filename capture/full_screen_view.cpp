@@ -19,9 +19,6 @@
 std::optional<CaptureEnv> FullScreenController::SimulatedEnv;
 
 namespace {
-// Local y of the scene's two layers: with the item menu unfolded, and in the full-screen view.
-constexpr float kLayerYUnfolded = 190;
-constexpr float kLayerYFullScreen = 90;
 constexpr float kLayerMoveSeconds = 0.3f;
 } // namespace
 
@@ -55,6 +52,8 @@ void FullScreenController::teardown() {
     iScreenshotHandler = 0;
     // A GIF still recording or saving belongs to this screen: its callbacks must not outlive it.
     if (bMovie && services().gifRecorder) services().gifRecorder->clear();
+    // Its frame source reads this screen's scene.
+    if (bMovie && services().gifRecorder) services().gifRecorder->setFrameSource({});
     // The overlay outlives the screen: what this screen put there goes with it.
     for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n && services().overlay && n->parent() == services().overlay) n->detach().reset();
@@ -66,17 +65,10 @@ void FullScreenController::ShowCaptureButtons(bool bShow) {
         if (n) n->setActive(bShow);
 }
 
-void FullScreenController::MoveLayers(float fY, bool bEnter) {
-    pw::Node* avatars = SC_Controller->GO_AvatarLayer.get();
-    pw::Node* objects = SC_Controller->GO_ObjectLayer.get();
-    if (objects) {
-        pw::Vec3 p = objects->localPosition();
-        tweens().move(*objects, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-    }
-    auto done = [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); };
-    if (!avatars) return done();
-    pw::Vec3 p = avatars->localPosition();
-    tweens().move(*avatars, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game).onDone(done);
+void FullScreenController::MoveLayers(bool bEnter) {
+    SceneController& sc = *SC_Controller;
+    sc.MoveLayers(bEnter ? SceneController::kLayersFullScreen : sc.FoldedPose(), kLayerMoveSeconds,
+                  [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); });
 }
 
 void FullScreenController::OnClickFullScreen() {
@@ -89,11 +81,13 @@ void FullScreenController::OnClickFullScreen() {
     sc.bMenu = false;
     ShowCaptureButtons(true);
     sc.ShowButton(false);
-    for (const pw::NodeRef& n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items})
+    for (const pw::NodeRef& n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items, sc.GO_MenuBand})
         if (n) n->setActive(false);
     sc.HideBanner();
-    if (sc.iMenuClothes != 1) CallbackFullScreen();
-    else MoveLayers(kLayerYFullScreen, true);
+    // Folded or not, the scene comes to the middle at its whole size; while the menu is still
+    // folding or unfolding the layers are left to that move.
+    if (sc.iMenuClothes != 1 && sc.iMenuClothes != 0) CallbackFullScreen();
+    else MoveLayers(true);
 }
 
 void FullScreenController::CallbackFullScreen() { ShowCancel(); }
@@ -111,7 +105,7 @@ void FullScreenController::OnClickFullScreenCancel() {
     ShowCaptureButtons(false);
     sc.bFullScreen = false;
     sc.ShowBanner();
-    if (sc.iMenuClothes == 1) MoveLayers(kLayerYUnfolded, false);
+    if (sc.iMenuClothes == 1 || sc.iMenuClothes == 0) MoveLayers(false);
     else CallbackFullScreenCancel();
 }
 
@@ -122,6 +116,7 @@ void FullScreenController::CallbackFullScreenCancel() {
     if (sc.GO_ButtonFullScreenCancel) sc.GO_ButtonFullScreenCancel->setActive(false);
     sc.ShowButton(true);
     if (sc.GO_MenuCategory) sc.GO_MenuCategory->setActive(true);
+    if (sc.GO_MenuBand) sc.GO_MenuBand->setActive(true);
     pw::Node* panel = (sc.iCurrentCategory == 0 ? sc.GO_Category_Avatar : sc.GO_Category_Items).get();
     if (panel) panel->setActive(true);
 }

@@ -2,6 +2,7 @@
 #include "scene/scene_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogue/resource_paths.h"
 #include "catalogue/scroller_controller.h"
@@ -188,8 +189,27 @@ void SceneController::OnClickItem(int iClickedIndex) {
     if (!made) return;
     ChangeItemsName();
     DressItem(made, c, e, s, std::nullopt, nullptr);
+    KeepApartFromLast(*made);
+    m_lastPlaced = made->ref();
     SetPicture(made, c, iClickedIndex);
     made->setActive(true);
+}
+
+void SceneController::KeepApartFromLast(pw::Node& made) const {
+    // Two taps on one button, or two entries that start near each other: the new object goes
+    // down and to the side of the one just placed, towards the middle of the scene, so it
+    // never hides it.
+    constexpr float kApart = 80, kStep = 96, kHalfW = 270, kHalfH = 320;
+    const pw::Node* last = m_lastPlaced.get();
+    if (!last || !last->activeInHierarchy() || last->parent() == nullptr || made.parent() == nullptr) return;
+    pw::Vec3 was = last->worldPosition(), at = made.worldPosition();
+    if (std::abs(was.x - at.x) >= kApart || std::abs(was.y - at.y) >= kApart) return;
+    pw::Vec3 centre = made.parent()->worldPosition();
+    float dx = was.x - centre.x > 0 ? -kStep : kStep;
+    float dy = was.y - centre.y - kStep < -kHalfH ? kStep : -kStep;
+    pw::Vec3 p = {was.x + dx, was.y + dy, at.z};
+    p.x = std::clamp(p.x, centre.x - kHalfW, centre.x + kHalfW);
+    made.setWorldPosition(p);   // z as it was: the depth value stays
 }
 
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
@@ -473,6 +493,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_InputField);
     BIND_NODE(b, GO_TrashArea);
     BIND_NODE(b, GO_MenuCategory);
+    BIND_OPTIONAL_NODE(b, GO_MenuBand);
     BIND_NODE(b, GO_ButtonFullScreenCancel);
     BIND_NODE(b, GO_WindowSetting);
     BIND_NODE(b, GO_WindowTutorial);

@@ -88,8 +88,29 @@ public:
     // local y with the item menu folded and unfolded.
     static constexpr float kLayersFoldedY = 80;
     static constexpr float kLayersUnfoldedY = 190;
+    /// Where the two layers stand (local y) and how large they are drawn.
+    struct LayerPose {
+        float fY = kLayersUnfoldedY;
+        float fScale = 1;
+    };
+    // Folded, the scene fills the screen from the banner's lower edge (y 528) to the bottom
+    // (-640): the 810 units of scene drawn 1168 tall, its centre at -56 (the area stands at 45).
+    // Its sides, which wrap, go a little past the screen's.
+    static constexpr LayerPose kLayersFolded{-101, 1168.f / 810.f};
+    static constexpr LayerPose kLayersUnfolded{kLayersUnfoldedY, 1};
+    // The full-screen view: the whole scene, in the middle of the screen, at the largest size
+    // that shows all of it (the screen's width).
+    static constexpr LayerPose kLayersFullScreen{-45, 1};
+    /// The pose of the item menu's fold state (folded or folding: folded).
+    LayerPose FoldedPose() const { return iMenuClothes == 0 || iMenuClothes == 2 ? kLayersFolded : kLayersUnfolded; }
+    /// Moves both layers to a pose over `fSeconds` of game time (OutCirc); `onDone` when the
+    /// avatar layer's move ends (at once without layers).
+    void MoveLayers(LayerPose pose, float fSeconds, std::function<void()> onDone = {});
+    /// The layers' rectangle on the screen, in pixels of the screen picture.
+    pw::Rect SceneScreenRect() const;
     pw::NodeRef GO_AvatarLayer;
     pw::NodeRef GO_ObjectLayer;
+    pw::NodeRef GO_MenuBand;   // the item menu's backdrop; folded, it leaves the screen
     // Tool buttons and panels.
     pw::NodeRef GO_ButtonFullScreen;
     pw::NodeRef GO_ButtonDelete;
@@ -270,6 +291,7 @@ private:
     void DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText);
     void SetPicture(pw::Node* node, int iCategory, int iIndex);
     void AttachHandlers(pw::Node* node);
+    void KeepApartFromLast(pw::Node& made) const;
     void Rename(int iCategory);
     void ClearCategory(int iCategory);
     int CategoryOfNode(const pw::Node& node) const;
@@ -294,6 +316,7 @@ private:
     };
     std::array<Preview, AvatarStrip::iSlotMax> m_preview;
     bool bPageFieldFocused = false;
+    pw::NodeRef m_lastPlaced;   // the object the last tap in an item grid placed
 };
 
 /// Registers the scene editor's controllers (and its script commands).

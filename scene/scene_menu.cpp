@@ -11,6 +11,8 @@
 #include "core/sounds_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/node/tween.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/services.h"
 #include "platform/screen/screen_manager.h"
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr float kFoldSeconds = 0.3f;
 constexpr float kFoldEndWait = 0.2f;
+// How far below the screen's edge the folded menu's backdrop goes, past its own height.
+constexpr float kMenuBandMargin = 20;
 constexpr float kScrollBackSeconds = 0.2f;
 
 } // namespace
@@ -122,12 +126,7 @@ void SceneController::OnClickToggleMenu() {
 
 void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? 2 : 3;
-    float y = bDown ? kLayersFoldedY : kLayersUnfoldedY;
-    for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
-        if (!layer) continue;
-        pw::Vec3 p = layer->localPosition();
-        tweens().move(*layer, {p.x, y, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-    }
+    MoveLayers(bDown ? kLayersFolded : kLayersUnfolded, kFoldSeconds);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
@@ -137,6 +136,36 @@ void SceneController::Fold(bool bDown) {
         t.relative();
         if (n == GO_MenuCategory) t.onDone([this] { CallbackToggleMenu(); });
     }
+    // The menu's backdrop goes below the screen's edge with it (and the menu with the backdrop),
+    // so nothing of the menu is left showing under the scene.
+    if (GO_MenuBand) {
+        float band = GO_MenuBand->size().y + kMenuBandMargin;
+        tweens().move(*GO_MenuBand, {0, bDown ? -band : band, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game).relative();
+    }
+}
+
+void SceneController::MoveLayers(LayerPose pose, float fSeconds, std::function<void()> onDone) {
+    pw::Node* avatars = GO_AvatarLayer.get();
+    for (const pw::NodeRef& layer : {GO_ObjectLayer, GO_AvatarLayer}) {
+        if (!layer) continue;
+        pw::Vec3 p = layer->localPosition();
+        tweens().scale(*layer, {pose.fScale, pose.fScale, 1}, fSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        pw::TweenRef t = tweens().move(*layer, {p.x, pose.fY, p.z}, fSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        if (layer.get() == avatars && onDone) t.onDone(std::move(onDone));
+    }
+    if (!avatars && onDone) onDone();
+}
+
+pw::Rect SceneController::SceneScreenRect() const {
+    pw::Node* layer = GO_AvatarLayer.get();
+    if (!layer) return {};
+    pw::Rect w = layer->worldRect();
+    pw::Renderer* renderer = services().renderer;
+    if (!renderer) return {};
+    const pw::Camera& cam = renderer->mainCamera();
+    pw::Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
+    pw::Rect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    return r.intersect(cam.viewport);
 }
 
 void SceneController::CallbackToggleMenu() { startRoutine(EndToggle()); }

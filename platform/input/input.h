@@ -96,7 +96,7 @@ private:
     void moveFocusAmong(const std::vector<HitItem>& hits, FocusMove m);
     void wheelAt(const std::vector<HitItem>& hits, const Event& e);
     void down(const std::vector<HitItem>& hits, Vec2 px);
-    void move(Vec2 px);
+    void move(Vec2 px, const std::vector<HitItem>* hits = nullptr);
     void up(const std::vector<HitItem>& hits, Vec2 px);
     PointerEvent event(Vec2 px) const;
     bool underModal(const Node* n) const;

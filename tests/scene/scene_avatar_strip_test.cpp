@@ -283,7 +283,16 @@ TEST_F(SceneAvatarTest, FoldStatesIgnoreTapsDuringTheMoveAndResetUnfolds) {
     Seconds(0.3f);
     EXPECT_EQ(scene->iMenuClothes, 0);
     EXPECT_FLOAT_EQ(scene->GO_MenuCategory->localPosition().y, y - 268);
-    EXPECT_FLOAT_EQ(scene->GO_AvatarLayer->localPosition().y, 80);
+    // Folded, nothing of the menu is left on the screen and the scene fills it from the
+    // banner's lower edge to the bottom.
+    ASSERT_TRUE(scene->GO_MenuBand);
+    pw::Rect band = scene->GO_MenuBand->worldRect();
+    EXPECT_LE(band.y + band.h, -640.f);
+    for (const pw::NodeRef& layer : {scene->GO_AvatarLayer, scene->GO_ObjectLayer}) {
+        pw::Rect seen = layer->worldRect();
+        EXPECT_NEAR(seen.y, -640.f, 1.f);
+        EXPECT_NEAR(seen.y + seen.h, 528.f, 1.f);
+    }
     EXPECT_EQ(scene->GO_ButtonToggle->picture()->name(), "075");
     scene->OnClickCategory(C::Pet);
     scene->Init();
@@ -292,6 +301,8 @@ TEST_F(SceneAvatarTest, FoldStatesIgnoreTapsDuringTheMoveAndResetUnfolds) {
     EXPECT_EQ(scene->iMenuClothes, 1);
     EXPECT_FLOAT_EQ(scene->GO_MenuCategory->localPosition().y, y);
     EXPECT_FLOAT_EQ(scene->GO_ObjectLayer->localPosition().y, 190);
+    EXPECT_FLOAT_EQ(scene->GO_ObjectLayer->localScale().x, 1);
+    EXPECT_FLOAT_EQ(scene->GO_MenuBand->worldRect().y + scene->GO_MenuBand->worldRect().h, -170.f);
     EXPECT_EQ(scene->GO_ButtonToggle->picture()->name(), "074");
     EXPECT_EQ(scene->iCurrentCategory, C::Avatar);
     EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
