@@ -341,7 +341,12 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
         case Event::Back: m_back = true; break;
         case Event::Escape: m_back = m_backFromKeyboard = true; break;
-        case Event::Text: if (Node* f = m_focus.get()) { f->inputField()->composition.clear(); typeIntoField(*f, e.text); } break;
+        case Event::Text:
+            if (Node* f = m_focus.get()) {
+                f->inputField()->composition.clear();
+                if (!typeIntoField(*f, e.text)) m_fieldFull = f->ref();
+            }
+            break;
         case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;
