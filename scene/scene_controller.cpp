@@ -228,6 +228,11 @@ void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::
     if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(node, e + 1, fFlip, sText);
 }
 
+namespace {
+// Units the text of a bubble keeps from the edges of its text area, all round together.
+constexpr float kBubbleTextInset = 12;
+} // namespace
+
 void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText) {
     const SceneData::Contents& t = SD_Data.at(SceneCategory::SpeechBubble - 1).Llist.at(std::size_t(iEntry));
     pw::Node* field = node->find("IF_SpeechBubble");
@@ -244,6 +249,9 @@ void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fF
     if (pw::Node* text = in->textNode.get(); text && text->label()) {
         if (sText) text->label()->setText(*sText);
         text->label()->color = C_Font;
+        // The text's box is the bubble's text area, a little inside it: the text grows or
+        // shrinks to fill it and never crosses the bubble's outline.
+        text->setSize({std::max(1.f, float(t.iWidth) - kBubbleTextInset), std::max(1.f, float(t.iHeight) - kBubbleTextInset)});
     }
 }
 
@@ -420,12 +428,15 @@ void SceneController::ShowPressTools(bool bPressed) {
 void SceneController::DragBegin(pw::Node* node) {
     iItemLayout = node->siblingIndex();
     node->setAsLastSibling();
+    // While held it floats over the menu and the trash; let go, it is back in its layer.
+    node->setDrawnOnTop(true);
     ShowPressTools(true);
 }
 
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
     if (iItemLayout >= 0) node->setSiblingIndex(iItemLayout);
     iItemLayout = -1;
+    node->setDrawnOnTop(false);
     if (bDelete) {
         SC_Sounds->PlayDelete();
         // The list that holds the node names its category.
@@ -448,11 +459,13 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
 void SceneController::DragAvatarBegin(pw::Node* node) {
     // Over every other avatar, whose orders stay below 500.
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order += 2000; });
+    node->setDrawnOnTop(true);
     ShowPressTools(true);
 }
 
 void SceneController::DragAvatarEnd(pw::Node* node) {
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order -= 2000; });
+    node->setDrawnOnTop(false);
     if (bDelete) {
         SC_Sounds->PlayDelete();
         EraseNode(SceneCategory::Avatar, *node);

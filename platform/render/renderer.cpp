@@ -115,6 +115,10 @@ void Renderer::resize(int width, int height) {
 
 void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits, Press press) {
     if (!n.activeSelf() || n.pendingDestroy()) return;
+    if (n.drawnOnTop() && &n != m_collectingOnTop) {
+        m_onTop.push_back({&n, clip});
+        return;
+    }
     WorldTransform wt = n.world();
     if (wt.scale.x == 0 || wt.scale.y == 0) return;
     Rect screen = screenRect(cam, n.worldRect());
@@ -138,6 +142,19 @@ void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawIt
     } else {
         for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, out, hits, press);
     }
+}
+
+void Renderer::collectTree(Node& root, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
+    m_onTop.clear();
+    collect(root, cam, clip, out, hits);
+    // Walked by index: a node drawn on top may hold another.
+    for (std::size_t i = 0; i < m_onTop.size(); ++i) {
+        OnTop top = m_onTop[i];
+        m_collectingOnTop = top.node;
+        collect(*top.node, cam, top.clip, out, hits);
+    }
+    m_collectingOnTop = nullptr;
+    m_onTop.clear();
 }
 
 void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out) {
@@ -300,7 +317,7 @@ void Renderer::execute(const DrawCommand& c, const PixelRect& within) {
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only) {
     std::vector<DrawItem> items;
-    collect(root, cam, cam.viewport, items, hits);
+    collectTree(root, cam, cam.viewport, items, hits);
     if (!pixels) return;
     std::vector<DrawCommand> commands;
     for (auto& it : items) drawItem(it, cam, commands);

@@ -97,6 +97,12 @@ private:
         bool on;
         Vec2 centre;
     };
+    struct OnTop {
+        Node* node;
+        Rect clip;
+    };
+    std::vector<OnTop> m_onTop;   // met while collecting a tree, collected after it
+    Node* m_collectingOnTop = nullptr;
     /// A texture and the number it was made under (an address can be reused; the number is not).
     struct TextureUse {
         SDL_Texture* texture = nullptr;
@@ -123,6 +129,8 @@ private:
         void add(std::uint64_t key, const DrawCommand& c);
     };
     void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits, Press press = Press{false, {}});
+    /// collect() of a whole tree, then of the nodes drawn on top of it, in the order met.
+    void collectTree(Node& root, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
     void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
     void drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade = 1);
     void drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade = 1);
