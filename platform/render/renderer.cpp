@@ -207,6 +207,11 @@ void Renderer::drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, st
     c.src = {0, 0, w, h};
     c.dst = {d.x, d.y, d.w, d.h};
     c.exactWhenClipped = !m_software || (d.w == w && d.h == h);
+    // A text wider than its box even at its smallest (a long typed title) stays inside the box.
+    if (n.size().x > 0 && n.size().y > 0 && w > dst.w + 1) {
+        SDL_Rect box = toSdl(dst);
+        c.clip = c.clip.intersect({box.x, box.y, box.w, box.h});
+    }
     out.push_back(c);
 }
 
