@@ -110,8 +110,9 @@ struct TextRenderer::Impl {
         auto fits = [&](PangoLayout* l) {
             PangoRectangle ink, logical;
             pango_layout_get_pixel_extents(l, &ink, &logical);
-            const bool wide = boxW > 0 && (std::min(ink.x, logical.x) < 0 ||
-                                           std::max(ink.x + ink.width, logical.x + logical.width) > boxW);
+            // Widths, not places: ink a pixel left of the origin (a Thai vowel mark) is moved in
+            // when the picture is placed.
+            const bool wide = boxW > 0 && std::max(ink.width, logical.width) > boxW;
             return !wide && (boxH <= 0 || logical.height <= boxH);
         };
         auto atScale = [&](float k) {
