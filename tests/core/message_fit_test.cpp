@@ -10,10 +10,8 @@
 #include <regex>
 #include <sstream>
 
-#include "core/message_table.h"
 #include "platform/json/json.h"
-#include "platform/text/text_renderer.h"
-#include "tests/support/game_fixture.h"
+#include "tests/core/message_text_fixture.h"
 
 namespace {
 
@@ -75,20 +73,8 @@ std::optional<pw::TextStyle> StyleOf(const pw::Json& node, float scale, int lang
     return st;
 }
 
-class MessageFitTest : public ::testing::Test {
+class MessageFitTest : public pwtest::MessageTextTest {
 protected:
-    void SetUp() override {
-        std::ifstream in(pwtest::resourceRoot() / "Data" / "Messages.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        auto t = MessageTable::Parse(s.str());
-        ASSERT_TRUE(t) << t.error();
-        table.emplace(std::move(*t));
-        auto r = pw::TextRenderer::create({.cacheDir = cache.path()});
-        ASSERT_TRUE(r) << r.error();
-        renderer = std::move(*r);
-    }
-
     pw::Json Layout(const char* file) {
         std::ifstream in(pwtest::resourceRoot() / "Layouts" / file);
         std::stringstream s;
@@ -111,9 +97,6 @@ protected:
         return out;
     }
 
-    pwtest::TempDir cache;
-    std::optional<MessageTable> table;
-    std::unique_ptr<pw::TextRenderer> renderer;
 };
 
 TEST_F(MessageFitTest, EveryMessageFitsItsBoxInEveryLanguageAtBothScales) {
