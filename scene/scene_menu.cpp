@@ -124,9 +124,32 @@ void SceneController::OnClickToggleMenu() {
     Fold(iMenuClothes == 1);
 }
 
+void SceneController::MoveLayers(LayerPose pose, std::function<void()> done) {
+    pw::Node* avatars = GO_AvatarLayer.get();
+    for (const pw::NodeRef& layer : {GO_ObjectLayer, GO_AvatarLayer}) {
+        if (!layer) continue;
+        pw::Vec3 p = layer->localPosition();
+        tweens().scale(*layer, {pose.fScale, pose.fScale, 1}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        pw::TweenRef t = tweens().move(*layer, {p.x, pose.fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        if (layer.get() == avatars && done) t.onDone(std::move(done));
+    }
+    if (!avatars && done) done();
+}
+
+pw::Rect SceneController::SceneScreenRect() {
+    pw::Node* layer = GO_AvatarLayer.get();
+    pw::Renderer* renderer = services().renderer;
+    if (!layer || !renderer) return {};
+    pw::Rect w = layer->worldRect();
+    const pw::Camera& cam = renderer->mainCamera();
+    pw::Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
+    pw::Rect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    return r.intersect(cam.viewport);
+}
+
 void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? 2 : 3;
-    MoveLayers(bDown ? kLayersFolded : kLayersUnfolded, kFoldSeconds);
+    MoveLayers(bDown ? kLayersFolded : kLayersUnfolded, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
@@ -142,30 +165,6 @@ void SceneController::Fold(bool bDown) {
         float band = GO_MenuBand->size().y + kMenuBandMargin;
         tweens().move(*GO_MenuBand, {0, bDown ? -band : band, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game).relative();
     }
-}
-
-void SceneController::MoveLayers(LayerPose pose, float fSeconds, std::function<void()> onDone) {
-    pw::Node* avatars = GO_AvatarLayer.get();
-    for (const pw::NodeRef& layer : {GO_ObjectLayer, GO_AvatarLayer}) {
-        if (!layer) continue;
-        pw::Vec3 p = layer->localPosition();
-        tweens().scale(*layer, {pose.fScale, pose.fScale, 1}, fSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-        pw::TweenRef t = tweens().move(*layer, {p.x, pose.fY, p.z}, fSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-        if (layer.get() == avatars && onDone) t.onDone(std::move(onDone));
-    }
-    if (!avatars && onDone) onDone();
-}
-
-pw::Rect SceneController::SceneScreenRect() const {
-    pw::Node* layer = GO_AvatarLayer.get();
-    if (!layer) return {};
-    pw::Rect w = layer->worldRect();
-    pw::Renderer* renderer = services().renderer;
-    if (!renderer) return {};
-    const pw::Camera& cam = renderer->mainCamera();
-    pw::Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
-    pw::Rect r{a.x, a.y, b.x - a.x, b.y - a.y};
-    return r.intersect(cam.viewport);
 }
 
 void SceneController::CallbackToggleMenu() { startRoutine(EndToggle()); }
@@ -272,4 +271,37 @@ void SceneController::ShowButton(bool bFlag) {
         if (bFlag && !bFullScreen) ShowPageControls(true);
         else if (!bFlag && bFullScreen) ShowPageControls(false);
     }
+}
+
+// ---- The full-screen view ---------------------------------------------------------------------
+
+bool SceneController::StartFullScreen() {
+    if (bFullScreen) return false;
+    bFullScreen = true;
+    ShowMenu(false);
+    ShowButton(false);
+    for (const pw::NodeRef& n : {GO_MenuCategory, GO_Category_Avatar, GO_Category_Items, GO_MenuBand})
+        if (n) n->setActive(false);
+    HideBanner();
+    return true;
+}
+
+bool SceneController::EndFullScreen() {
+    if (!bFullScreen) return false;
+    bFullScreen = false;
+    ShowBanner();
+    return true;
+}
+
+void SceneController::ShowEditorControls() {
+    ShowFullScreenCancel(false);
+    ShowButton(true);
+    if (GO_MenuCategory) GO_MenuCategory->setActive(true);
+    if (GO_MenuBand) GO_MenuBand->setActive(true);
+    const pw::NodeRef& panel = iCurrentCategory == SceneCategory::Avatar ? GO_Category_Avatar : GO_Category_Items;
+    if (panel) panel->setActive(true);
+}
+
+void SceneController::ShowFullScreenCancel(bool bShow) {
+    if (GO_ButtonFullScreenCancel) GO_ButtonFullScreenCancel->setActive(bShow);
 }

@@ -17,38 +17,38 @@ const char* kPictureFailed = "The picture could not be saved.\n\nPlease check th
 using FullScreenTest = CaptureTest;
 
 TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
-    ASSERT_EQ(scene->iMenuClothes, 1);
+    ASSERT_EQ(scene->GetMenuClothes(), 1);
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     fs->OnClickFullScreen();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     for (const pw::NodeRef& n : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(n)) << n->name();
-    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_ButtonToggle, scene->GO_MenuCategory,
-                        scene->GO_Category_Avatar, scene->GO_BannerAds})
+    for (pw::Node* n : {pwtest::findNode(*engine, "GO_ButtonMenu"), pwtest::findNode(*engine, "GO_ButtonFullScreen"), pwtest::findNode(*engine, "GO_ButtonToggle"), pwtest::findNode(*engine, "GO_MenuCategory"),
+                        pwtest::findNode(*engine, "GO_Category_Avatar"), pwtest::findNode(*engine, "GO_BannerAds")})
         EXPECT_FALSE(Shown(n)) << n->name();
     // The cancel button comes when the layers have arrived.
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     Seconds(0.15f);
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     Seconds(0.25f);
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     EXPECT_FLOAT_EQ(LayerY().x, SceneController::kLayersFullScreen.fY);
     EXPECT_FLOAT_EQ(LayerY().y, SceneController::kLayersFullScreen.fY);
     // The whole scene in the middle of the screen, nothing of the menu over it.
-    pw::Rect seen = scene->GO_AvatarLayer->worldRect();
+    pw::Rect seen = pwtest::findNode(*engine, "GO_AvatarLayer")->worldRect();
     EXPECT_FLOAT_EQ(seen.w, 720);
     EXPECT_NEAR(seen.y + seen.h / 2, 0, 1);
-    EXPECT_FALSE(Shown(scene->GO_MenuBand));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_MenuBand")));
 
     fs->OnClickFullScreenCancel();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
     EXPECT_FALSE(Shown(fs->GO_ButtonPicture));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     EXPECT_FLOAT_EQ(LayerY().y, 190);
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
-    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_MenuCategory, scene->GO_Category_Avatar})
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
+    for (pw::Node* n : {pwtest::findNode(*engine, "GO_ButtonMenu"), pwtest::findNode(*engine, "GO_ButtonFullScreen"), pwtest::findNode(*engine, "GO_MenuCategory"), pwtest::findNode(*engine, "GO_Category_Avatar")})
         EXPECT_TRUE(Shown(n)) << n->name();
-    EXPECT_FALSE(Shown(scene->GO_Category_Items));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));
 }
 
 // Folded, the scene is drawn larger than itself; the full-screen view still shows all of it, and
@@ -57,22 +57,23 @@ TEST_F(FullScreenTest, EnterAndLeaveFoldedShowTheWholeSceneAndFoldBack) {
     scene->OnClickCategory(SceneCategory::Pet);
     scene->OnClickToggleMenu();
     Seconds(1);
-    ASSERT_EQ(scene->iMenuClothes, 0);
+    ASSERT_EQ(scene->GetMenuClothes(), 0);
     pw::Vec3 folded = LayerY();
-    EXPECT_GT(scene->GO_AvatarLayer->localScale().x, 1);
+    pw::Node* avatars = pwtest::findNode(*engine, "GO_AvatarLayer");
+    EXPECT_GT(avatars->localScale().x, 1);
     fs->OnClickFullScreen();
     Seconds(0.5f);
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     EXPECT_FLOAT_EQ(LayerY().x, SceneController::kLayersFullScreen.fY);
-    EXPECT_FLOAT_EQ(scene->GO_AvatarLayer->localScale().x, 1);
+    EXPECT_FLOAT_EQ(avatars->localScale().x, 1);
     fs->OnClickFullScreenCancel();
     Seconds(0.5f);
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
-    EXPECT_TRUE(Shown(scene->GO_Category_Items));   // the current category's panel
-    EXPECT_FALSE(Shown(scene->GO_Category_Avatar));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));   // the current category's panel
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Avatar")));
     EXPECT_FLOAT_EQ(LayerY().x, folded.x);
     EXPECT_FLOAT_EQ(LayerY().y, folded.y);
-    EXPECT_FLOAT_EQ(scene->GO_ObjectLayer->localScale().x, SceneController::kLayersFolded.fScale);
+    EXPECT_FLOAT_EQ(avatars->localScale().x, SceneController::kLayersFolded.fScale);
 }
 
 TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
@@ -83,9 +84,9 @@ TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
     EXPECT_EQ(EffectCount("Sounds/Camera"), 1);
     Seconds(0.3f);   // the screenshot is taken; the 1 s wait runs
     Back();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     fs->OnClickFullScreenCancel();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     Seconds(1);
     EXPECT_FALSE(fs->bPicture);
     ASSERT_TRUE(InfoShown());
@@ -94,9 +95,9 @@ TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
     Back();
     Seconds(0.6f);
     EXPECT_FALSE(InfoShown());
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 // The picture is taken of the screen, but holds the scene alone: no band of the screen around it
@@ -119,19 +120,17 @@ TEST_F(FullScreenTest, PictureIsTheSceneAsOnTheScreenNamedByTheTime) {
     EXPECT_FALSE(Shown(fs->GO_Flash));
     // The scene alone: no capture or cancel button in it, and they are back afterwards.
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     // Pixel for pixel the scene as the screen showed it, with the buttons (which lie outside it).
-    const pw::Image& now = shown;
     const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
     int differing = 0;
     for (int y = 0; y < png->height; ++y)
         for (int x = 0; x < png->width; ++x)
-            for (int c = 0; c < 3; ++c) differing += std::abs(png->pixel(x, y)[c] - now.pixel(x + x0, y + y0)[c]) > 2;
+            for (int c = 0; c < 3; ++c) differing += std::abs(png->pixel(x, y)[c] - shown.pixel(x + x0, y + y0)[c]) > 2;
     EXPECT_EQ(differing, 0);
-    for (const pw::NodeRef& b : {fs->GO_ButtonPicture, scene->GO_ButtonFullScreenCancel}) {
-        pw::Rect br = b->worldRect();
-        EXPECT_TRUE(br.intersect(scene->GO_AvatarLayer->worldRect()).empty()) << b->name() << " lies beside the scene";
-    }
+    pw::Rect sceneRect = pwtest::findNode(*engine, "GO_AvatarLayer")->worldRect();
+    for (pw::Node* b : {fs->GO_ButtonPicture.get(), pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")})
+        EXPECT_TRUE(b->worldRect().intersect(sceneRect).empty()) << b->name() << " lies beside the scene";
 }
 
 class UnwritableGalleryTest : public CaptureTest {
@@ -150,7 +149,7 @@ TEST_F(UnwritableGalleryTest, PictureThatCannotBeStoredSaysSoAndGivesTheViewBack
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
     CloseInfo();
     fs->OnClickFullScreenCancel();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 TEST_F(FullScreenTest, PluginCallbacksComeBackIntoTheView) {
