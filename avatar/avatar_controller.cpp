@@ -459,4 +459,5 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_HANDLER(b, OnClickDebug);
     BIND_HANDLER(b, OnClickAdjustPosition);
     BIND_HANDLER(b, OnClickScene);
+    BIND_HANDLER(b, OnClickSurprise);
 }
