@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "capture/capture_rules.h"
+#include "platform/image/image.h"
 #include "platform/screen/binder.h"
+#include "platform/services/gif_recorder.h"
 #include "platform/screen/controller.h"
 #include "platform/time/routine.h"
 
@@ -43,6 +45,7 @@ public:
     std::string sMovieName;  // the GIF's name: local time at the end of recording
     std::string sMovieFolder;
     int iMovieId = 0;
+    pw::GifRecordSettings m_screenSettings{.width = 0, .height = 0};   // the editor's settings, while a GIF records the scene alone
     float fMovieProgress = -1;   // the overlay's figure (0..1), recording and encoding together
 
     /// Where the game runs: CaptureOptions::SimulatedEnv of this engine, else this desktop build
@@ -65,6 +68,8 @@ public:
     void OnClickPicture();
     void ProcessPicture();
     pw::Routine TakePicture(SavePlan plan);
+    /// The scene's part of a picture of the screen: no band of the screen around it.
+    pw::Image SceneOnly(const pw::Image& screen) const;
     /// sError empty: saved.
     void FinishPicture(std::string sError);
 
@@ -100,7 +105,7 @@ private:
     /// Bytes of a finished picture or GIF to where the plan says; "" when every route worked.
     std::string Store(const SavePlan& plan, const std::string& sName, const std::string& sExtension,
                       const std::vector<std::uint8_t>& bytes);
-    void MoveLayers(float fY, bool bEnter);
+    void MoveLayers(bool bEnter);
 
     int iScreenshotHandler = 0;
 };

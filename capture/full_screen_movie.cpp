@@ -4,6 +4,7 @@
 // stored tells the player so and gives the view back.
 #include "capture/full_screen_controller.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "core/message_table.h"
@@ -12,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/device/timestamp.h"
 #include "platform/image/file_bytes.h"
+#include "platform/render/renderer.h"
 #include "platform/screen/services.h"
 #include "platform/services/gif_recorder.h"
 #include "scene/s_info_controller.h"
@@ -39,6 +41,18 @@ void FullScreenController::ProcessMovie() {
     if (!rec) return MovieFailed("no GIF recorder");
     // The four seconds of recording move the figure too: the player sees the wait going on.
     float fDuration = rec->recordSettings().durationSeconds;
+    // The GIF holds the scene alone, at the size it has on the screen.
+    if (pw::Renderer* renderer = services().renderer) {
+        pw::Rect r = SC_Controller->SceneScreenRect();
+        pw::GifRecordSettings s = rec->recordSettings();
+        if (m_screenSettings.width == 0 && m_screenSettings.height == 0) m_screenSettings = s;
+        if (r.w >= 1 && r.h >= 1) {
+            s.width = int(std::lround(r.w));
+            s.height = int(std::lround(r.h));
+            rec->setRecordSettings(s);
+            rec->setFrameSource([this, renderer] { return SceneOnly(renderer->readPixels()); });
+        }
+    }
     iMovieId = rec->startRecording([this, fDuration](int, float fSeconds) { ShowMovieProgress(MovieRecordingProgress(fSeconds, fDuration)); },
                                    [this](int) { CallbackProcessMovie(); }, true);
     if (iMovieId == 0) MovieFailed("the GIF recorder is busy");
@@ -85,6 +99,10 @@ void FullScreenController::MovieFailed(const std::string& sWhy) {
 
 void FullScreenController::EndMovie() {
     bMovie = false;
+    if (pw::GifRecorder* rec = services().gifRecorder) {
+        rec->setFrameSource({});
+        if (m_screenSettings.width > 0 || m_screenSettings.height > 0) rec->setRecordSettings(m_screenSettings);
+    }
     SC_Controller->SetTakingPicture(bPicture);
     ShowCaptureButtons(true);
     ShowCancel();

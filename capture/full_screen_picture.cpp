@@ -3,6 +3,7 @@
 // named by the local time, stored where the completion message says.
 #include "capture/full_screen_controller.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/device/timestamp.h"
 #include "platform/image/file_bytes.h"
+#include "platform/image/image_ops.h"
 #include "platform/image/png_codec.h"
 #include "platform/services/frame_grabber.h"
 #include "platform/screen/services.h"
@@ -72,7 +74,7 @@ pw::Routine FullScreenController::TakePicture(SavePlan plan) {
     // This frame, once drawn: the flash is gone from it.
     auto screen = std::make_shared<std::optional<pw::Image>>();
     pw::FrameGrabber* grabber = services().frameGrabber;
-    if (grabber) grabber->grab([screen](const pw::Image& i) { *screen = i; });
+    if (grabber) grabber->grab([this, screen](const pw::Image& i) { *screen = SceneOnly(i); });
     // The wait's test holds plain pointers: GCC 12 destroys a co_await operand's captured
     // shared_ptr twice.
     std::optional<pw::Image>* slot = screen.get();
@@ -89,6 +91,14 @@ pw::Routine FullScreenController::TakePicture(SavePlan plan) {
     }
     co_await pw::WaitSeconds{1.0f};
     FinishPicture(sError);
+}
+
+pw::Image FullScreenController::SceneOnly(const pw::Image& screen) const {
+    pw::Rect r = SC_Controller->SceneScreenRect();
+    if (r.w < 1 || r.h < 1) return screen;
+    int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
+    return pw::crop(screen, {x0, y0, x1 - x0, y1 - y0});
 }
 
 GalleryPlace FullScreenController::PlaceShown(const SavePlan& plan) const {

@@ -17,11 +17,6 @@
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
 
-namespace {
-// Local y of the scene's two layers in the full-screen view (the editor knows its own heights).
-constexpr float kLayerYFullScreen = 90;
-} // namespace
-
 CaptureEnv FullScreenController::Env() const {
     if (const auto& simulated = pw::gameOptions<CaptureOptions>(services()).SimulatedEnv) return *simulated;
     const Singleton* s = Singleton::Of(services());
@@ -53,6 +48,8 @@ void FullScreenController::teardown() {
     iScreenshotHandler = 0;
     // A GIF still recording or saving belongs to this screen: its callbacks must not outlive it.
     if (bMovie && services().gifRecorder) services().gifRecorder->clear();
+    // Its frame source reads this screen's scene.
+    if (bMovie && services().gifRecorder) services().gifRecorder->setFrameSource({});
     // The overlay outlives the screen: what this screen put there goes with it.
     for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n && services().overlay && n->parent() == services().overlay) n->detach().reset();
@@ -64,8 +61,10 @@ void FullScreenController::ShowCaptureButtons(bool bShow) {
         if (n) n->setActive(bShow);
 }
 
-void FullScreenController::MoveLayers(float fY, bool bEnter) {
-    SC_Controller->MoveLayers(fY, [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); });
+void FullScreenController::MoveLayers(bool bEnter) {
+    SceneController& sc = *SC_Controller;
+    sc.MoveLayers(bEnter ? SceneController::kLayersFullScreen : sc.FoldedPose(),
+                  [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); });
 }
 
 void FullScreenController::OnClickFullScreen() {
@@ -74,8 +73,10 @@ void FullScreenController::OnClickFullScreen() {
     SC_Sounds->PlayClick();
     sc.StartFullScreen();
     ShowCaptureButtons(true);
-    if (sc.GetMenuClothes() != MenuFold::Unfolded) CallbackFullScreen();
-    else MoveLayers(kLayerYFullScreen, true);
+    // Folded or not, the scene comes to the middle at its whole size; while the menu is still
+    // folding or unfolding the layers are left to that move.
+    if (sc.GetMenuClothes() != MenuFold::Unfolded && sc.GetMenuClothes() != MenuFold::Folded) CallbackFullScreen();
+    else MoveLayers(true);
 }
 
 void FullScreenController::CallbackFullScreen() { ShowCancel(); }
@@ -91,7 +92,7 @@ void FullScreenController::OnClickFullScreenCancel() {
     SC_Sounds->PlayClick();
     ShowCaptureButtons(false);
     sc.EndFullScreen();
-    if (sc.GetMenuClothes() == MenuFold::Unfolded) MoveLayers(SceneController::kLayersUnfoldedY, false);
+    if (sc.GetMenuClothes() == MenuFold::Unfolded || sc.GetMenuClothes() == MenuFold::Folded) MoveLayers(false);
     else CallbackFullScreenCancel();
 }
 

@@ -192,10 +192,29 @@ void SceneController::OnClickItem(int iClickedIndex) {
     if (!made) return;
     ChangeItemsName();
     DressItem(made, c, e, s, std::nullopt, nullptr);
+    KeepApartFromLast(*made);
+    m_lastPlaced = made->ref();
     SetPicture(made, c, iClickedIndex);
     made->setActive(true);
     SyncFromNode(m_scene.of(c).back());
     RecordStep();
+}
+
+void SceneController::KeepApartFromLast(pw::Node& made) const {
+    // Two taps on one button, or two entries that start near each other: the new object goes
+    // down and to the side of the one just placed, towards the middle of the scene, so it
+    // never hides it.
+    constexpr float kApart = 80, kStep = 96, kHalfW = 270, kHalfH = 320;
+    const pw::Node* last = m_lastPlaced.get();
+    if (!last || !last->activeInHierarchy() || last->parent() == nullptr || made.parent() == nullptr) return;
+    pw::Vec3 was = last->worldPosition(), at = made.worldPosition();
+    if (std::abs(was.x - at.x) >= kApart || std::abs(was.y - at.y) >= kApart) return;
+    pw::Vec3 centre = made.parent()->worldPosition();
+    float dx = was.x - centre.x > 0 ? -kStep : kStep;
+    float dy = was.y - centre.y - kStep < -kHalfH ? kStep : -kStep;
+    pw::Vec3 p = {was.x + dx, was.y + dy, at.z};
+    p.x = std::clamp(p.x, centre.x - kHalfW, centre.x + kHalfW);
+    made.setWorldPosition(p);   // z as it was: the depth value stays
 }
 
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
@@ -209,6 +228,11 @@ void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::
     node->setLocalPosition({at.x, at.y, node->localPosition().z});
     if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(node, e + 1, fFlip, sText);
 }
+
+namespace {
+// Units the text of a bubble keeps from the edges of its text area, all round together.
+constexpr float kBubbleTextInset = 12;
+} // namespace
 
 void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText) {
     const SceneData::Contents& t = SD_Data.at(SceneCategory::SpeechBubble - 1).Llist.at(std::size_t(iEntry));
@@ -226,6 +250,9 @@ void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fF
     if (pw::Node* text = in->textNode.get(); text && text->label()) {
         if (sText) text->label()->setText(*sText);
         text->label()->color = C_Font;
+        // The text's box is the bubble's text area, a little inside it: the text grows or
+        // shrinks to fill it and never crosses the bubble's outline.
+        text->setSize({std::max(1.f, float(t.iWidth) - kBubbleTextInset), std::max(1.f, float(t.iHeight) - kBubbleTextInset)});
     }
 }
 
@@ -528,11 +555,14 @@ void SceneController::ShowPressTools(bool bPressed) {
 void SceneController::DragBegin(pw::Node* node) {
     iItemLayout = node->siblingIndex();
     node->setAsLastSibling();
+    // While held it floats over the menu and the trash; let go, it is back in its layer.
+    node->setDrawnOnTop(true);
     ShowPressTools(true);
 }
 
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
     iItemLayout = -1;
+    node->setDrawnOnTop(false);
     // The object touched last stays in front of its category (it was raised at the press).
     if (!bDelete) BringToFront(node);
     PlacedObject* record = RecordOf(*node);
@@ -560,11 +590,13 @@ void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
 void SceneController::DragAvatarBegin(pw::Node* node) {
     // Over every other avatar, whose orders stay below 500.
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order += 2000; });
+    node->setDrawnOnTop(true);
     ShowPressTools(true);
 }
 
 void SceneController::DragAvatarEnd(pw::Node* node) {
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order -= 2000; });
+    node->setDrawnOnTop(false);
     if (PlacedObject* record = RecordOf(*node)) SyncFromNode(*record);
     if (bDelete) {
         SC_Sounds->PlayDelete();
@@ -612,6 +644,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_NODE(b, GO_InputField);
     BIND_NODE(b, GO_TrashArea);
     BIND_NODE(b, GO_MenuCategory);
+    BIND_OPTIONAL_NODE(b, GO_MenuBand);
     BIND_NODE(b, GO_ButtonFullScreenCancel);
     BIND_NODE(b, GO_WindowSetting);
     BIND_NODE(b, GO_WindowTutorial);

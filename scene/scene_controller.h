@@ -118,12 +118,30 @@ public:
     bool GetTakingPicture() const { return bTakingPicture; }
     /// What leaves the view; the Back key runs it while the view is on and nothing is taken.
     void SetCancelFullScreen(std::function<void()> cancel) { CancelFullScreen = std::move(cancel); }
-    /// Moves the avatar and object layers to local y on game time (0.3 s, OutCirc); `done` runs
-    /// when the avatar layer arrives (at once without one).
-    void MoveLayers(float fY, std::function<void()> done);
-    /// The layers' local y with the item menu folded and unfolded.
+    /// The layers' local y with the item menu folded and unfolded at their own size (thumbnails
+    /// are taken at the folded one).
     static constexpr float kLayersFoldedY = 80;
     static constexpr float kLayersUnfoldedY = 190;
+    /// Where the two layers stand (local y) and how large they are drawn.
+    struct LayerPose {
+        float fY = kLayersUnfoldedY;
+        float fScale = 1;
+    };
+    // Folded, the scene fills the screen from the banner's lower edge (y 528) to the bottom
+    // (-640): the 810 units of scene drawn 1168 tall, its centre at -56 (the area stands at 45).
+    // Its sides, which wrap, go a little past the screen's.
+    static constexpr LayerPose kLayersFolded{-101, 1168.f / 810.f};
+    static constexpr LayerPose kLayersUnfolded{kLayersUnfoldedY, 1};
+    // The full-screen view: the whole scene, in the middle of the screen, at the largest size
+    // that shows all of it (the screen's width).
+    static constexpr LayerPose kLayersFullScreen{-45, 1};
+    /// The pose of the item menu's fold state (folded or folding: folded).
+    LayerPose FoldedPose() const { return iMenuClothes == 0 || iMenuClothes == 2 ? kLayersFolded : kLayersUnfolded; }
+    /// Moves the avatar and object layers to a pose on game time (0.3 s, OutCirc); `done` runs
+    /// when the avatar layer arrives (at once without one).
+    void MoveLayers(LayerPose pose, std::function<void()> done);
+    /// The layers' rectangle on the screen, in pixels of the screen picture.
+    pw::Rect SceneScreenRect();
 
     // Placement.
     void OnClickItem(int iClickedIndex) override;
@@ -264,6 +282,7 @@ private:
     // The scene's avatar layer and object layer (they move when the item menu folds).
     pw::NodeRef GO_AvatarLayer;
     pw::NodeRef GO_ObjectLayer;
+    pw::NodeRef GO_MenuBand;   // the item menu's backdrop; folded, it leaves the screen
     // Tool buttons and panels.
     pw::NodeRef GO_ButtonFullScreen;
     pw::NodeRef GO_ButtonUndo;
@@ -333,6 +352,7 @@ private:
     void DressSpeechBubbleText(pw::Node* node, int iEntry, float fFlip, const std::string* sText);
     void SetPicture(pw::Node* node, int iCategory, int iIndex);
     void AttachHandlers(pw::Node* node);
+    void KeepApartFromLast(pw::Node& made) const;
     void Rename(int iCategory);
     void ClearCategory(int iCategory);
     PlacedObject* RecordOf(const pw::Node& node);
@@ -389,6 +409,7 @@ private:
     };
     std::array<Preview, AvatarStrip::iSlotMax> m_preview;
     bool bPageFieldFocused = false;
+    pw::NodeRef m_lastPlaced;   // the object the last tap in an item grid placed
 };
 
 /// Registers the scene editor's controllers (and its script commands).

@@ -9,6 +9,8 @@
 #include "core/sounds_controller.h"
 #include "platform/input/widgets.h"
 #include "platform/node/tween.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/services.h"
 #include "platform/screen/screen_manager.h"
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr float kFoldSeconds = 0.3f;
 constexpr float kFoldEndWait = 0.2f;
+// How far below the screen's edge the folded menu's backdrop goes, past its own height.
+constexpr float kMenuBandMargin = 20;
 constexpr float kScrollBackSeconds = 0.2f;
 
 } // namespace
@@ -85,23 +89,32 @@ void SceneController::OnClickToggleMenu() {
     Fold(iMenuClothes == MenuFold::Unfolded);
 }
 
-void SceneController::MoveLayers(float fY, std::function<void()> done) {
-    if (GO_ObjectLayer) {
-        pw::Vec3 p = GO_ObjectLayer->localPosition();
-        tweens().move(*GO_ObjectLayer, {p.x, fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+void SceneController::MoveLayers(LayerPose pose, std::function<void()> done) {
+    pw::Node* avatars = GO_AvatarLayer.get();
+    for (const pw::NodeRef& layer : {GO_ObjectLayer, GO_AvatarLayer}) {
+        if (!layer) continue;
+        pw::Vec3 p = layer->localPosition();
+        tweens().scale(*layer, {pose.fScale, pose.fScale, 1}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        pw::TweenRef t = tweens().move(*layer, {p.x, pose.fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+        if (layer.get() == avatars && done) t.onDone(std::move(done));
     }
-    if (!GO_AvatarLayer) {
-        if (done) done();
-        return;
-    }
-    pw::Vec3 p = GO_AvatarLayer->localPosition();
-    pw::TweenRef t = tweens().move(*GO_AvatarLayer, {p.x, fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-    if (done) t.onDone(std::move(done));
+    if (!avatars && done) done();
+}
+
+pw::Rect SceneController::SceneScreenRect() {
+    pw::Node* layer = GO_AvatarLayer.get();
+    pw::Renderer* renderer = services().renderer;
+    if (!layer || !renderer) return {};
+    pw::Rect w = layer->worldRect();
+    const pw::Camera& cam = renderer->mainCamera();
+    pw::Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
+    pw::Rect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    return r.intersect(cam.viewport);
 }
 
 void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? MenuFold::Folding : MenuFold::Unfolding;
-    MoveLayers(bDown ? kLayersFoldedY : kLayersUnfoldedY, nullptr);
+    MoveLayers(bDown ? kLayersFolded : kLayersUnfolded, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonUndo, GO_ButtonRedo, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
@@ -110,6 +123,12 @@ void SceneController::Fold(bool bDown) {
         pw::TweenRef t = tweens().move(*n, {0, dy, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
         t.relative();
         if (n == GO_MenuCategory) t.onDone([this] { CallbackToggleMenu(); });
+    }
+    // The menu's backdrop goes below the screen's edge with it (and the menu with the backdrop),
+    // so nothing of the menu is left showing under the scene.
+    if (GO_MenuBand) {
+        float band = GO_MenuBand->size().y + kMenuBandMargin;
+        tweens().move(*GO_MenuBand, {0, bDown ? -band : band, 0}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game).relative();
     }
 }
 
@@ -215,7 +234,7 @@ bool SceneController::StartFullScreen() {
     bFullScreen = true;
     ShowMenu(false);
     ShowButton(false);
-    for (const pw::NodeRef& n : {GO_MenuCategory, GO_Category_Avatar, GO_Category_Items})
+    for (const pw::NodeRef& n : {GO_MenuCategory, GO_Category_Avatar, GO_Category_Items, GO_MenuBand})
         if (n) n->setActive(false);
     HideBanner();
     return true;
@@ -232,6 +251,7 @@ void SceneController::ShowEditorControls() {
     ShowFullScreenCancel(false);
     ShowButton(true);
     if (GO_MenuCategory) GO_MenuCategory->setActive(true);
+    if (GO_MenuBand) GO_MenuBand->setActive(true);
     const pw::NodeRef& panel = iCurrentCategory == SceneCategory::Avatar ? GO_Category_Avatar : GO_Category_Items;
     if (panel) panel->setActive(true);
 }

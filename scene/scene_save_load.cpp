@@ -17,13 +17,16 @@ void SceneController::OnClickSaveLoad() {
 }
 
 void SceneController::CapturePosition(int iFlag) {
-    if (iMenuClothes != MenuFold::Unfolded) return;
-    float y = iFlag == 1 ? kLayersFoldedY : kLayersUnfoldedY;
+    // Thumbnails see the scene at its own size at the height they always had; folded, the
+    // scene is drawn larger, so it goes back to that size for the picture and returns after.
+    if (iMenuClothes != MenuFold::Unfolded && iMenuClothes != MenuFold::Folded) return;
+    LayerPose pose = iFlag == 1 ? LayerPose{kLayersFoldedY, 1} : FoldedPose();
     for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
         if (!layer) continue;
         tweens().kill(*layer);
         pw::Vec3 p = layer->localPosition();
-        layer->setLocalPosition({p.x, y, p.z});
+        layer->setLocalPosition({p.x, pose.fY, p.z});
+        layer->setLocalScale({pose.fScale, pose.fScale, 1});
     }
 }
 

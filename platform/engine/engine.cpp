@@ -300,6 +300,24 @@ void Engine::syncPhysics() {
     m_colliders.swap(seen);
 }
 
+void Engine::nudgeFullField(Node& field) {
+    // A full field says so gently: its text gives a small shake sideways (real time, so it
+    // shows in a paused window too); a shake under way is left to finish.
+    InputField* f = field.inputField();
+    Node* text = f ? f->textNode.get() : nullptr;
+    if (!text || m_tweens.moving(*text)) return;
+    constexpr float kShake = 7, kStep = 0.05f;
+    Vec3 home = text->localPosition();
+    NodeRef ref = text->ref();
+    m_tweens.move(*text, {home.x + kShake, home.y, home.z}, kStep, Ease::OutQuad, Clock::Real).onDone([this, ref, home] {
+        Node* n = ref.get();
+        if (!n) return;
+        m_tweens.move(*n, {home.x - kShake, home.y, home.z}, 2 * kStep, Ease::InOutQuad, Clock::Real).onDone([this, ref, home] {
+            if (Node* m = ref.get()) m_tweens.move(*m, home, kStep, Ease::InQuad, Clock::Real);
+        });
+    });
+}
+
 void Engine::step() {
     Scope in(*this);
     m_backend->pollEvents(m_input, *this);
@@ -309,6 +327,7 @@ void Engine::step() {
     FrameTime t = m_clock.advance(m_backend->frameDelta(), m_slept ? kLongestSleptFrame : 0.1f);
     m_slept = false;
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);
+    if (Node* full = m_input.takeFullField().get()) nudgeFullField(*full);
     m_gate->update(t);
     m_device->reapOpeners();
     m_screens->update(t);

@@ -126,6 +126,8 @@ public:
     std::vector<Node*> roots();
 
 private:
+    /// A field that turned typed characters away shakes its text a little: the field is full.
+    void nudgeFullField(Node& field);
     explicit Engine(EngineOptions options);
     /// What the backend gives: the drawing target, sound and the device (dpi, clock, locale).
     Status openOutputs();

@@ -8,6 +8,12 @@
 
 namespace pw {
 
+namespace {
+// Layout units a second below which a coasting list counts as standing still: a tap on it then
+// is an ordinary tap.
+constexpr float kStillSpeed = 40;
+} // namespace
+
 void Input::pointerDown(Vec2 px) { m_events.push_back({Event::Down, px, {}}); }
 void Input::pointerMove(Vec2 px) { m_events.push_back({Event::Move, px, {}}); }
 void Input::pointerUp(Vec2 px) { m_events.push_back({Event::Up, px, {}}); }
@@ -88,16 +94,32 @@ void Input::down(const std::vector<HitItem>& hits, Vec2 px) {
     }
     if (Node* d = m_dragTarget.get())
         if (d->scrollView()) {
-            d->scrollView()->velocity = {};
+            // A finger on a list still sliding from a fling stops it, as on a phone; that tap
+            // is taken by the stop and presses nothing in the list.
+            ScrollView& sv = *d->scrollView();
+            bool coasting = std::find(m_coasting.begin(), m_coasting.end(), d->ref()) != m_coasting.end() &&
+                            std::abs(sv.velocity.x) + std::abs(sv.velocity.y) >= kStillSpeed;
+            sv.velocity = {};
             std::erase(m_coasting, d->ref());
+            if (coasting) {
+                if (Node* c = m_clickTarget.get(); c && c->button()) c->button()->pressed = false;
+                m_clickTarget = {};
+            }
         }
     if (Node* t = m_downTarget.get())
         if (t->handlers().onDown) t->handlers().onDown(event(px));
 }
 
-void Input::move(Vec2 px) {
+void Input::move(Vec2 px, const std::vector<HitItem>* hits) {
     m_pointer = px;
     if (!m_held) return;
+    // A held button shows its press only while the finger is on it.
+    if (Node* c = m_clickTarget.get(); hits && c && c->button() && !m_dragging) {
+        bool over = false;
+        for (Node* n = hitTest(*hits, px); n; n = n->parent())
+            if (n == c) { over = true; break; }
+        c->button()->pressed = over;
+    }
     Vec2 d = px - m_downAt;
     if (!m_dragging && std::sqrt(d.x * d.x + d.y * d.y) > float(m_threshold)) {
         Node* t = m_dragTarget.get();
@@ -136,7 +158,7 @@ void Input::move(Vec2 px) {
 
 void Input::up(const std::vector<HitItem>& hits, Vec2 px) {
     // A release where the last move ended must not read as a stop: it would kill the coasting.
-    if (!(px == m_pointer)) move(px);
+    if (!(px == m_pointer)) move(px, &hits);
     m_held = false;
     PointerEvent e = event(px);
     if (m_dragging) {
@@ -350,11 +372,16 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
         m_events.pop_front();
         switch (e.kind) {
         case Event::Down: m_keyFocusShown = false; down(hits, e.px); pressedThisFrame = true; break;
-        case Event::Move: move(e.px); break;
+        case Event::Move: move(e.px, &hits); break;
         case Event::Up: up(hits, e.px); pressedThisFrame = true; break;
         case Event::Back: m_back = true; break;
         case Event::Escape: m_back = m_backFromKeyboard = true; break;
-        case Event::Text: if (Node* f = m_focus.get()) { f->inputField()->composition.clear(); typeIntoField(*f, e.text); } break;
+        case Event::Text:
+            if (Node* f = m_focus.get()) {
+                f->inputField()->composition.clear();
+                if (!typeIntoField(*f, e.text)) m_fieldFull = f->ref();
+            }
+            break;
         case Event::Compose: if (Node* f = m_focus.get()) composeInField(*f, e.text); break;
         case Event::Backspace: if (Node* f = m_focus.get()) backspaceField(*f); break;
         case Event::Enter: unfocus(); break;

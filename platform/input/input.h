@@ -5,6 +5,7 @@
 // handlers expect: press, drag after the threshold, release, click when released on the button.
 
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void textEditing(std::string composition) { m_events.push_back({Event::Compose, {}, std::move(composition)}); }
     void backspace() { m_events.push_back({Event::Backspace, {}, {}}); }
     void enter() { m_events.push_back({Event::Enter, {}, {}}); }
+    /// The field whose length limit turned typed characters away since the last call, once.
+    NodeRef takeFullField() { return std::exchange(m_fieldFull, NodeRef{}); }
     /// A mouse wheel turned with the pointer at `px`: `notches` right (x) and away from the user
     /// (y), fractions for smooth wheels and touchpads. The nearest scroll view under the pointer
     /// scrolls; a vertical turn scrolls a row that only goes sideways, and `sideways` (Shift
@@ -114,7 +117,7 @@ private:
     void moveFocusAmong(const std::vector<HitItem>& hits, FocusMove m);
     void wheelAt(const std::vector<HitItem>& hits, const Event& e);
     void down(const std::vector<HitItem>& hits, Vec2 px);
-    void move(Vec2 px);
+    void move(Vec2 px, const std::vector<HitItem>* hits = nullptr);
     void up(const std::vector<HitItem>& hits, Vec2 px);
     PointerEvent event(Vec2 px) const;
     bool underModal(const Node* n) const;
@@ -132,6 +135,7 @@ private:
     float m_frameSeconds = 1.f / 60;
     int m_threshold = 10;
     NodeRef m_pressed;      // the node under the pointer at press
+    NodeRef m_fieldFull;    // a field that turned typed characters away this frame
     NodeRef m_clickTarget;  // nearest button, field, slider or drop-down
     NodeRef m_downTarget;   // nearest node with pointer handlers
     NodeRef m_dragTarget;   // nearest scroll view, slider or drag handler

@@ -129,9 +129,10 @@ void setFieldText(Node& n, std::string text) {
     typeIntoField(n, text);
 }
 
-void typeIntoField(Node& n, const std::string& utf8) {
+bool typeIntoField(Node& n, const std::string& utf8) {
     InputField* f = n.inputField();
-    if (!f) return;
+    if (!f) return true;
+    bool full = false;
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
     while (!bytes.empty()) {
         // Only whole, valid characters are taken: an ill-formed byte is dropped, never stored.
@@ -150,11 +151,15 @@ void typeIntoField(Node& n, const std::string& utf8) {
             f->text.clear();
             f->allSelected = false;
         }
-        if (f->maxLength > 0 && utf8Length(f->text) >= std::size_t(f->maxLength)) break;
+        if (f->maxLength > 0 && utf8Length(f->text) >= std::size_t(f->maxLength)) {
+            full = true;
+            break;
+        }
         f->text += ch;
     }
     if (f->onValueChanged) f->onValueChanged(f->text);
     refreshField(n);
+    return !full;
 }
 
 void backspaceField(Node& n) {

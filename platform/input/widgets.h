@@ -24,8 +24,9 @@ void layoutSlider(Node& sliderNode);
 
 /// Sets a field's text (cut to its limits) and shows it.
 void setFieldText(Node& fieldNode, std::string text);
-/// Adds typed text at the end, honouring digits-only and the length limit.
-void typeIntoField(Node& fieldNode, const std::string& utf8);
+/// Adds typed text at the end, honouring digits-only and the length limit. False when the
+/// length limit turned characters away (the field is full).
+bool typeIntoField(Node& fieldNode, const std::string& utf8);
 void backspaceField(Node& fieldNode);
 /// Sets the IME text being composed; a non-empty one replaces a selected text.
 void composeInField(Node& fieldNode, std::string composition);

@@ -52,6 +52,11 @@ struct Label {
     VAlign valign = VAlign::Middle;
     bool wrap = true;
     bool bold = false;
+    // Fitting its box (a box is the node's size): a text too large is set smaller, down to
+    // this share of fontSize, before it is cut; above 1, a text that fits grows up to this
+    // share to fill its box (a speech bubble's).
+    float shrinkTo = 0.5f;
+    float growTo = 1;
     Color highlight = Color::clear();   // behind the text's lines (a selected field's text); clear: none
     static constexpr int kLanguageOnDraw = -1;
     // Language index whose glyph forms to use: the renderer's text language when the text is

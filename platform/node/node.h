@@ -120,6 +120,10 @@ public:
     std::vector<TimedCall>& timedCalls() { return m_timedCalls; }
     bool sortingGroup() const { return m_sortingGroup; }
     void setSortingGroup(bool on) { m_sortingGroup = on; }
+    /// Drawn (and pressed) over everything else of its tree, where it is, for as long as it is
+    /// set: a piece held by the finger floats over the menus until it is let go.
+    bool drawnOnTop() const { return m_onTop; }
+    void setDrawnOnTop(bool on) { m_onTop = on; }
     bool clipsChildren() const { return m_clip; }
     void setClipsChildren(bool on) { m_clip = on; }
 
@@ -154,6 +158,7 @@ private:
     bool m_active = true;
     bool m_pendingDestroy = false;
     bool m_sortingGroup = false;
+    bool m_onTop = false;
     bool m_clip = false;
     Node* m_parent = nullptr;
     std::vector<std::unique_ptr<Node>> m_children;

@@ -63,7 +63,7 @@ std::optional<Image> Renderer::renderInBands(Node& root, const Camera& cam, int 
                                              const PixelRect* only) {
     if (width <= 0 || height <= 0) return std::nullopt;
     std::vector<DrawItem> items;
-    collect(root, cam, cam.viewport, items, false);
+    collectTree(root, cam, cam.viewport, items, false);
     std::vector<DrawCommand> commands;
     for (const DrawItem& it : items) drawItem(it, cam, commands);
     makePendingCopies();

@@ -87,7 +87,7 @@ void Renderer::drawFrame(const std::vector<Node*>& roots) {
     recordBars(roots, cam);
     std::vector<DrawItem> items;
     for (Node* r : roots)
-        if (r) collect(*r, cam, cam.viewport, items, true);
+        if (r) collectTree(*r, cam, cam.viewport, items, true);
     for (const DrawItem& it : items) record(drawnKey(*it.node, it.isLabel ? kLabelPart : kPicturePart), {it}, cam);
     recordOverlaysInBars(roots, cam);
     makePendingCopies();

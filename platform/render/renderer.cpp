@@ -22,6 +22,11 @@ int watchTargetsLost(void* renderer, SDL_Event* e) {
     if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) static_cast<Renderer*>(renderer)->redrawAll();
     return 0;
 }
+
+// A button held by the finger draws at this share of its size and brightness until released or
+// the finger leaves it.
+constexpr float kPressScale = 0.93f;
+constexpr float kPressShade = 0.8f;
 } // namespace
 
 Renderer::Renderer(SdlRenderer r, SdlSurface surface, int w, int h)
@@ -119,27 +124,48 @@ bool HitItem::contains(Vec2 px) const {
     return screen.contains({cx + x * c - y * s, cy + x * s + y * c});
 }
 
-void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
+void Renderer::collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits, Press press) {
     if (!n.activeSelf() || n.pendingDestroy()) return;
+    if (n.drawnOnTop() && &n != m_collectingOnTop) {
+        m_onTop.push_back({&n, clip});
+        return;
+    }
     WorldTransform wt = n.world();
     if (wt.scale.x == 0 || wt.scale.y == 0) return;
     Rect screen = screenRect(cam, n.worldRect());
+    if (!press.on && n.button() && n.button()->pressed && n.button()->interactable)
+        press = {true, {screen.x + screen.w / 2, screen.y + screen.h / 2}};
     if (hits) {
         bool target = (n.picture() && n.picture()->raycastTarget && n.picture()->tint.a > 0) || n.button() || n.slider() ||
                       n.scrollView() || n.inputField() || n.dropdown() || n.handlers().any();
         if (target && !screen.empty()) m_hits.push_back({n.ref(), screen, clip, -wt.rotation});
     }
-    if (n.picture() && n.picture()->sprite && n.picture()->tint.a > 0) out.push_back({&n, n.picture()->order, clip, false});
-    if (n.label() && !n.label()->text.empty() && n.label()->color.a > 0) out.push_back({&n, n.label()->order, clip, true});
+    if (n.picture() && n.picture()->sprite && n.picture()->tint.a > 0)
+        out.push_back({&n, n.picture()->order, clip, false, press.on, press.centre});
+    if (n.label() && !n.label()->text.empty() && n.label()->color.a > 0)
+        out.push_back({&n, n.label()->order, clip, true, press.on, press.centre});
     Rect childClip = n.clipsChildren() ? clip.intersect(screen) : clip;
     if (n.sortingGroup()) {
         std::vector<DrawItem> group;
-        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, group, hits);
+        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, group, hits, press);
         std::stable_sort(group.begin(), group.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
         out.insert(out.end(), group.begin(), group.end());
     } else {
-        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, out, hits);
+        for (std::size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i), cam, childClip, out, hits, press);
     }
+}
+
+void Renderer::collectTree(Node& root, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits) {
+    m_onTop.clear();
+    collect(root, cam, clip, out, hits);
+    // Walked by index: a node drawn on top may hold another.
+    for (std::size_t i = 0; i < m_onTop.size(); ++i) {
+        OnTop top = m_onTop[i];
+        m_collectingOnTop = top.node;
+        collect(*top.node, cam, top.clip, out, hits);
+    }
+    m_collectingOnTop = nullptr;
+    m_onTop.clear();
 }
 
 void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out) {
@@ -148,15 +174,38 @@ void Renderer::drawItem(const DrawItem& item, const Camera& cam, std::vector<Dra
     DrawCommand c;
     c.clip = {clip.x, clip.y, clip.w, clip.h};
     Rect dst = screenRect(cam, item.node->worldRect());
-    if (item.isLabel) drawLabel(*item.node, cam, dst, c, out);
-    else drawPicture(*item.node, cam, dst, c, out);
+    float shade = 1;
+    if (item.pressed) {
+        dst = {item.pressCentre.x + (dst.x - item.pressCentre.x) * kPressScale,
+               item.pressCentre.y + (dst.y - item.pressCentre.y) * kPressScale, dst.w * kPressScale, dst.h * kPressScale};
+        shade = kPressShade;
+    }
+    if (item.isLabel) drawLabel(*item.node, cam, dst, c, out, shade);
+    else drawPicture(*item.node, cam, dst, c, out, shade);
 }
 
-void Renderer::drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out) {
+void Renderer::drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade) {
     const Label& l = *n.label();
     int w = 0, h = 0;
     c.texture = labelTexture(n, cam, w, h);
     if (!c.texture.texture) return;
+    if (shade != 1) {
+        // A held button's text: as much smaller as its box, and darker.
+        float k = dst.w > 0 && n.size().x > 0 ? dst.w / (n.size().x * cam.scale() * std::abs(n.world().scale.x)) : kPressScale;
+        float x = dst.x + dst.w / 2, y = dst.y + dst.h / 2;
+        SDL_Rect d = toSdl({x - w * k / 2, y - h * k / 2, w * k, h * k});
+        if (n.size().x > 0 && l.align != HAlign::Center) {
+            float bw = dst.w;
+            d.x = int(std::lround(l.align == HAlign::Left ? dst.x : dst.x + bw - w * k));
+        }
+        c.r = c.g = c.b = channel(shade);
+        c.a = channel(l.color.a);
+        c.src = {0, 0, w, h};
+        c.dst = {d.x, d.y, d.w, d.h};
+        c.exactWhenClipped = false;
+        out.push_back(c);
+        return;
+    }
     // The text picture is as wide as the box when wrapping; place it by alignment otherwise.
     float x = dst.x + (dst.w - w) / 2, y = dst.y + (dst.h - h) / 2;
     if (n.size().x > 0) {
@@ -176,6 +225,11 @@ void Renderer::drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, st
         c.pivotX = int(std::lround(dst.x + dst.w / 2 - float(d.x)));
         c.pivotY = int(std::lround(dst.y + dst.h / 2 - float(d.y)));
         c.exactWhenClipped = true;
+    }
+    // A text wider than its box even at its smallest (a long typed title) stays inside the box.
+    if (n.size().x > 0 && n.size().y > 0 && w > dst.w + 1) {
+        SDL_Rect box = toSdl(dst);
+        c.clip = c.clip.intersect({box.x, box.y, box.w, box.h});
     }
     out.push_back(c);
 }
@@ -201,8 +255,15 @@ bool fitPicture(const Picture& p, PixelRect& src, Rect& dst) {
 
 } // namespace
 
-void Renderer::drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out) {
-    const Picture& p = *n.picture();
+void Renderer::drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade) {
+    const Picture& base = *n.picture();
+    // A held button draws darker: the same picture with its tint scaled.
+    Picture shaded;
+    if (shade != 1) {
+        shaded = base;
+        shaded.tint = {base.tint.r * shade, base.tint.g * shade, base.tint.b * shade, base.tint.a};
+    }
+    const Picture& p = shade != 1 ? shaded : base;
     // The software renderer draws most pictures from copies at their drawn size (below); the whole
     // page is uploaded only for what is copied from it as it is, so its pixels are not held twice.
     const bool software = m_software && p.mode != DrawMode::Tiled;
@@ -292,7 +353,7 @@ void Renderer::execute(const DrawCommand& c, const PixelRect& within) {
 
 void Renderer::drawTree(Node& root, const Camera& cam, bool hits, bool pixels, const PixelRect* only) {
     std::vector<DrawItem> items;
-    collect(root, cam, cam.viewport, items, hits);
+    collectTree(root, cam, cam.viewport, items, hits);
     if (!pixels) return;
     std::vector<DrawCommand> commands;
     for (auto& it : items) drawItem(it, cam, commands);

@@ -97,7 +97,22 @@ private:
         int order;
         Rect clip;
         bool isLabel;
+        // Inside a button held by the finger: drawn a little smaller about the button's centre
+        // (pixels) and darker, so the press shows at once.
+        bool pressed = false;
+        Vec2 pressCentre{};
     };
+    /// The button being held above a node, if any: its centre in pixels.
+    struct Press {
+        bool on;
+        Vec2 centre;
+    };
+    struct OnTop {
+        Node* node;
+        Rect clip;
+    };
+    std::vector<OnTop> m_onTop;   // met while collecting a tree, collected after it
+    Node* m_collectingOnTop = nullptr;
     /// A texture and the number it was made under (an address can be reused; the number is not).
     struct TextureUse {
         SDL_Texture* texture = nullptr;
@@ -126,10 +141,12 @@ private:
         /// One command as it is, its box the rectangle it fills.
         void add(std::uint64_t key, const DrawCommand& c);
     };
-    void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
+    void collect(Node& n, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits, Press press = Press{false, {}});
+    /// collect() of a whole tree, then of the nodes drawn on top of it, in the order met.
+    void collectTree(Node& root, const Camera& cam, Rect clip, std::vector<DrawItem>& out, bool hits);
     void drawItem(const DrawItem& item, const Camera& cam, std::vector<DrawCommand>& out);
-    void drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
-    void drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
+    void drawLabel(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade = 1);
+    void drawPicture(Node& n, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out, float shade = 1);
     /// A tiled picture: its sprite repeated at its natural size times `scale` over `dst`.
     void drawTiles(const Picture& p, Vec2 scale, const Camera& cam, Rect dst, DrawCommand c, std::vector<DrawCommand>& out);
     void record(std::uint64_t key, const std::vector<DrawItem>& parts, const Camera& cam);

@@ -76,6 +76,9 @@ Renderer::TextureUse Renderer::labelTexture(Node& n, const Camera& cam, int& w, 
     Vec2 size = n.size();
     st.maxWidthPx = l.wrap && size.x > 0 ? int(size.x * k) : 0;
     st.maxHeightPx = size.y > 0 ? int(size.y * k) : 0;
+    st.fitWidthPx = !l.wrap && size.x > 0 ? int(size.x * k) : 0;
+    st.minFontScale = l.shrinkTo;
+    st.maxFontScale = l.growTo;
     st.align = l.align == HAlign::Left ? TextAlign::Left : l.align == HAlign::Right ? TextAlign::Right : TextAlign::Centre;
     st.verticalAlign = l.valign == VAlign::Top ? TextVAlign::Top : l.valign == VAlign::Bottom ? TextVAlign::Bottom : TextVAlign::Middle;
     st.language = l.language;

@@ -84,6 +84,8 @@ void readLabel(Node& n, const Json& j, PartReading&) {
     l.wrap = j.value("wrap", true);
     l.bold = j.value("bold", false);
     l.order = j.value("order", 0);
+    l.shrinkTo = j.value("shrinkTo", l.shrinkTo);
+    l.growTo = j.value("growTo", l.growTo);
 }
 
 void readButton(Node& n, const Json& j, PartReading&) {
@@ -230,7 +232,8 @@ const std::vector<LayoutPart> kParts = {
      readPicture},
     {"label", false,
      {{"text", K::Text}, {"size", K::Number}, {"color", K::Color}, {"align", K::Text, {"left", "center", "right"}},
-      {"valign", K::Text, {"top", "middle", "bottom"}}, {"wrap", K::Bool}, {"bold", K::Bool}, {"order", K::Number}},
+      {"valign", K::Text, {"top", "middle", "bottom"}}, {"wrap", K::Bool}, {"bold", K::Bool}, {"order", K::Number},
+      {"shrinkTo", K::Number}, {"growTo", K::Number}},
      readLabel},
     {"button", false, {{"onClick", K::Handler}, {"arg", K::Number}, {"interactable", K::Bool}}, readButton, nullptr,
      [](Node& n, const FindHandler& find) {

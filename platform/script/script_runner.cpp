@@ -221,6 +221,26 @@ std::string ScriptRunner::expect(const std::vector<std::string>& a, const std::s
         return same ? "" : a[2] + " shows " + have + ", not " + a[3];
     }
     if (kind == "shown") return findShown(a[2]) ? "" : a[2] + " is not shown";
+    if (kind == "pressed") {
+        // A button drawn as held by the finger, or (no) drawn as it rests.
+        if (a.size() < 4 || (a[3] != "yes" && a[3] != "no")) return "expect pressed needs NODE yes|no";
+        Node* n = findShown(a[2]);
+        if (!n || !n->button()) return a[2] + (n ? " is no button" : " is not shown");
+        bool want = a[3] == "yes";
+        return n->button()->pressed == want ? "" : a[2] + (want ? " does not look pressed" : " still looks pressed");
+    }
+    if (kind == "under") {
+        // expect under NAME OVER: at NAME's centre, what a tap reaches belongs to OVER (OVER is
+        // drawn over NAME there).
+        if (a.size() < 4) return "expect under needs NAME OVER";
+        Node* n = findShown(a[2]);
+        Node* over = findShown(a[3]);
+        if (!n || !over) return (n ? a[3] : a[2]) + " is not shown";
+        Node* top = m_engine.input().hitTest(m_engine.renderer().hitItems(), visibleCentre(*n));
+        for (Node* t = top; t; t = t->parent())
+            if (t == over) return {};
+        return a[2] + " is not under " + a[3] + (top ? " (" + top->name() + " is on top)" : "");
+    }
     if (kind == "apart") {
         // Two shown nodes whose rectangles do not overlap: a button laid over a title, say.
         if (a.size() < 4) return "expect apart needs two node names";
@@ -457,19 +477,27 @@ std::string ScriptRunner::execute(const std::string& line) {
         }
         return {};
     }
-    if (cmd == "drag-node" || cmd == "drag-hold") {
+    if (cmd == "drag-node" || cmd == "drag-hold" || cmd == "drag-to" || cmd == "drag-hold-to") {
         // drag-hold stops before the release, so a screenshot can show the drag under way; drop ends it.
-        if (a.size() < 4) return cmd + " needs NAME DX DY";
+        // drag-to NAME TARGET [DX DY [STEPS]]: to the target's centre (as seen before the press),
+        // DX DY beside it.
+        const bool to = cmd == "drag-to" || cmd == "drag-hold-to";
+        const std::size_t first = to ? 3 : 2;
+        if (a.size() < (to ? 3u : 4u)) return cmd + (to ? " needs NAME TARGET [DX DY [STEPS]]" : " needs NAME DX DY");
         if (m_held) return "a drag is still held (drop it first)";
         Node* n = findShown(a[1]);
         if (!n) return a[1] + " is not shown";
-        auto dx = parseDouble(a[2]), dy = parseDouble(a[3]);
-        auto stepArg = a.size() > 4 ? parseInt(a[4]) : std::optional<int>(10);
-        if (!dx || !dy || !stepArg) return cmd + " needs NAME DX DY [STEPS] as numbers";
+        Node* target = to ? findShown(a[2]) : nullptr;
+        if (to && !target) return a[2] + " is not shown";
+        auto dx = a.size() > first ? parseDouble(a[first]) : std::optional<double>(0);
+        auto dy = a.size() > first + 1 ? parseDouble(a[first + 1]) : std::optional<double>(0);
+        auto stepArg = a.size() > first + 2 ? parseInt(a[first + 2]) : std::optional<int>(10);
+        if (!dx || !dy || !stepArg) return cmd + " needs its offsets and steps as numbers";
         int steps = std::clamp(*stepArg, 1, 600);
         Camera cam = m_engine.renderer().mainCamera();
         Vec2 start = visibleCentre(*n);
         Vec2 d{float(*dx) * cam.scale(), -float(*dy) * cam.scale()};
+        if (target) d = d + (visibleCentre(*target) - start);
         markAction();
         m_engine.input().pointerDown(start);
         frames(1);
@@ -478,7 +506,7 @@ std::string ScriptRunner::execute(const std::string& line) {
             frames(1);
         }
         m_held = start + d;
-        return cmd == "drag-hold" ? std::string() : drop();
+        return cmd == "drag-hold" || cmd == "drag-hold-to" ? std::string() : drop();
     }
     if (cmd == "drop") return drop();
     if (cmd == "key") {

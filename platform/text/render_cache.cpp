@@ -20,10 +20,10 @@ std::size_t RenderCache::KeyHash::operator()(const Key& k) const {
     const TextStyle& s = k.style;
     std::size_t h = std::hash<std::string>{}(k.text);
     for (float f : {s.fontSize, s.pixelScale, s.color.r, s.color.g, s.color.b, s.color.a, s.lineSpacing, s.highlight.r,
-                    s.highlight.g, s.highlight.b, s.highlight.a})
+                    s.highlight.g, s.highlight.b, s.highlight.a, s.minFontScale, s.maxFontScale})
         mix(h, bitsOf(f));
     for (int i : {int(s.bold), s.maxWidthPx, s.maxHeightPx, int(s.ellipsis), int(s.align), int(s.verticalAlign),
-                  s.language})
+                  s.language, s.fitWidthPx})
         mix(h, std::size_t(i));
     return h;
 }

@@ -100,7 +100,56 @@ struct TextRenderer::Impl {
 
     void checkThread() const { assert(std::this_thread::get_id() == owner && "TextRenderer is main-thread only"); }
 
+    /// The text set in its style, at the size that fits its box where the style lets it change.
     GObjectPtr<PangoLayout> layout(std::string_view utf8, const TextStyle& style) {
+        const int boxW = style.maxWidthPx > 0 ? style.maxWidthPx : style.fitWidthPx;
+        const int boxH = style.maxHeightPx;
+        const bool fitting = !style.ellipsis && (boxW > 0 || boxH > 0) &&
+                             (style.minFontScale < 1 || style.maxFontScale > 1);
+        if (!fitting) return layoutAt(utf8, style);
+        auto fits = [&](PangoLayout* l) {
+            PangoRectangle ink, logical;
+            pango_layout_get_pixel_extents(l, &ink, &logical);
+            // Widths, not places: ink a pixel left of the origin (a Thai vowel mark) is moved in
+            // when the picture is placed.
+            const bool wide = boxW > 0 && std::max(ink.width, logical.width) > boxW;
+            return !wide && (boxH <= 0 || logical.height <= boxH);
+        };
+        auto atScale = [&](float k) {
+            TextStyle s = style;
+            s.fontSize = style.fontSize * k;
+            return layoutAt(utf8, s);
+        };
+        GObjectPtr<PangoLayout> natural = layoutAt(utf8, style);
+        const bool fitsNaturally = fits(natural.get());
+        if (fitsNaturally && style.maxFontScale <= 1) return natural;
+        if (!fitsNaturally && style.minFontScale >= 1) return natural;
+        // The largest size that fits, found to about 2 % between the natural size and the bound.
+        float lo = fitsNaturally ? 1 : std::max(0.1f, style.minFontScale);
+        float hi = fitsNaturally ? style.maxFontScale : 1;
+        GObjectPtr<PangoLayout> best;
+        if (!fitsNaturally) {
+            best = atScale(lo);
+            if (!fits(best.get())) return best;   // smaller it does not go: cut as before
+        } else {
+            GObjectPtr<PangoLayout> top = atScale(hi);
+            if (fits(top.get())) return top;
+            best = std::move(natural);
+        }
+        for (int i = 0; i < 6 && hi - lo > 0.02f; ++i) {
+            float mid = (lo + hi) / 2;
+            GObjectPtr<PangoLayout> l = atScale(mid);
+            if (fits(l.get())) {
+                lo = mid;
+                best = std::move(l);
+            } else {
+                hi = mid;
+            }
+        }
+        return best;
+    }
+
+    GObjectPtr<PangoLayout> layoutAt(std::string_view utf8, const TextStyle& style) {
         checkThread();
         GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
         // Pango rejects invalid UTF-8 wholesale; show what is valid instead.

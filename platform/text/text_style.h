@@ -29,6 +29,12 @@ struct TextStyle {
                               // the text placed by verticalAlign and cut off below/above
     bool ellipsis = false;    // with maxWidthPx: ends with "…" where the text would be cut off
                               // (at maxHeightPx, or after one line per paragraph without it)
+    // Fitting the box (maxHeightPx, the wrap width, and fitWidthPx for unwrapped text): below 1,
+    // a text too large for it is set smaller, down to fontSize × minFontScale, before anything
+    // is cut; above 1, a text that fits is set larger, up to fontSize × maxFontScale, to fill it.
+    float minFontScale = 1;
+    float maxFontScale = 1;
+    int fitWidthPx = 0;       // unwrapped text: the width of its box (0: none)
     TextAlign align = TextAlign::Left;
     TextVAlign verticalAlign = TextVAlign::Top;
     float lineSpacing = 1;    // baseline distance as a multiple of the font's line height

@@ -103,7 +103,7 @@ TEST(GoldenScreensTest, ASavedScenesThumbnailShowsTheSceneAsComposed) {
     ASSERT_EQ(run.runLines({"expect screen 02.Main within 15", "tap OnClickRight", "tap OnClickAccept", "tap OnClickPlay",
                             "expect screen 04.Scene within 15", "tap OnClickClose", "wait 0.6", "tap OnClickCategory 5",
                             "tap-item 5 F", "tap OnClickCategory 2", "tap-item 3 C", "tap OnClickCategory 1", "tap-item 7 B",
-                            "drag-node Image_Etc0 -150 120", "tap OnClickMenu", "tap OnClickSaveLoad", "wait 0.5",
+                            "drag-node Image_Etc0 150 120", "tap OnClickMenu", "tap OnClickSaveLoad", "wait 0.5",
                             "tap OnClickSave 0", "expect shown GO_ScreenShot0 within 2"},
                            "thumbnail"),
               0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The full-screen view in the running scene editor: entering and leaving, pictures, the Back key
 // while a capture runs, and pictures that cannot be stored.
+#include <cmath>
 #include <fstream>
 
 #include "platform/image/file_bytes.h"
@@ -30,8 +31,13 @@ TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
     EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     Seconds(0.25f);
     EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
-    EXPECT_FLOAT_EQ(LayerY().x, 90);
-    EXPECT_FLOAT_EQ(LayerY().y, 90);
+    EXPECT_FLOAT_EQ(LayerY().x, SceneController::kLayersFullScreen.fY);
+    EXPECT_FLOAT_EQ(LayerY().y, SceneController::kLayersFullScreen.fY);
+    // The whole scene in the middle of the screen, nothing of the menu over it.
+    pw::Rect seen = pwtest::findNode(*engine, "GO_AvatarLayer")->worldRect();
+    EXPECT_FLOAT_EQ(seen.w, 720);
+    EXPECT_NEAR(seen.y + seen.h / 2, 0, 1);
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_MenuBand")));
 
     fs->OnClickFullScreenCancel();
     EXPECT_FALSE(scene->GetFullScreen());
@@ -45,23 +51,29 @@ TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
     EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));
 }
 
-TEST_F(FullScreenTest, EnterAndLeaveFoldedMoveNoLayer) {
+// Folded, the scene is drawn larger than itself; the full-screen view still shows all of it, and
+// leaving gives the folded view back.
+TEST_F(FullScreenTest, EnterAndLeaveFoldedShowTheWholeSceneAndFoldBack) {
     scene->OnClickCategory(SceneCategory::Pet);
     scene->OnClickToggleMenu();
     Seconds(1);
     ASSERT_EQ(scene->GetMenuClothes(), 0);
     pw::Vec3 folded = LayerY();
+    pw::Node* avatars = pwtest::findNode(*engine, "GO_AvatarLayer");
+    EXPECT_GT(avatars->localScale().x, 1);
     fs->OnClickFullScreen();
-    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));   // at once
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(LayerY().x, folded.x);
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
+    EXPECT_FLOAT_EQ(LayerY().x, SceneController::kLayersFullScreen.fY);
+    EXPECT_FLOAT_EQ(avatars->localScale().x, 1);
     fs->OnClickFullScreenCancel();
+    Seconds(0.5f);
     EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));   // the current category's panel
     EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Avatar")));
-    Seconds(0.5f);
     EXPECT_FLOAT_EQ(LayerY().x, folded.x);
     EXPECT_FLOAT_EQ(LayerY().y, folded.y);
+    EXPECT_FLOAT_EQ(avatars->localScale().x, SceneController::kLayersFolded.fScale);
 }
 
 TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
@@ -88,30 +100,37 @@ TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
     EXPECT_FALSE(scene->GetFullScreen());
 }
 
-TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
+// The picture is taken of the screen, but holds the scene alone: no band of the screen around it
+// and none of the buttons.
+TEST_F(FullScreenTest, PictureIsTheSceneAsOnTheScreenNamedByTheTime) {
     fs->OnClickFullScreen();
     Seconds(0.5f);
+    const pw::Image shown = engine->renderer().readPixels();
     fs->OnClickPicture();
     EXPECT_FALSE(Shown(fs->GO_ButtonPicture));
     EXPECT_TRUE(Shown(fs->GO_Flash));
     Seconds(1.5f);
     auto png = pw::loadPngFile(gallery / "Pomwick/Pictures/20260601100000.png");
     ASSERT_TRUE(png) << png.error();
+    const pw::Rect r = scene->SceneScreenRect();
     EXPECT_EQ(png->width, engine->renderer().width());
-    EXPECT_EQ(png->height, engine->renderer().height());
+    EXPECT_EQ(png->width, int(std::lround(r.w)));
+    EXPECT_EQ(png->height, int(std::lround(r.h)));
+    EXPECT_LT(png->height, engine->renderer().height());
     EXPECT_FALSE(Shown(fs->GO_Flash));
     // The scene alone: no capture or cancel button in it, and they are back afterwards.
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
     EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
-    pw::Image now = engine->renderer().readPixels();
-    auto at = [](const pw::Image& i, const pw::Node* n, const pw::Camera& c) {
-        pw::Vec2 p = c.toScreen({n->worldPosition().x, n->worldPosition().y});
-        const std::uint8_t* px = i.pixel(int(p.x), int(p.y));
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
-    pw::Camera cam = engine->renderer().mainCamera();
-    EXPECT_NE(at(*png, fs->GO_ButtonPicture.get(), cam), at(now, fs->GO_ButtonPicture.get(), cam));
-    EXPECT_NE(at(*png, pwtest::findNode(*engine, "GO_ButtonFullScreenCancel"), cam), at(now, pwtest::findNode(*engine, "GO_ButtonFullScreenCancel"), cam));
+    // Pixel for pixel the scene as the screen showed it, with the buttons (which lie outside it).
+    const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    int differing = 0;
+    for (int y = 0; y < png->height; ++y)
+        for (int x = 0; x < png->width; ++x)
+            for (int c = 0; c < 3; ++c) differing += std::abs(png->pixel(x, y)[c] - shown.pixel(x + x0, y + y0)[c]) > 2;
+    EXPECT_EQ(differing, 0);
+    pw::Rect sceneRect = pwtest::findNode(*engine, "GO_AvatarLayer")->worldRect();
+    for (pw::Node* b : {fs->GO_ButtonPicture.get(), pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")})
+        EXPECT_TRUE(b->worldRect().intersect(sceneRect).empty()) << b->name() << " lies beside the scene";
 }
 
 class UnwritableGalleryTest : public CaptureTest {

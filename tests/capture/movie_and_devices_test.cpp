@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "core/message_table.h"
@@ -343,10 +344,15 @@ TEST_F(RealRecorderTest, TheGifIsTheSceneWithoutTheOverlay) {
     ASSERT_FALSE(fs->bMovie);
     EXPECT_EQ(InfoText(), kMovieDone);
     EXPECT_TRUE(std::filesystem::exists(gallery / "Pomwick/Movies/20260601100000.gif"));
-    ASSERT_EQ(frame.width, before.width);
+    // The GIF is the scene alone, at its size on the screen: no band of the screen around it.
+    const pw::Rect r = scene->SceneScreenRect();
+    ASSERT_EQ(frame.width, int(std::lround(r.w)));
+    ASSERT_EQ(frame.height, int(std::lround(r.h)));
+    EXPECT_LT(frame.height, before.height);
     // Where the waiting panel and the dimmed backdrop are drawn, the recorded frame is the scene.
-    for (auto [x, y] : {std::pair{100, 1240}, {360, 300}, {40, 40}}) {
-        const std::uint8_t* a = frame.pixel(x, y);
+    const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    for (auto [x, y] : {std::pair{100, 1000}, {360, 300}, {40, 600}}) {
+        const std::uint8_t* a = frame.pixel(x - x0, y - y0);
         const std::uint8_t* b = before.pixel(x, y);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 2) << x << "," << y;
     }

@@ -8,10 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/message_table.h"
 #include "platform/text/phrase_breaks.h"
-#include "platform/text/text_renderer.h"
-#include "tests/support/game_fixture.h"
+#include "tests/core/message_text_fixture.h"
 
 namespace {
 
@@ -32,20 +30,8 @@ constexpr Box kNarrowest = {"scene menu entry", 260, 30};
 // A 1280 x 720 landscape window shows the portrait screen at 0.5625 pixels per unit.
 constexpr float kScales[] = {1.0f, 0.5625f};
 
-class MessageLineBreaksTest : public ::testing::Test {
+class MessageLineBreaksTest : public pwtest::MessageTextTest {
 protected:
-    void SetUp() override {
-        std::ifstream in(pwtest::resourceRoot() / "Data" / "Messages.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        auto t = MessageTable::Parse(s.str());
-        ASSERT_TRUE(t) << t.error();
-        table.emplace(std::move(*t));
-        auto r = pw::TextRenderer::create({.cacheDir = cache.path()});
-        ASSERT_TRUE(r) << r.error();
-        renderer = std::move(*r);
-    }
-
     pw::TextStyle style(const Box& box, float scale, int lang) const {
         pw::TextStyle st;
         st.fontSize = float(box.fontSize);
@@ -62,9 +48,6 @@ protected:
         return renderer->metrics(text, st).width;
     }
 
-    pwtest::TempDir cache;
-    std::optional<MessageTable> table;
-    std::unique_ptr<pw::TextRenderer> renderer;
 };
 
 TEST_F(MessageLineBreaksTest, EveryMessageFitsAndBreaksAtPhraseEndsInEveryBox) {

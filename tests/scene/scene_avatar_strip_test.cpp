@@ -297,7 +297,16 @@ TEST_F(SceneAvatarTest, FoldStatesIgnoreTapsDuringTheMoveAndResetUnfolds) {
     Seconds(0.3f);
     EXPECT_EQ(scene->GetMenuClothes(), 0);
     EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_MenuCategory")->localPosition().y, y - 268);
-    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_AvatarLayer")->localPosition().y, 80);
+    // Folded, nothing of the menu is left on the screen and the scene fills it from the
+    // banner's lower edge to the bottom.
+    pw::Node* band = pwtest::findNode(*engine, "GO_MenuBand");
+    ASSERT_TRUE(band);
+    EXPECT_LE(band->worldRect().y + band->worldRect().h, -640.f);
+    for (const char* layer : {"GO_AvatarLayer", "GO_ObjectLayer"}) {
+        pw::Rect seen = pwtest::findNode(*engine, layer)->worldRect();
+        EXPECT_NEAR(seen.y, -640.f, 1.f) << layer;
+        EXPECT_NEAR(seen.y + seen.h, 528.f, 1.f) << layer;
+    }
     EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonToggle")->picture()->name(), "075");
     scene->OnClickCategory(C::Pet);
     scene->Init();
@@ -306,6 +315,8 @@ TEST_F(SceneAvatarTest, FoldStatesIgnoreTapsDuringTheMoveAndResetUnfolds) {
     EXPECT_EQ(scene->GetMenuClothes(), 1);
     EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_MenuCategory")->localPosition().y, y);
     EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_ObjectLayer")->localPosition().y, 190);
+    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_ObjectLayer")->localScale().x, 1);
+    EXPECT_FLOAT_EQ(band->worldRect().y + band->worldRect().h, -170.f);
     EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonToggle")->picture()->name(), "074");
     EXPECT_EQ(scene->GetCurrentCategory(), C::Avatar);
     EXPECT_EQ(pwtest::findNode(*engine, "Img_Category0")->picture()->name(), "043");

@@ -79,15 +79,18 @@ public:
         ASSERT_GE(animated, 0);
         MoveTo(PlaceIn(SceneCategory::Etc, animated), 33, 44);
         MoveTo(PlaceIn(SceneCategory::Pet, 2), 10, -300.99f);
-        PlaceIn(SceneCategory::Pet, 7);
+        // Pieces not dragged stand where the kept texts had them (their start spots then), so
+        // the texts hold the stored form, not the catalogue's start spots.
+        MoveTo(PlaceIn(SceneCategory::Pet, 7), -43, -83);
         pw::Node* bubble = PlaceIn(SceneCategory::SpeechBubble, 1);
+        MoveTo(bubble, -58, 53);
         pw::setFieldText(*bubble->find("IF_SpeechBubble"), "Hello, 세계 🌷");
         ToggleMirror();
         pw::Node* second = PlaceIn(SceneCategory::SpeechBubble, 0);
         ToggleMirror();
         pw::setFieldText(*second->find("IF_SpeechBubble"), "Pom!");
         MoveTo(second, 150, 250);
-        PlaceIn(SceneCategory::Font, 2);
+        MoveTo(PlaceIn(SceneCategory::Font, 2), 5, -58);
         MoveTo(PlaceIn(SceneCategory::Font, 4), -200, 300);
         scene->OnClickCategory(SceneCategory::Background);
         scene->OnClickBackground(7);

@@ -3,6 +3,7 @@
 // trigger overlaps, frame animations run on game time, opening animations on real time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/engine/engine.h"
@@ -27,6 +28,8 @@ protected:
             {"name": "Trash", "position": [0, -500, 0], "collider": {"size": [200, 200], "trigger": true}},
             {"name": "Item", "position": [0, 0, 0], "collider": {"size": [100, 100], "offset": [40, 0]}},
             {"name": "Anim", "size": [50, 50], "animation": {"clip": "Ani/B0011", "playing": true}},
+            {"name": "Field", "position": [0, 300, 0], "size": [300, 80], "picture": {},
+             "input": {"maxLength": 3, "textNode": "Text"}, "children": [{"name": "Text", "size": [280, 70], "label": {}}]},
             {"name": "Window", "active": false, "size": [100, 100], "picture": {},
              "showAnimation": [{"kind": "scale", "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.5, "ease": "OutBack", "clock": "real"}]}]}})";
         engine = pwtest::startOnResources(res.path(), data.path(), "S");
@@ -36,6 +39,29 @@ protected:
     pwtest::TempDir res, data;
     std::unique_ptr<pw::Engine> engine;
 };
+
+// Typing into a full field turns the characters away with a small shake of its text, which
+// comes back to its place; typing that fits does not shake it.
+TEST_F(EngineSystemsTest, AFullFieldShakesItsTextGentlyAndPutsItBack) {
+    pw::Node* field = node("Field");
+    pw::Node* text = node("Text");
+    engine->input().focus(field);
+    engine->input().textInput("abc");
+    engine->step();
+    EXPECT_EQ(field->inputField()->text, "abc");
+    EXPECT_FALSE(engine->tweens().moving(*text)) << "it fitted";
+    engine->input().textInput("d");
+    engine->step();
+    EXPECT_EQ(field->inputField()->text, "abc");
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+        most = std::max(most, std::abs(text->localPosition().x));
+        engine->step();
+    }
+    EXPECT_GT(most, 3.f) << "the text shook";
+    EXPECT_LT(most, 12.f) << "gently";
+    EXPECT_FLOAT_EQ(text->localPosition().x, 0) << "back in its place";
+}
 
 TEST_F(EngineSystemsTest, ATriggerHearsABoxEnterAndLeaveAndPointQueriesFollowMirroring) {
     std::vector<std::string> log;

@@ -147,6 +147,64 @@ TEST(InputRoutingTest, AFlingCoastsAsFarAtAnyFrameRate) {
     for (float at : restAt) EXPECT_NEAR(at, 420, 5) << "30, 60, 120 Hz: " << restAt[0] << ", " << restAt[1] << ", " << restAt[2];
 }
 
+// A held button shows it is pressed from the first frame, stops showing it while the finger is
+// off it (and clicks nothing when let go there), and shows it again when the finger comes back.
+TEST(InputRoutingTest, AHeldButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
+    Scene s;
+    s.input.setDragThreshold(400);   // the slide off stays a tap
+    pw::Node* b = s.add(s.root, "Button", {0, 0}, {200, 100});
+    int clicks = 0;
+    b->addButton().onClick = [&] { ++clicks; };
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    EXPECT_TRUE(b->button()->pressed) << "pressed at once";
+    s.input.pointerMove(s.px(0, 200)); s.frame();
+    EXPECT_FALSE(b->button()->pressed) << "the finger slid off";
+    s.input.pointerMove(s.px(20, 0)); s.frame();
+    EXPECT_TRUE(b->button()->pressed) << "the finger came back";
+    s.input.pointerMove(s.px(0, 200)); s.frame();
+    s.input.pointerUp(s.px(0, 200)); s.frame();
+    EXPECT_FALSE(b->button()->pressed);
+    EXPECT_EQ(clicks, 0);
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    EXPECT_FALSE(b->button()->pressed) << "back on release";
+    EXPECT_EQ(clicks, 1);
+}
+
+// A tap on a list still sliding from a fling stops it and presses none of its buttons; once it
+// stands still a tap presses as ever.
+TEST(InputRoutingTest, ATapOnAFlungListStopsItAndSelectsNothing) {
+    Scene s;
+    s.input.setDragThreshold(5);
+    pw::Node* view = s.add(s.root, "Scroll", {0, 0}, {400, 100});
+    pw::Node* content = s.add(*view, "Content", {0, 0}, {4000, 100});
+    pw::ScrollView& sv = view->addScrollView();
+    sv.content = content->ref();
+    pw::setScrollNormalized(*view, {0, 0});
+    int clicks = 0;
+    for (int i = 0; i < 40; ++i) {
+        pw::Node* cell = s.add(*content, "Cell", {-1950.f + 100 * float(i), 0}, {100, 100});
+        cell->addPicture();
+        cell->addButton().onClick = [&] { ++clicks; };
+    }
+    s.input.pointerDown(s.px(150, 0)); s.frame();
+    for (int i = 1; i <= 5; ++i) { s.input.pointerMove(s.px(150 - 40 * i, 0)); s.frame(); }
+    s.input.pointerUp(s.px(-50, 0)); s.frame();
+    s.frame();
+    float sliding = pw::scrollNormalized(*view).x;
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    float stopped = pw::scrollNormalized(*view).x;
+    EXPECT_GT(stopped, 0);
+    EXPECT_GE(stopped, sliding);
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    EXPECT_EQ(clicks, 0) << "the tap only stopped the list";
+    for (int i = 0; i < 5; ++i) s.frame();
+    EXPECT_EQ(pw::scrollNormalized(*view).x, stopped) << "stopped, it does not slide on";
+    s.input.pointerDown(s.px(0, 0)); s.frame();
+    s.input.pointerUp(s.px(0, 0)); s.frame();
+    EXPECT_EQ(clicks, 1) << "a tap on the list standing still presses";
+}
+
 // The wheel scrolls the nearest scroll view under the pointer: a list up and down, a row of
 // categories sideways (by the plain wheel too, since it has no other way), Shift for sideways,
 // and nothing where the pointer is over no scroll view.

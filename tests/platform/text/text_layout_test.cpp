@@ -104,6 +104,51 @@ TEST(TextLayoutTest, LinesKeepTheirAlignmentWithoutABox) {
     EXPECT_GT(last.x, img.width / 2) << "the short line sits at the right";
 }
 
+// A text too large for its box is set smaller until it fits, and only then cut; a text that
+// fits keeps its size (a Thai word whose vowel mark inks a pixel left of the line as well); one
+// that may grow fills its box.
+TEST(TextLayoutTest, TextsShrinkToFitTheirBoxBeforeTheyAreCutAndMayGrowToFillIt) {
+    TextRenderer& r = sharedRenderer();
+    struct Case {
+        const char* what;
+        std::string text;
+        TextStyle style;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"a long sentence in a short wrapped box", "You can delete or edit saved Avatars by pressing the Delete or Edit button.",
+         {.fontSize = 30, .maxWidthPx = 300, .maxHeightPx = 80, .minFontScale = 0.4f}, true},
+        {"a long word on one line", "Decorate Background",
+         {.fontSize = 30, .maxHeightPx = 50, .minFontScale = 0.4f, .fitWidthPx = 160}, true},
+        {"a Thai word that fits, left-aligned", "\u0E23\u0E35\u0E40\u0E0B\u0E47\u0E15",
+         {.fontSize = 30, .pixelScale = 1.5f, .bold = true, .maxWidthPx = 390, .maxHeightPx = 120, .minFontScale = 0.5f,
+          .align = TextAlign::Left, .language = 10},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextStyle fixed = c.style;
+        fixed.minFontScale = 1;
+        TextMetrics natural = r.metrics(c.text, fixed), fitted = r.metrics(c.text, c.style);
+        const int boxW = c.style.maxWidthPx > 0 ? c.style.maxWidthPx : c.style.fitWidthPx;
+        EXPECT_GE(fitted.inkY, 0);
+        EXPECT_LE(fitted.inkY + fitted.inkHeight, c.style.maxHeightPx);
+        EXPECT_LE(fitted.inkWidth, boxW);
+        if (c.shrinks) {
+            EXPECT_TRUE(natural.inkY < 0 || natural.inkY + natural.inkHeight > c.style.maxHeightPx || natural.inkWidth > boxW)
+                << "at its own size it does not fit";
+            EXPECT_LT(fitted.inkHeight, natural.inkHeight);
+        } else {
+            EXPECT_EQ(fitted.inkHeight, natural.inkHeight) << "it fits: its size stays";
+            EXPECT_EQ(fitted.inkWidth, natural.inkWidth);
+        }
+    }
+    TextStyle grows{.fontSize = 20, .maxWidthPx = 200, .maxHeightPx = 100, .maxFontScale = 2};
+    TextStyle plain = grows;
+    plain.maxFontScale = 1;
+    EXPECT_GT(r.metrics("Hi!", grows).inkHeight, r.metrics("Hi!", plain).inkHeight * 3 / 2) << "a short text grows";
+}
+
 TEST(TextLayoutTest, EllipsisCutsAtTheBox) {
     TextRenderer& r = sharedRenderer();
     const char* text = kSampleSentences[0];

@@ -130,7 +130,7 @@ def build(out):
         svgkit.reset_ids()
         pic = f'<g transform="translate({OUTLINE} {OUTLINE + 3})">{drawing(definition)}</g>'
         svgkit.write(os.path.join(out, f"Images/Scene/D/{code}.svg"), svgkit.document(w, h, pic))
-        x, y = catalogue.start_position(k)
+        x, y = catalogue.start_position(k, "D", (w, h))
         entries.append(catalogue.entry(code, w, h, catalogue.even(definition[1] * 0.86), catalogue.even(definition[2] * 0.8),
                                        0, catalogue.even(definition[2] * 0.06), x, y))
         tx, ty, tw, th = text_box(definition)

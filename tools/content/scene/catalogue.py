@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
 """Catalogue entries of the scene lists and the files they are stored in."""
 
-import math
 import os
 
 import svgkit
@@ -13,14 +12,36 @@ def code(letter, position, mark="0"):
     return f"{letter}{position:03d}{mark}"
 
 
-def start_position(position):
-    """Start point of a new item: near the centre, spread on a small spiral so
-    several new items do not land exactly on top of each other."""
-    if position == 0:
-        return 0, 0
-    angle = position * 2.39996  # golden angle: neighbours land far apart
-    r = 30 + 70 * ((position * 7) % 10) / 10
-    return round(r * math.cos(angle)), round(r * math.sin(angle))
+# Free parts of the 720 x 810 scene around a girl standing in the middle (about 170 units wide,
+# from y -260 to 100): the two sides, the sky above her head and the ground beside her feet.
+# What a child sees of the scene runs from y -300 (above the tool buttons) to 293 (the banner's
+# lower edge).
+START_SPOTS = [
+    (-240, 170), (240, 170), (-240, 10), (240, 10), (-240, -150), (240, -150),
+    (0, 200), (-140, 200), (140, 200), (-150, -220), (150, -220),
+]
+SEEN_X = (-360, 360)
+SEEN_Y = (-300, 293)
+# Where each list starts in the spots: items down the sides, pets on the ground, bubbles beside
+# the head, text stickers in the sky.
+FIRST_SPOT = {"B": 2, "C": 9, "D": 0, "E": 6}
+
+
+def start_position(position, letter="B", size=None):
+    """Start point of a new object: a free part of the scene, so it does not land on the girl.
+    Neighbouring entries of a list take spots far apart (a step of five through the spots), and
+    later rounds through them are nudged, so no two entries start at one point. With the
+    object's size (w, h) it is kept wholly inside what the child sees."""
+    n = len(START_SPOTS)
+    x, y = START_SPOTS[(FIRST_SPOT.get(letter, 0) + 5 * position) % n]
+    rounds = position // n
+    x += (1 if x <= 0 else -1) * ((rounds * 3 + 2) % 5 - 2) * 14
+    y += ((rounds * 2 + 2) % 5 - 2) * 12
+    if size:
+        w, h = size
+        x = max(SEEN_X[0] + w / 2, min(SEEN_X[1] - w / 2, x)) if w < SEEN_X[1] - SEEN_X[0] else 0
+        y = max(SEEN_Y[0] + h / 2, min(SEEN_Y[1] - h / 2, y)) if h < SEEN_Y[1] - SEEN_Y[0] else 0
+    return round(x), round(y)
 
 
 def even(v):

@@ -43,7 +43,7 @@ def entry(letter, position, definition):
     p = _room(motion)
     dw, dh = w * (1 - 2 * p), h * (1 - 2 * p)
     fx, fy, ox, oy = box or (TOUCH_SHARE, TOUCH_SHARE, 0, 0)
-    x, y = catalogue.start_position(position)
+    x, y = catalogue.start_position(position, letter, (w, h))
     return catalogue.entry(catalogue.code(letter, position, "1" if motion else "0"), w, h,
                            catalogue.even(dw * fx), catalogue.even(dh * fy), dw * ox, dh * oy, x, y)
 

@@ -238,7 +238,7 @@ def build(out):
     for position, definition in enumerate(SPECS):
         motion = definition[2]
         _, _, _, w, h, _, (vw, vh) = geometry(definition)
-        x, y = catalogue.start_position(position)
+        x, y = catalogue.start_position(position, "E", (w, h))
         code = catalogue.code("E", position, "1" if motion else "0")
         entries.append(catalogue.entry(code, w, h, catalogue.even(vw * 0.9), catalogue.even(vh * 0.86), 0, 0, x, y))
         if motion:
