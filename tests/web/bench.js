@@ -2,7 +2,7 @@
 // The browser build's figures: the page's sizes (as served, gzip and brotli), the time from opening
 // the page with an empty cache to the first frame and to the main menu's first frame, and the full
 // scene editor's frame rate (?bench=scene: five avatars and 600 objects, standing still and while a
-// finger drags a sticker). Prints one JSON object. Not a test: nothing here passes or fails.
+// finger drags a sticker) and the memory it then holds. Prints one JSON object. Not a test: nothing here passes or fails.
 //
 //   node tests/web/bench.js [--page DIR] [--cores N] [--runs N] [--scale K]
 //
@@ -78,6 +78,10 @@ async function main() {
     const page = await context.newPage();
     await page.goto(server.url + '?bench=scene');
     result.scene = await lib.waitFor('the scene benchmark', () => page.evaluate(() => window.pomwickBench), 5 * 60 * 1000, 250);
+    // What the full scene holds: the game's memory (the wasm heap, shared with its threads) and
+    // the page's JavaScript heap.
+    const metrics = await page.metrics();
+    result.memory_mb = { wasm: result.scene.heap_mb, js_heap: metrics.JSHeapTotalSize / 1048576 };
     await context.close();
   } finally {
     await browser.close();
