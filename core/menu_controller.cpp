@@ -44,7 +44,7 @@ void MenuController::start() {
 
 void MenuController::ShowStoreNotice() {
     // Once in a run: the store was rebuilt from a damaged file, or nothing can be stored.
-    const char* message = StoreNoticeController::MessageFor(prefs().howOpened());
+    const char* message = StoreNoticeController::MessageFor(prefs().howOpened(), prefs().recoveredWhole());
     if (!message || S_Singleton->bStoreNoticeShown) return;
     S_Singleton->bStoreNoticeShown = true;
     pw::Node* window = screens().instantiate("Prefab/StoreNotice", *node());

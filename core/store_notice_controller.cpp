@@ -7,10 +7,11 @@
 
 #include <string_view>
 
-const char* StoreNoticeController::MessageFor(pw::StoreStart start) {
+const char* StoreNoticeController::MessageFor(pw::StoreStart start, bool recoveredWhole) {
     switch (start) {
     case pw::StoreStart::Opened: return nullptr;
-    case pw::StoreStart::Recovered: return "InfoStoreRecovered";
+    // A rebuild that lost nothing must not tell her that some of her work is gone.
+    case pw::StoreStart::Recovered: return recoveredWhole ? "InfoStoreMended" : "InfoStoreRecovered";
     case pw::StoreStart::ReadOnly: return "InfoStoreReadOnly";
     case pw::StoreStart::Unavailable: return "InfoStoreUnavailable";
     }
@@ -21,7 +22,7 @@ bool* StoreNoticeController::WindowFlag() { return &S_Singleton->bShowInfoPopup;
 
 void StoreNoticeController::Show(const char* sMessage) {
     S_Singleton = Singleton::instance;
-    bTellsRebuild = std::string_view(sMessage) == "InfoStoreRecovered";
+    bTellsRebuild = prefs().howOpened() == pw::StoreStart::Recovered;
     PopupWindow::Open(*this, *node(), SC_Sounds, WindowFlag(), false);
     Txt_Info->label()->setText(MessageTable::Text(resources(), sMessage, S_Singleton->GetLanguage()));
 }

@@ -12,7 +12,7 @@ public:
     pw::NodeRef Txt_Info;
 
     /// The message key for how the store was opened, or null when there is nothing to tell.
-    static const char* MessageFor(pw::StoreStart start);
+    static const char* MessageFor(pw::StoreStart start, bool recoveredWhole);
     /// Shows `sMessage` in the current language.
     void Show(const char* sMessage);
     /// Closing the notice of a rebuild marks it seen, so no later start shows it again.

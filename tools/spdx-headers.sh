@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Puts "SPDX-License-Identifier: MIT" at the top of the game's own source files, in each file
 # type's comment style (after a #! line or an XML declaration). Running it again changes nothing.
-# Third-party files (any third_party/ folder), files without comments (JSON, pictures) and the
+# Third-party files (any third_party/ folder), the browser stack's recipes, files without comments (JSON, pictures) and the
 # licence texts themselves are left alone.
 # usage: tools/spdx-headers.sh [--check] [FILE...]   (no FILE: every file git tracks)
 #   --check: change nothing, list the files that lack the line, fail if any does.
@@ -18,9 +18,11 @@ comment_for() {
   base=$(basename "$f")
   case "$f" in
     */third_party/*|third_party/*) return ;;
+    # The browser stack's recipes key its cache by their text: a line added would rebuild it.
+    tools/web/stack/*) return ;;
   esac
   case "$base" in
-    LICENSE|COPYING|changelog|copyright|*.json|*.png|*.jpg|*.gif|*.ogg|*.wav|*.ttf|*.otf|*.sf2|*.gz) return ;;
+    LICENSE|COPYING|changelog|copyright|*.json|*.webmanifest|*.png|*.jpg|*.gif|*.ogg|*.wav|*.ttf|*.otf|*.sf2|*.gz) return ;;
     CMakeLists.txt|*.cmake|*.sh|*.py|*.pws|*.yml|*.yaml|*.toml|*.desktop|*.desktop.in|*.txt|.gitignore|run) echo "# $tag" ;;
     *.cpp|*.cc|*.c|*.h|*.hpp|*.js|*.mjs|*.ts|*.css) echo "// $tag" ;;
     *.xml|*.xml.in|*.svg|*.html|*.md) echo "<!-- $tag -->" ;;

@@ -106,6 +106,9 @@ public:
     /// How the store was opened at start, for the one notice the main menu gives.
     StoreStart howOpened() const { return m_start; }
     void setHowOpened(StoreStart start) { m_start = start; }
+    /// Recovered with every row read back as it was written: nothing of hers was lost.
+    bool recoveredWhole() const { return m_recoveredWhole; }
+    void setRecoveredWhole(bool whole) { m_recoveredWhole = whole; }
 
     /// The player is still to be told about an earlier rebuild (see store_recovery.h); forgetting
     /// it removes that note, once she has seen it.
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<Sql> m_sql;
     std::string m_unavailable; // why nothing can be stored; empty for a store on a file
     StoreStart m_start = StoreStart::Opened;
+    bool m_recoveredWhole = false;
     std::future<std::string> m_check;
     std::string m_checkResult;
     bool m_reading = false; // a read transaction is open

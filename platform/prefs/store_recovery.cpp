@@ -123,7 +123,13 @@ std::optional<PrefValue> valueFrom(std::int64_t type, const store_schema::Stored
 
 struct Salvage {
     std::size_t copied = 0, lost = 0, damaged = 0, keysMended = 0;
+    bool readThrough = false;   // the table was read from its first row to its last without a fault
+    /// Nothing of hers is missing or altered (a key taken back by its checksum is as written).
+    bool whole() const { return readThrough && lost == 0 && damaged == 0; }
 };
+
+// The second line of the notice file when the rebuild lost nothing.
+constexpr std::string_view kWholeLine = "whole\n";
 
 /// Row number -> key as the key index holds it, as far as the index can be read.
 std::map<std::int64_t, std::string> indexKeys(sqlite3* db) {
@@ -217,6 +223,7 @@ Salvage salvageRows(const std::filesystem::path& from, PrefStore& to) {
         }
         complete = rc == SQLITE_DONE;
     }
+    out.readThrough = complete;
     if (complete) return out;
 
     std::int64_t highest = last;
@@ -273,6 +280,7 @@ Status rebuild(const std::filesystem::path& file, const std::filesystem::path& d
              " unreadable, " + std::to_string(saved.keysMended) + " keys mended)");
     // The note comes first: once the store has its name, the player is sure to be told.
     std::string note = "recovered " + damaged.filename().string() + "\n";
+    if (saved.whole()) note += kWholeLine;
     if (Status s = files::writeDurably(files::notice(file), note); !s) return s;
     if (Status s = files::syncFile(fresh); !s) return s;
     if (Status s = files::renameDurably(fresh, file); !s) return s;
@@ -418,8 +426,10 @@ OpenedStore openStoreForGame(const std::filesystem::path& file, PrefStoreOptions
     // applies its result.
     out.store.watchCheck(std::async(std::launch::async, [file] { return integrityCheck(file); }));
     // A rebuild the player has not been told about yet, from this start or an earlier one.
-    if (files::readSmall(files::notice(file))) {
+    if (auto note = files::readSmall(files::notice(file))) {
         out.start = StoreStart::Recovered;
+        out.whole = note->find("\n" + std::string(kWholeLine)) != std::string::npos;
+        out.store.setRecoveredWhole(out.whole);
         if (out.reason.empty()) out.reason = problem.empty() ? "an earlier rebuild" : problem;
     }
     out.store.setHowOpened(out.start);

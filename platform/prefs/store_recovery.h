@@ -23,6 +23,7 @@ struct OpenedStore {
     std::size_t rowsCopied = 0, rowsLost = 0;
     std::size_t rowsDamaged = 0;         // copied as they read, though failing their checksum
     std::size_t keysMended = 0;          // rows whose garbled key was taken back from the index
+    bool whole = false;                  // Recovered, and every row came back as it was written
     std::string reason;                  // what was wrong (Recovered, Unavailable)
 };
 

@@ -4,6 +4,7 @@
 // taken through every screen, the avatar editor on a damaged slot included.
 
 #include <fstream>
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,22 @@ std::string ReadAll(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+/// Every row of a store file as key -> type and value, as far as SQLite can read it.
+std::map<std::string, std::string> RowsOf(const std::filesystem::path& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                    std::to_string(sqlite3_column_int(st, 1)) + ":" + reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
 void Poke(const std::filesystem::path& file, long offset, std::uint8_t value) {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(offset);
@@ -153,12 +170,19 @@ TEST_P(StoreDamage, EveryScreenOpensOnADamagedCopy) {
                 kept.push_back(f.path());
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_TRUE(ReadAll(kept[0]) == damaged) << "the damaged file must stay untouched";
+        // Told that nothing is missing only when every row she had is there as it was.
+        const auto before = RowsOf(original.path() / pw::kPrefsFileName), after = RowsOf(file);
+        std::size_t missing = 0;
+        for (const auto& [key, value] : before) missing += !after.contains(key) || after.at(key) != value;
+        EXPECT_EQ(engine->prefs().recoveredWhole(), missing == 0) << missing << " rows missing or changed";
         ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
         pwtest::runSeconds(*engine, 0.5f);
         auto* notice = pwtest::findController<StoreNoticeController>(*engine);
         ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
         EXPECT_EQ(notice->Txt_Info->label()->text,
-                  "Some saved work could not be read and was left out.\n\nEverything else is here.");
+                  engine->prefs().recoveredWhole()
+                      ? "Your saved work had a small problem and was mended.\n\nEverything is here."
+                      : "Some saved work could not be read and was left out.\n\nEverything else is here.");
         notice->OnClickClose();
         pwtest::runSeconds(*engine, 0.6f);
         EXPECT_FALSE(notice->node()->activeSelf());
@@ -273,8 +297,15 @@ TEST_P(StoreSilentDamage, IsFoundToldAndNeverTakenAsAFreeSlot) {
         pwtest::runSeconds(*engine, 0.5f);
         auto* notice = pwtest::findController<StoreNoticeController>(*engine);
         ASSERT_TRUE(notice && notice->node()->activeInHierarchy());
+        // A type code taken back from the checksum loses nothing; a girl she saved over in the
+        // run is no loss either.
+        if (d.spot == SilentDamage::TypeCode) {
+            EXPECT_TRUE(prefs.recoveredWhole());
+        }
         EXPECT_EQ(notice->Txt_Info->label()->text,
-                  "Some saved work could not be read and was left out.\n\nEverything else is here.");
+                  prefs.recoveredWhole()
+                      ? "Your saved work had a small problem and was mended.\n\nEverything is here."
+                      : "Some saved work could not be read and was left out.\n\nEverything else is here.");
         // Told at every start until she has closed it once.
         ASSERT_TRUE(engine->restart({}, true));
         EXPECT_EQ(engine->prefs().howOpened(), pw::StoreStart::Recovered) << "killed before she saw it";
