@@ -16,7 +16,7 @@ function copyPage(from, to) {
     if (fs.statSync(src).isDirectory()) copyPage(src, path.join(to, name));
     else {
       fs.mkdirSync(to, { recursive: true });
-      if (name === 'pomwick.data') fs.symlinkSync(src, path.join(to, name));
+      if (name === 'pomwick.data') fs.symlinkSync(path.resolve(src), path.join(to, name));
       else fs.copyFileSync(src, path.join(to, name));
     }
   }
@@ -77,6 +77,13 @@ module.exports = async function ({ page: built, lib }) {
     await lib.screen(page, '02.Main', 60000);
     assert.strictEqual(await servedVersion(lib, page), first);
     assert.deepStrictEqual(await kept(page), ['pomwick-' + first]);
+    // Installable: the browser reads the manifest without complaint, icons and all.
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepStrictEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const parsed = JSON.parse(manifest.data);
+    assert.strictEqual(parsed.display, 'standalone');
+    for (const icon of parsed.icons) assert((await fetch(new URL(icon.src, server.url))).ok, icon.src);
     await keepMarker(page);
 
     // No network at all: the server is gone.
