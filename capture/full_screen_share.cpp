@@ -41,7 +41,8 @@ void FullScreenController::OnScreenshotTakenDelegate() {
     std::string sText = ShareText(lang, Env().iMarket, MessageTable::Shared(resources()));
     // In the language chosen now, which may have changed since the editor opened.
     kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
-                         MessageTable::Text(resources(), "InfoShareFailed", lang)});
+                         MessageTable::Text(resources(), "InfoShareFailed", lang),
+                         MessageTable::Text(resources(), "InfoShareDownloaded", lang)});
     kit->removeScreenshotHandler(iScreenshotHandler);
     iScreenshotHandler = 0;
     // Taken without them; from the next frame on they show again. The share has finished once

@@ -11,6 +11,7 @@ target_include_directories(pomwick PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pomwick PRIVATE pomwick_all)
 set(web_js
   ${PROJECT_SOURCE_DIR}/platform/engine/browser_backend.js
+  ${PROJECT_SOURCE_DIR}/platform/services/browser_share.js
   ${PROJECT_SOURCE_DIR}/platform/prefs/browser_storage.js)
 set(web_pre_js)
 foreach(js ${web_js})
