@@ -45,9 +45,11 @@ module.exports = async function ({ url, lib }) {
     await lib.screen(page, '02.Main');
     for (let i = 0; i < 7; ++i) await lib.tapButton(page, 'OnClickRight');
     await lib.tapButton(page, 'OnClickAccept');
+    await lib.sleep(1000);   // the age window closes over the menu
     await lib.tapButton(page, 'OnClickPlay');
     await lib.screen(page, '04.Scene');
-    await lib.tapButton(page, 'OnClickClose');
+    await lib.tapButton(page, 'OnClickClose');   // the first visit's tutorial, gone before the next tap
+    await lib.sleep(800);
     await lib.tapButton(page, 'OnClickCategory', 3);
     await lib.tapButton(page, 'OnSelected');
 
