@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_command.h"
 #include "app/gif_command.h"
 #include "app/nrbf_command.h"
 #include "app/prefs_command.h"
@@ -33,6 +34,7 @@ constexpr const char* kUsage = R"(usage:
   pomwick [--headless] [--data-dir DIR] [--size WxH] [--script FILE] [--lang LOCALE] [--fresh]
           [--screen NAME [--avatar-slot N]]
   pomwick prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]
+  pomwick backup export FILE|import FILE [--data-dir DIR]
   pomwick content check [--res DIR]
   pomwick nrbf dump [--base64] FILE
   pomwick gif encode [--fps N] [--threads N] [--quality Q] [--loop N] --out FILE FRAME.png|FRAME.ppm...
@@ -63,6 +65,9 @@ Test and tools:
   --screen NAME           open a screen (04.Scene, 05.Avatar, ...) at once
   --avatar-slot N         with --screen 05.Avatar: the avatar slot to edit
   prefs ...               read and change the saved data (see usage below)
+  backup export FILE      write every saved avatar, scene, title, thumbnail and setting into FILE
+  backup import FILE      add a backup's avatars and scenes into free slots (none is written
+                          over) and take its settings; a damaged file is refused, nothing changed
   content check           check the game's pictures and catalogues
   gif encode ...          make an animated GIF from frames
   --version               print the version
@@ -227,6 +232,8 @@ int pomwickMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "backup")
+        return runBackupCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "nrbf")
         return runNrbfCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "gif")

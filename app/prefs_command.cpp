@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/prefs_command.h"
 
+#include "app/data_dir_option.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/data_dir_lock.h"
 #include "platform/prefs/pref_store.h"
@@ -100,12 +101,8 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
             words.push_back(a);
         } else if (a == "--") {
             options = false; // what follows may start with "-": a negative number, an odd key
-        } else if (a == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return usage(err, "--data-dir needs a folder");
-            dataDir = args[++i];
-        } else if (a.starts_with("--data-dir=")) {
-            dataDir = a.substr(11);
-            if (dataDir.empty()) return usage(err, "--data-dir needs a folder");
+        } else if (DataDirOption d = ReadDataDirOption(args, i, dataDir); d != DataDirOption::NotThis) {
+            if (d == DataDirOption::Missing) return usage(err, "--data-dir needs a folder");
         } else if (a == "--help" || a == "-h") {
             out << kUsage;
             return kOk;

@@ -8,6 +8,8 @@
 #include "platform/base/log.h"
 #include "platform/screen/binder_impl.h"
 
+#include <utility>
+
 bool* AInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
 
 void AInfoController::start() { HideButtons(); }
@@ -21,6 +23,7 @@ void AInfoController::Show(const char* sMessage, Buttons buttons) {
     S_Singleton = Singleton::instance;
     // A message while the last one closes: that close ends first, with what it was to run.
     FinishClosing();
+    m_onAccept = {};
     S_Singleton->bShowInfoPopup = true;
     node()->setActive(true);
     GO_ButtonOkay->setActive(buttons == Buttons::Okay);
@@ -42,20 +45,22 @@ void AInfoController::FailLayer() {
 
 void AInfoController::Warning(int iKind) {
     SC_Sounds->PlayClick();
-    Show(iKind == 1 ? "InfoWarningExit" : "InfoWarningReset", Buttons::AcceptCancel);
-    iWarning = iKind;   // after Show: a close it ended runs only its own warning
+    const bool exit = iKind == 1;
+    Show(exit ? "InfoWarningExit" : "InfoWarningReset", Buttons::AcceptCancel);
+    m_onAccept = [this, exit] { exit ? AC_Controller->Exit() : AC_Controller->Init(); };
 }
 
 void AInfoController::GoScene() { Show("AInfoGoScene", Buttons::SaveDelete); }
 
 void AInfoController::OnClickWarning() {
+    m_pending = std::exchange(m_onAccept, {});
     SC_Sounds->PlayClick();
     CloseWindow();
 }
 
 void AInfoController::OnClickClose() {
     SC_Sounds->PlayClick();
-    iWarning = -1;
+    m_onAccept = {};
     CloseWindow();
 }
 
@@ -95,10 +100,9 @@ void AInfoController::OnWindowShown() {
 
 void AInfoController::OnWindowHidden() {
     HideButtons();
-    int pending = iWarning;
-    iWarning = -1;
-    if (pending == 1) AC_Controller->Exit();
-    else if (pending == 0) AC_Controller->Init();
+    // Forgotten before it runs; a confirmation hidden unanswered asks no more.
+    m_onAccept = {};
+    if (std::function<void()> action = std::exchange(m_pending, {})) action();
     if (bGoScene) AC_Controller->GoScene();
 }
 

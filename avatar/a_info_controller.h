@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The avatar editor's message window (template "Prefab/AvatarInfo"): the two refusals, the reset
-// and leave confirmations and the return question (Save or Delete). A confirmed action runs only
-// once the closing animation has hidden the window. It never changes the game time scale.
+// and leave confirmations and the return question (Save or Delete). A confirmation keeps the
+// action it asks about as one stored callback, dropped by Cancel or Back and run only once the
+// closing animation has hidden the window. It never changes the game time scale.
+
+#include <functional>
 
 #include "core/popup_window.h"
 
@@ -16,7 +19,6 @@ public:
     pw::NodeRef GO_ButtonDeleteAvatar;   // the Save and Delete pair
     pw::NodeRef Txt_Info;
     AvatarController* AC_Controller = nullptr;
-    int iWarning = -1;       // pending confirmation: -1 none, 0 reset, 1 leave the game
     bool bGoScene = false;   // once set, the next close goes to the scene editor
 
     /// First creation: every button group hidden.
@@ -28,8 +30,10 @@ public:
     void Warning(int iKind);
     void GoScene();
 
-    /// Accept: close, keeping the pending confirmation.
+    /// Accept: close; the confirmation's action runs once the window is hidden.
     void OnClickWarning();
+    /// A confirmation is waiting for its answer.
+    bool Asking() const { return bool(m_onAccept); }
     /// Cancel, Okay and Back: close without an action.
     void OnClickClose() override;
     /// Save (1) or Delete (any other value) in the return question.
@@ -47,4 +51,7 @@ private:
     enum class Buttons { Okay, AcceptCancel, SaveDelete };
     void Show(const char* sMessage, Buttons buttons);
     void HideButtons();
+
+    std::function<void()> m_onAccept;   // what the confirmation shown asks about
+    std::function<void()> m_pending;    // accepted: runs once the window is hidden
 };

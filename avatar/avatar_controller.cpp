@@ -37,17 +37,15 @@ std::string Number(float v) {
 
 void AvatarController::start() {
     S_Singleton = Singleton::instance;
-    // 1. Awake display; half a centimetre of movement starts a drag. The engine routes one
-    //    pointer only, so a second touch is never used.
+    // The display stays awake while a child dresses; half a centimetre of movement starts a
+    // drag. The engine routes one pointer only, so a second touch is never used.
     device().keepScreenOn(true);
     input().setDragThreshold(pw::Input::touchDragThreshold(device().dpi()));
-    // 2.
     S_Singleton->PlayMusic();
-    // 3.
     for (const pw::NodeRef& w : {GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps, GO_WindowInfo, GO_WindowColor})
         w->setActive(false);
     ShowMenu(false);
-    // 4. The catalogue; the figure as the layout shows it.
+    // The figure starts as the layout shows it; the saved avatar is worn over it below.
     auto lists = LoadAvatarLists(resources());
     if (!lists) pw::logError("avatar editor: " + lists.error());
     AD_Data = lists ? std::move(*lists) : std::vector<AvatarData>(kAvatarCategoryCount);
@@ -61,25 +59,22 @@ void AvatarController::start() {
     m_figure->V_ClothesMirror = {100, 100};
     SetTabSprite(0, true);
     SR_Color = GO_CategoryColorSkin;
-    // 5.
     S_Singleton->ShowBannerAD();
     if (S_Singleton->GetShowAdFull() != 1) S_Singleton->StartCountAdFullTime();
-    // 6. First visit: the tutorial opens by itself, without pausing.
+    // First visit: the tutorial opens by itself, without pausing game time.
     if (S_Singleton->GetATutorial()) {
         HideBanner();
         S_Singleton->SetATutorial(false);
         S_Singleton->bShowTutorialPopup = true;
         GO_WindowTutorial->setActive(true);
     }
-    // 7.
     GO_ButtonDebug->setActive(S_Singleton->GetDebug());
-    // 8.
     BF_SaveLoad.LoadAvatar(prefs(), S_Singleton->GetAvatarEdit(), *m_figure);
     Sync();
     SelectedItem();
-    // 9.
+    // A full-screen advert that fell due while another screen was shown appears on arrival.
     if (S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
-    // 10.
+    // From now on a message window hides the banner as it opens (the loading screen clears this).
     S_Singleton->SetInfoPopup(true);
 }
 
@@ -378,7 +373,7 @@ void AvatarController::Exit() {
 pw::Status AvatarController::SaveData() { return BF_SaveLoad.SaveData(prefs(), *m_figure); }
 
 void AvatarController::Init() {
-    // 1. The colour window closes on the skin palette.
+    // The colour window closes and opens again on the skin palette.
     bColorToggle = false;
     GO_WindowColor->setActive(false);
     GO_CategoryColorSkin->setActive(true);
@@ -389,7 +384,7 @@ void AvatarController::Init() {
     SetButtonSprite(Img_ColorHairTab, UiSprite::kPaletteTabClosed);
     SetButtonSprite(Img_ColorEyeTab, UiSprite::kPaletteTabClosed);
     iColorTab = 0;
-    // 2.-4. The default figure, the buttons of category 0, the toggle off.
+    // The default figure, the first category's tools and tab, the mirror off.
     m_figure->Reset();
     Sync();
     SetToolButtons(0);
@@ -399,7 +394,6 @@ void AvatarController::Init() {
     GO_Category[std::size_t(iCurrentCategory)]->setActive(false);
     SetTabSprite(0, true);
     iCurrentCategory = 0;
-    // 5.
     GO_Category[0]->setActive(true);
     ClearDebugTexts();
     SelectedItem();
@@ -465,4 +459,5 @@ void AvatarController::Bind(pw::Binder<AvatarController>& b) {
     BIND_HANDLER(b, OnClickDebug);
     BIND_HANDLER(b, OnClickAdjustPosition);
     BIND_HANDLER(b, OnClickScene);
+    BIND_HANDLER(b, OnClickSurprise);
 }

@@ -11,6 +11,7 @@
 #include "avatar/avatar_figure.h"
 #include "avatar/avatar_figure_view.h"
 #include "avatar/saved_avatars.h"
+#include "avatar/surprise_outfit.h"
 #include "catalogue/item_grid_host.h"
 #include "core/banner_host.h"
 #include "platform/screen/binder.h"
@@ -103,6 +104,11 @@ public:
     void OnClickDebug();
     void OnClickAdjustPosition(int d);
     void OnClickScene();
+    /// Dresses the girl in a random outfit (avatar_surprise.cpp).
+    void OnClickSurprise();
+    /// Puts a whole outfit on the figure as one change, by the hand operations, and updates the
+    /// marks of the open grid; the one place a surprise outfit changes the figure.
+    void DressInOutfit(const Outfit& outfit);
 
     /// Marks the worn item of the open category in its grid (or clears the marks).
     void SelectedItem();

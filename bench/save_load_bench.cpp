@@ -64,10 +64,10 @@ std::unique_ptr<pw::Engine> OpenEditor(const std::filesystem::path& dir) {
 /// Places five avatars and 150 objects in each object category.
 void ComposeFull(pw::Engine& e) {
     auto* scene = pwtest::findController<SceneController>(e);
-    scene->iCurrentCategory = SceneCategory::Avatar;
+    if (scene->GetCurrentCategory() != SceneCategory::Avatar) scene->OnClickCategory(SceneCategory::Avatar);
     for (int i = 0; i < 5; ++i) scene->OnClickAvatarSlot(0);
     for (int c = SceneCategory::Etc; c <= SceneCategory::Font; ++c) {
-        scene->iCurrentCategory = c;
+        if (scene->GetCurrentCategory() != c) scene->OnClickCategory(c);
         for (int i = 0; i < 150; ++i) scene->OnClickItem(i % 8);
     }
     e.step();

@@ -84,7 +84,7 @@ struct FullScene {
         return true;
     }
     void Fill(int c, int count) {
-        scene->iCurrentCategory = c;
+        if (scene->GetCurrentCategory() != c) scene->OnClickCategory(c);
         for (int i = int(scene->GetList(c).size()); i < count; ++i) scene->OnClickItem(i % 3);
     }
 };
@@ -165,7 +165,7 @@ void BM_PlaceThe150thObject(benchmark::State& state) {
     if (!s.Open(false)) return state.SkipWithError("the scene editor did not open");
     for (auto _ : state) {
         state.PauseTiming();
-        s.scene->iCurrentCategory = C::Etc;
+        if (s.scene->GetCurrentCategory() != C::Etc) s.scene->OnClickCategory(C::Etc);
         s.scene->DeleteAllItems();
         s.engine->screens().safePoint();
         s.Fill(C::Etc, 149);

@@ -113,7 +113,8 @@ bool runTour(const std::filesystem::path& dataDir, std::vector<Fields>& lines, d
     if (pid == 0) {
         setenv("POMWICK_SCREEN_LOG", log.c_str(), 1);
         setenv("POMWICK_RES", POMWICK_RES_DIR, 1);
-        std::freopen("/dev/null", "w", stdout);
+        // The game's own output would mix into the benchmark's; without /dev/null it goes there.
+        if (!std::freopen("/dev/null", "w", stdout)) std::perror("startup tour: /dev/null");
         execl(game.c_str(), game.c_str(), "--headless", "--data-dir", data.c_str(), "--fresh", "--script", script.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);

@@ -45,9 +45,8 @@ public:
     int iMovieId = 0;
     float fMovieProgress = -1;   // the overlay's figure (0..1), recording and encoding together
 
-    /// Where the game runs. Unset: this desktop build, with the editor's store flavour and SDK
-    /// level. Tests set it to play through Android and iOS.
-    static std::optional<CaptureEnv> SimulatedEnv;
+    /// Where the game runs: CaptureOptions::SimulatedEnv of this engine, else this desktop build
+    /// with the run's store flavour and SDK level.
     CaptureEnv Env() const;
     /// Where the completion message says the file went: on a desktop, the folder as its file
     /// manager shows it (the gallery knows: "Pictures/Pomwick/Pictures"), else the plan's place.

@@ -23,12 +23,12 @@ void FullScreenController::OnClickMovie() {
 }
 
 void FullScreenController::ProcessMovie() {
-    if (CaptureRunning() || !SC_Controller->bFullScreen) return;
+    if (CaptureRunning() || !SC_Controller->GetFullScreen()) return;
     SC_Sounds->PlayClick();
     bMovie = true;
-    SC_Controller->bTakingPicture = true;
+    SC_Controller->SetTakingPicture(true);
     ShowCaptureButtons(false);
-    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    SC_Controller->ShowFullScreenCancel(false);
     for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})
         if (n) n->setActive(true);
     int lang = Singleton::instance ? Singleton::instance->GetLanguage() : 0;
@@ -85,7 +85,7 @@ void FullScreenController::MovieFailed(const std::string& sWhy) {
 
 void FullScreenController::EndMovie() {
     bMovie = false;
-    SC_Controller->bTakingPicture = bPicture;
+    SC_Controller->SetTakingPicture(bPicture);
     ShowCaptureButtons(true);
     ShowCancel();
     for (const pw::NodeRef& n : {GO_RecordingBackground, GO_Recording})

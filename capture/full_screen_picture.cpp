@@ -25,14 +25,14 @@ void FullScreenController::OnClickPicture() {
 }
 
 void FullScreenController::ProcessPicture() {
-    if (CaptureRunning() || !SC_Controller->bFullScreen) return;
+    if (CaptureRunning() || !SC_Controller->GetFullScreen()) return;
     bPicture = true;
-    SC_Controller->bTakingPicture = true;
+    SC_Controller->SetTakingPicture(true);
     SC_Sounds->PlayCamera();
     if (GO_Flash) GO_Flash->setActive(true);
     ShowCaptureButtons(false);
     // The picture is the scene alone.
-    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    SC_Controller->ShowFullScreenCancel(false);
     startRoutine(TakePicture(PictureSavePlan(Env())));
 }
 
@@ -101,7 +101,7 @@ GalleryPlace FullScreenController::PlaceShown(const SavePlan& plan) const {
 
 void FullScreenController::FinishPicture(std::string sError) {
     bPicture = false;
-    SC_Controller->bTakingPicture = bMovie;
+    SC_Controller->SetTakingPicture(bMovie);
     ShowCaptureButtons(true);
     ShowCancel();
     if (sError.empty()) SI_Controller->CompletePicture(PlaceShown(PictureSavePlan(Env())));

@@ -13,10 +13,10 @@
 void FullScreenController::OnClickShare() { ProcessShare(); }
 
 void FullScreenController::ProcessShare() {
-    if (!SC_Controller->bFullScreen || CaptureRunning() || iScreenshotHandler) return;
+    if (!SC_Controller->GetFullScreen() || CaptureRunning() || iScreenshotHandler) return;
     ShowCaptureButtons(false);
     // The shared picture is the scene alone; the cancel button comes back once it is taken.
-    if (SC_Controller->GO_ButtonFullScreenCancel) SC_Controller->GO_ButtonFullScreenCancel->setActive(false);
+    SC_Controller->ShowFullScreenCancel(false);
     startRoutine(ShareRoutine());
 }
 
@@ -25,7 +25,7 @@ pw::Routine FullScreenController::ShareRoutine() {
     pw::ShareKit* kit = services().shareKit;
     if (!kit) {
         ShowCancel();
-        if (SC_Controller->bFullScreen) ShowCaptureButtons(true);
+        if (SC_Controller->GetFullScreen()) ShowCaptureButtons(true);
         co_return;
     }
     iScreenshotHandler = kit->addScreenshotHandler([this](const pw::Image&) { OnScreenshotTakenDelegate(); });
@@ -50,5 +50,5 @@ void FullScreenController::OnScreenshotTakenDelegate() {
     // view gets its capture buttons back as after a picture and can share again.
     ShowCancel();
     kit->shareScreenshot(sText, pw::ShareType::Native);
-    if (SC_Controller->bFullScreen && !CaptureRunning()) ShowCaptureButtons(true);
+    if (SC_Controller->GetFullScreen() && !CaptureRunning()) ShowCaptureButtons(true);
 }

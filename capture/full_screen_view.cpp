@@ -4,7 +4,8 @@
 #include "capture/full_screen_controller.h"
 
 #include "capture/permission_check.h"
-#include "core/build_settings.h"
+#include "capture/capture_options.h"
+#include "core/core_options.h"
 #include "core/singleton.h"
 #include "core/sounds_controller.h"
 #include "platform/device/device.h"
@@ -16,21 +17,18 @@
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
 
-std::optional<CaptureEnv> FullScreenController::SimulatedEnv;
-
 namespace {
-// Local y of the scene's two layers: with the item menu unfolded, and in the full-screen view.
-constexpr float kLayerYUnfolded = 190;
+// Local y of the scene's two layers in the full-screen view (the editor knows its own heights).
 constexpr float kLayerYFullScreen = 90;
-constexpr float kLayerMoveSeconds = 0.3f;
 } // namespace
 
 CaptureEnv FullScreenController::Env() const {
-    if (SimulatedEnv) return *SimulatedEnv;
+    if (const auto& simulated = pw::gameOptions<CaptureOptions>(services()).SimulatedEnv) return *simulated;
+    const Singleton* s = Singleton::Of(services());
     CaptureEnv env;
     env.ePlatform = DevicePlatform::Desktop;
-    env.iMarket = BuildSettings::iMarket;
-    env.iAndroidSDK = Singleton::instance ? Singleton::instance->GetAndroidSDK() : 0;
+    env.iMarket = StoreFlavour(services());
+    env.iAndroidSDK = s ? s->GetAndroidSDK() : 0;
     env.sPersistentDataPath = device().dataDir().string();
     return env;
 }
@@ -40,9 +38,9 @@ void FullScreenController::start() {
         if (n) n->setActive(false);
     // The editor asks for the gallery permission and sets the recorder up when it opens; its
     // Back key leaves the view while nothing is being taken, unless a message takes the key.
-    SC_Controller->CancelFullScreen = [this] {
+    SC_Controller->SetCancelFullScreen([this] {
         if (!Singleton::instance || !Singleton::instance->GetShowInfoPopup()) OnClickFullScreenCancel();
-    };
+    });
     // The recording overlay is drawn over the screen after the GIF's frame is taken, so the GIF
     // shows the scene, not the waiting text.
     if (pw::Node* over = services().overlay)
@@ -67,32 +65,16 @@ void FullScreenController::ShowCaptureButtons(bool bShow) {
 }
 
 void FullScreenController::MoveLayers(float fY, bool bEnter) {
-    pw::Node* avatars = SC_Controller->GO_AvatarLayer.get();
-    pw::Node* objects = SC_Controller->GO_ObjectLayer.get();
-    if (objects) {
-        pw::Vec3 p = objects->localPosition();
-        tweens().move(*objects, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-    }
-    auto done = [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); };
-    if (!avatars) return done();
-    pw::Vec3 p = avatars->localPosition();
-    tweens().move(*avatars, {p.x, fY, p.z}, kLayerMoveSeconds, pw::Ease::OutCirc, pw::Clock::Game).onDone(done);
+    SC_Controller->MoveLayers(fY, [this, bEnter] { bEnter ? CallbackFullScreen() : CallbackFullScreenCancel(); });
 }
 
 void FullScreenController::OnClickFullScreen() {
     SceneController& sc = *SC_Controller;
-    if (sc.bFullScreen) return;
+    if (sc.GetFullScreen()) return;
     SC_Sounds->PlayClick();
-    sc.bFullScreen = true;
-    for (const pw::NodeRef& n : {sc.GO_MenuPanel, sc.GO_SubMenu})
-        if (n) n->setActive(false);
-    sc.bMenu = false;
+    sc.StartFullScreen();
     ShowCaptureButtons(true);
-    sc.ShowButton(false);
-    for (const pw::NodeRef& n : {sc.GO_MenuCategory, sc.GO_Category_Avatar, sc.GO_Category_Items})
-        if (n) n->setActive(false);
-    sc.HideBanner();
-    if (sc.iMenuClothes != 1) CallbackFullScreen();
+    if (sc.GetMenuClothes() != 1) CallbackFullScreen();
     else MoveLayers(kLayerYFullScreen, true);
 }
 
@@ -100,30 +82,23 @@ void FullScreenController::CallbackFullScreen() { ShowCancel(); }
 
 void FullScreenController::ShowCancel() {
     // Not once the view was left (while the layers moved, say).
-    if (SC_Controller->bFullScreen && SC_Controller->GO_ButtonFullScreenCancel)
-        SC_Controller->GO_ButtonFullScreenCancel->setActive(true);
+    if (SC_Controller->GetFullScreen()) SC_Controller->ShowFullScreenCancel(true);
 }
 
 void FullScreenController::OnClickFullScreenCancel() {
     SceneController& sc = *SC_Controller;
-    if (!sc.bFullScreen || CaptureRunning()) return;
+    if (!sc.GetFullScreen() || CaptureRunning()) return;
     SC_Sounds->PlayClick();
     ShowCaptureButtons(false);
-    sc.bFullScreen = false;
-    sc.ShowBanner();
-    if (sc.iMenuClothes == 1) MoveLayers(kLayerYUnfolded, false);
+    sc.EndFullScreen();
+    if (sc.GetMenuClothes() == 1) MoveLayers(SceneController::kLayersUnfoldedY, false);
     else CallbackFullScreenCancel();
 }
 
 void FullScreenController::CallbackFullScreenCancel() {
-    SceneController& sc = *SC_Controller;
     // Entered again while the layers moved back: the view stays.
-    if (sc.bFullScreen) return;
-    if (sc.GO_ButtonFullScreenCancel) sc.GO_ButtonFullScreenCancel->setActive(false);
-    sc.ShowButton(true);
-    if (sc.GO_MenuCategory) sc.GO_MenuCategory->setActive(true);
-    pw::Node* panel = (sc.iCurrentCategory == 0 ? sc.GO_Category_Avatar : sc.GO_Category_Items).get();
-    if (panel) panel->setActive(true);
+    if (SC_Controller->GetFullScreen()) return;
+    SC_Controller->ShowEditorControls();
 }
 
 bool FullScreenController::CaptureAllowed() {

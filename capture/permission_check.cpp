@@ -2,10 +2,10 @@
 #include "capture/permission_check.h"
 
 #include "capture/full_screen_controller.h"
-#include "core/build_settings.h"
+#include "capture/capture_options.h"
+#include "core/core_options.h"
+#include "platform/screen/game_context.h"
 #include "platform/screen/screen_manager.h"
-
-std::function<std::unique_ptr<pw::NativeClass>(const std::string&)> PermissionCheck::PluginFinder;
 
 namespace {
 
@@ -23,8 +23,9 @@ FullScreenController* Capture(pw::ScreenManager& screens) {
 
 void PermissionCheck::awake() {
     // The App Store flavour has no Android plug-in; the desktop has no plug-ins at all.
-    if (BuildSettings::iMarket == 2 || !PluginFinder) return;
-    PluginClass = PluginFinder(kClassName);
+    const auto& finder = pw::gameOptions<CaptureOptions>(services()).PluginFinder;
+    if (StoreFlavour(services()) == 2 || !finder) return;
+    PluginClass = finder(kClassName);
     if (PluginClass) AndroidCall = PluginClass->callStaticObject("instance");
 }
 
@@ -50,8 +51,9 @@ void PermissionCheck::SendShare(const std::string& sImagePath, const std::string
 void PermissionCheck::CheckAndroidSDK() { Call("CheckAndroidSDK", {}); }
 
 void PermissionCheck::AnnounceMediaFile(const std::string& sPath) {
-    if (!PluginFinder) return;
-    auto activityClass = PluginFinder("android.app.Activity");
+    const auto& finder = pw::gameOptions<CaptureOptions>(services()).PluginFinder;
+    if (!finder) return;
+    auto activityClass = finder("android.app.Activity");
     auto activity = activityClass ? activityClass->callStaticObject("currentActivity") : nullptr;
     if (activity)
         activity->call("sendBroadcast", {std::string("android.intent.action.MEDIA_SCANNER_SCAN_FILE"), "file://" + sPath});

@@ -2,7 +2,8 @@
 #pragma once
 // The bridge to the game's native Android plug-in: it saves media into the shared "Pictures"
 // collection on Android 10 and later, and sends its answers back by the callbacks' names. Off
-// Android, and in the App Store flavour, there is no plug-in and every call does nothing.
+// Android, and in the App Store flavour, there is no plug-in and every call does nothing. The
+// plug-in is found through CaptureOptions::PluginFinder of the engine.
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,6 @@ public:
 
     std::unique_ptr<pw::NativeClass> PluginClass;
     std::unique_ptr<pw::NativeObject> AndroidCall;
-
-    /// Finds a plug-in class by name; unset (the desktop), there is none. Tests put one here.
-    static std::function<std::unique_ptr<pw::NativeClass>(const std::string& sClassName)> PluginFinder;
 
     void awake() override;
     void teardown() override;

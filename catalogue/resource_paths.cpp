@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/screen/layout_builder.h"
+#include "platform/screen/layout_parts.h"   // parseHtmlColor
 
 std::string AvatarDataPath(char letter) { return std::string("Data/Avatar") + letter; }
 std::string SceneDataPath(char letter) { return std::string("Data/Scene") + letter; }

@@ -7,14 +7,17 @@
 # folder -> folders it may include (itself always). The engine includes no game code, core/ no
 # editor; the save/load window reaches the scene editor through an interface of its own; the
 # avatar editor is opened from the scene editor, never the other way round, and capture sits on top.
+# The tutorials know no editor (an editor shows its tutorial's window; the tutorial reads only the
+# global state). Every allowance goes one way: a pair allowed both ways is refused below, since a
+# cycle between two folders would pass.
 set(allowed_platform  "platform")
 set(allowed_core      "platform")
 set(allowed_catalogue "platform")
 set(allowed_storage   "platform")
+set(allowed_help      "platform;core")
 set(allowed_avatar    "platform;catalogue;storage;core;help")
 set(allowed_scene     "platform;catalogue;storage;core;avatar;help")
 set(allowed_capture   "platform;catalogue;storage;core;avatar;scene;help")
-set(allowed_help      "platform;catalogue;storage;core;avatar;scene")
 set(allowed_app       "platform;core;catalogue;storage;avatar;scene;capture;help")
 set(folders platform core catalogue storage avatar scene capture help app)
 
@@ -28,6 +31,14 @@ endif()
 get_filename_component(ROOT ${ROOT} ABSOLUTE)
 
 set(faults "")
+foreach(folder ${folders})
+  foreach(other ${allowed_${folder}})
+    list(FIND allowed_${other} ${folder} back)
+    if(NOT other STREQUAL folder AND back GREATER -1)
+      list(APPEND faults "the table allows ${folder}/ and ${other}/ to include each other")
+    endif()
+  endforeach()
+endforeach()
 set(checked 0)
 foreach(folder ${folders})
   if(NOT IS_DIRECTORY ${ROOT}/${folder})

@@ -9,9 +9,9 @@
 
 namespace BuildSettings {
 
-/// 0 Google Play, 1 ONE store, 2 Apple App Store. Fixed by the build; tests set it to play
-/// through the other flavours' rules.
-inline int iMarket = POMWICK_MARKET;
+/// 0 Google Play, 1 ONE store, 2 Apple App Store. Fixed by the build; a run may play through
+/// another flavour's rules through its engine's CoreOptions (core/core_options.h).
+constexpr int kMarket = POMWICK_MARKET;
 constexpr bool bDebug = POMWICK_DEBUG_TOOLS != 0;
 
 /// Number of the maker's other games (promotion banners, more-games entries).

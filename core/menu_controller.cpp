@@ -39,7 +39,7 @@ void MenuController::start() {
     }
     Txt_Privacy->label()->setText(MessageTable::Text(resources(), "PrivacyPolicy", lang));
     ShowStoreNotice();
-    // Step 8 reads the Android API level; this desktop build has none, so it stays 0.
+    // The Android API level is never read: this desktop build has none, so it stays 0.
 }
 
 void MenuController::ShowStoreNotice() {

@@ -12,18 +12,20 @@
 #include "core/sounds_controller.h"
 #include "core/quit_question_controller.h"
 #include "core/store_notice_controller.h"
-#include "core/build_settings.h"
+#include "core/core_options.h"
 #include "platform/base/parse_number.h"
+#include "platform/engine/engine.h"
 #include "platform/script/script_extensions.h"
+#include "platform/script/script_runner.h"
 
 namespace {
 
 // Script command `store-flavour N`: plays the rest of the run as a build of store flavour N
 // would (0 Google Play, 1 ONE store, 2 App Store); screens shown after it follow its rules.
-std::string StoreFlavourCommand(pw::ScriptRunner&, const std::vector<std::string>& a) {
+std::string StoreFlavourCommand(pw::ScriptRunner& run, const std::vector<std::string>& a) {
     std::optional<int> n = a.size() == 2 ? pw::parseInt(a[1]) : std::nullopt;
     if (!n || *n < 0 || *n > 2) return "store-flavour needs 0, 1 or 2";
-    BuildSettings::iMarket = *n;
+    run.engine().game().get<CoreOptions>().iMarket = *n;
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "core/singleton.h"
 
 #include "core/build_settings.h"
+#include "core/core_options.h"
 #include "core/gate_texts.h"
 #include "core/language.h"
 #include "core/message_table.h"
@@ -10,12 +11,18 @@
 #include "platform/gate/parental_gate.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
+#include "platform/screen/game_context.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 
-Singleton* Singleton::instance = nullptr;
-
 namespace {
+// Where an engine keeps the address of its global state (in its pw::GameContext).
+struct InstanceSlot {
+    Singleton* p = nullptr;
+};
+
+Singleton** SlotOf(const pw::Services& s) { return s.game ? &s.game->get<InstanceSlot>().p : nullptr; }
+
 constexpr const char* kLanguage = "Language";
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kSoundVolume = "SoundVolume";
@@ -29,18 +36,30 @@ constexpr const char* kEyeColorBugFix = "EyeColorBugFix";
 constexpr const char* kTovarinAds = "TovarinAds";
 } // namespace
 
+Singleton* Singleton::Instance::get() const {
+    pw::GameContext* c = pw::GameContext::current();
+    const InstanceSlot* slot = c ? c->find<InstanceSlot>() : nullptr;
+    return slot ? slot->p : nullptr;
+}
+
+Singleton* Singleton::Of(const pw::Services& services) {
+    Singleton** slot = SlotOf(services);
+    return slot ? *slot : nullptr;
+}
+
 void Singleton::awake() {
-    if (instance && instance != this) {
+    Singleton** slot = SlotOf(services());
+    if (slot && *slot && *slot != this) {
         // A later copy (the first screen loaded again): the first one keeps everything.
         node()->destroy();
         return;
     }
-    instance = this;
+    if (slot) *slot = this;
     screens().dontDestroyOnLoad(*node());
 }
 
 void Singleton::start() {
-    if (instance != this) return;
+    if (Of(services()) != this) return;
     startRoutine(StartUp());
     startRoutine(DispatchAdEvents());
 }
@@ -61,14 +80,14 @@ Singleton::~Singleton() {
 }
 
 void Singleton::teardown() {
-    if (instance != this) return;
+    if (Of(services()) != this) return;
     // Adverts before their SDK: their nodes and callbacks refer to it.
     bannerView.reset();
     interstitial.reset();
     m_retiredAds.clear();
     m_ads.reset();
     device().onOpenFailed(nullptr);
-    instance = nullptr;
+    if (Singleton** slot = SlotOf(services())) *slot = nullptr;
 }
 
 void Singleton::fInit() {
@@ -107,19 +126,20 @@ void Singleton::fInit() {
     if (AS_Music) AS_Music->setVolume(fMusicVolume);
 
     // An address that could not be opened after a grown-up's answer is told, not passed over.
-    device().onOpenFailed([](const std::string&) {
-        if (instance) instance->bOpenFailedDue = true;
+    device().onOpenFailed([s = &services()](const std::string&) {
+        if (Singleton* self = Of(*s)) self->bOpenFailedDue = true;
     });
 
     // The parental gate speaks the player's current language.
     if (pw::ParentalGate* gate = services().parentalGate)
-        gate->setTexts([res = &resources()] {
-            return GateTextsFor(MessageTable::Shared(*res), instance ? instance->GetLanguage() : 0);
+        gate->setTexts([res = &resources(), s = &services()] {
+            Singleton* self = Of(*s);
+            return GateTextsFor(MessageTable::Shared(*res), self ? self->GetLanguage() : 0);
         });
 }
 
 void Singleton::onBackground() {
-    if (instance != this) return;
+    if (Of(services()) != this) return;
     (void)Save();
 }
 
@@ -134,7 +154,7 @@ pw::Status Singleton::Save() {
 }
 
 void Singleton::onFrame(const pw::FrameTime&) {
-    if (instance != this) return;
+    if (Of(services()) != this) return;
     AdvertBackKey();
     if (bSettingsNotSavedDue && TellNotice("InfoSettingsNotSaved")) {
         bSettingsNotSavedDue = false;
@@ -223,7 +243,11 @@ void Singleton::SetAgeCheckYear(const std::string& s) {
     (void)Save();
 }
 
-int Singleton::GetMarket() const { return BuildSettings::iMarket; }
+int Singleton::GetMarket() const { return StoreFlavour(services()); }
+
+void Singleton::SetMarket(int i) {
+    if (services().game) services().game->get<CoreOptions>().iMarket = i;
+}
 bool Singleton::GetDebug() const { return BuildSettings::bDebug; }
 
 void Singleton::PlayMusic() {

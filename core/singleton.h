@@ -20,7 +20,16 @@
 
 class Singleton final : public pw::Controller {
 public:
-    static Singleton* instance;
+    /// Reads as a `Singleton*`: the global state of the engine working on this thread (see
+    /// pw::GameContext::current), null before its first screen made one. Each engine has its own.
+    struct Instance {
+        Singleton* get() const;
+        operator Singleton*() const { return get(); }
+        Singleton* operator->() const { return get(); }
+    };
+    static constexpr Instance instance{};
+    /// The global state of the engine these services belong to; null before it is made.
+    static Singleton* Of(const pw::Services& services);
 
     // Persisted settings and values (read once at start by fInit).
     int iLanguage = 0;
@@ -106,7 +115,10 @@ public:
     void SetAvatarEdit(int i) { iAvatarEditData = i; }
     int GetAndroidSDK() const { return iAndroidSDK; }
     void SetAndroidSDK(int i) { iAndroidSDK = i; }
+    /// The store flavour this run follows (CoreOptions::iMarket of its engine).
     int GetMarket() const;
+    /// Plays the rest of the engine's run, restarts included, by another flavour's rules.
+    void SetMarket(int i);
     bool GetDebug() const;
     bool GetShowSettingPopup() const { return bShowSettingPopup; }
     void SetShowSettingPopup(bool b) { bShowSettingPopup = b; }
@@ -146,10 +158,6 @@ public:
     /// The advertising SDK of this run (made by AdInit), or null before.
     pw::AdvertService* Adverts() const { return m_ads.get(); }
     bool IsAdSdkReady() const { return bAdSdkReady; }
-
-    /// Makes the advertising SDK; tests put a provider whose outcomes they choose here.
-    /// Unset, the desktop house-advert provider is used.
-    static std::function<std::unique_ptr<pw::AdvertService>(Singleton&)> AdvertFactory;
 
     static void Bind(pw::Binder<Singleton>&) {}
 

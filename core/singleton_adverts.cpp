@@ -4,14 +4,15 @@
 #include <charconv>
 
 #include "core/build_settings.h"
+#include "core/core_options.h"
 #include "core/singleton.h"
 #include "platform/base/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/screen/game_context.h"
 #include "platform/screen/screen_manager.h"
 #include "platform/services/house_adverts.h"
 
-std::function<std::unique_ptr<pw::AdvertService>(Singleton&)> Singleton::AdvertFactory;
 
 namespace {
 int ToInt(const std::string& s) {
@@ -52,7 +53,10 @@ void Singleton::AdInit() {
     config.maxAdContentRating = pw::ContentRating::PG;
     config.tagForChildDirectedTreatment = bChild ? pw::ChildDirected::True : pw::ChildDirected::Unspecified;
 
-    if (!m_ads) m_ads = AdvertFactory ? AdvertFactory(*this) : MakeHouseAdverts();
+    if (!m_ads) {
+        const auto& factory = pw::gameOptions<CoreOptions>(services()).AdvertFactory;
+        m_ads = factory ? factory(*this) : MakeHouseAdverts();
+    }
     if (!m_ads) return;
     m_ads->setRaiseEventsOnMainThread(true);
     m_ads->setRequestConfiguration(config);

@@ -15,3 +15,4 @@ void SoundsController::PlayGame() { Play(1); }
 void SoundsController::PlayDelete() { Play(2); }
 void SoundsController::PlayWarning() { Play(3); }
 void SoundsController::PlayCamera() { Play(4); }
+void SoundsController::PlaySurprise() { Play(5); }

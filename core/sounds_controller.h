@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The five sound effects of a screen, on five players of its node in this order:
-// click, play, delete, warning, camera.
+// The sound effects of a screen, on players of its node in this order: click, play, delete,
+// warning, camera, and the avatar editor's surprise outfit.
 
 #include <memory>
 #include <vector>
@@ -18,6 +18,8 @@ public:
     void PlayDelete();
     void PlayWarning();
     void PlayCamera();
+    /// The surprise outfit's flourish (the sixth player, after the five every screen has).
+    void PlaySurprise();
 
     static void Bind(pw::Binder<SoundsController>&) {}
 

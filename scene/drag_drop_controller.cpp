@@ -6,7 +6,7 @@
 #include "platform/node/node_ref.h"
 #include "platform/physics/physics_world.h"
 #include "platform/screen/binder_impl.h"
-#include "platform/screen/screen_manager.h"
+#include "platform/screen/services.h"
 #include "scene/scene_controller.h"
 #include "scene/trash.h"
 
@@ -18,14 +18,10 @@ void DragDropController::teardown() {
     resources().unloadUnused();
 }
 
-bool DragDropController::IsAvatarName(const std::string& s) {
-    return s.size() >= 12 && s.compare(0, 12, "Image_Avatar") == 0;
-}
-
 bool DragDropController::Blocked() const {
     const Singleton* s = S_Singleton ? S_Singleton : Singleton::instance;
     return (s && (s->bShowSettingPopup || s->bShowTutorialPopup || s->bShowInfoPopup)) ||
-           (SC_Controller && SC_Controller->bSaveLoad);
+           (SC_Controller && SC_Controller->GetSaveLoad());
 }
 
 pw::Vec3 DragDropController::getScreenPosition() {
@@ -38,23 +34,16 @@ void DragDropController::OnPointerDown() {
     resPos = getScreenPosition();
     R_Hit = services().physics->queryPoint(resPos.x, resPos.y);
     if (R_Hit.empty()) return;
-    // The physics world names the collider's node by its key.
-    pw::Node* hit = nullptr;
-    screens().root()->visit([&](pw::Node& n) {
-        if (!hit && n.ref().key() == R_Hit.back()) hit = &n;
-    });
-    if (!hit) return;
-    // The shown node of that name (the collider's node is normally that node itself).
-    pw::Node* found = nullptr;
-    std::string wanted = hit->name();
-    screens().root()->visit([&](pw::Node& n) {
-        if (!found && n.name() == wanted && n.activeInHierarchy() && !n.pendingDestroy()) found = &n;
-    });
-    if (!found) return;
-    icon = found->ref();
-    if (T_Trash) T_Trash->SetObjectName(found->name());
-    if (IsAvatarName(found->name())) SC_Controller->DragAvatarBegin(found);
-    else SC_Controller->DragBegin(found);
+    // The engine names the collider's node by the id the query gave; the editor's record of
+    // that node says what it is. A node that shows no placed object is not grabbed.
+    pw::Node* hit = services().colliderNode(R_Hit.back());
+    if (!hit || !hit->activeInHierarchy() || hit->pendingDestroy()) return;
+    const PlacedObject* record = SC_Controller->FindRecord(*hit);
+    if (!record) return;
+    icon = hit->ref();
+    if (T_Trash) T_Trash->SetObject(icon);
+    if (record->iCategory == SceneCategory::Avatar) SC_Controller->DragAvatarBegin(hit);
+    else SC_Controller->DragBegin(hit);
 }
 
 void DragDropController::OnDragBegin() {
@@ -74,12 +63,14 @@ void DragDropController::OnDrag() {
 
 void DragDropController::OnPointerUp() {
     if (pw::Node* grabbed = icon.get(); grabbed && !Blocked()) {
-        bool bEdit = !bSpeechBubbleMove && grabbed->name().find("Image_SpeechBubble") != std::string::npos;
-        if (IsAvatarName(grabbed->name())) SC_Controller->DragAvatarEnd(grabbed);
+        const PlacedObject* record = SC_Controller->FindRecord(*grabbed);
+        const int c = record ? record->iCategory : -1;
+        bool bEdit = !bSpeechBubbleMove && c == SceneCategory::SpeechBubble;
+        if (c == SceneCategory::Avatar) SC_Controller->DragAvatarEnd(grabbed);
         else SC_Controller->DragEnd(grabbed, bEdit);
     }
     icon = {};
-    if (T_Trash) T_Trash->SetObjectName("");
+    if (T_Trash) T_Trash->SetObject({});
     bSpeechBubbleMove = false;
 }
 

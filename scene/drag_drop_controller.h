@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one handler behind every placed node's pointer events: a press grabs the node found by
-// the point query under the finger, a drag moves it by the finger's movement, and the release
-// leaves it, deletes it over the trash area, or opens a tapped bubble for typing.
+// The one handler behind every placed node's pointer events: a press grabs the placed object
+// whose touch box the point query finds under the finger (by the collider's id, never by a
+// name), a drag moves it by the finger's movement, and the release leaves it, deletes it over
+// the trash area, or opens a tapped bubble for typing.
 
 #include <cstdint>
 #include <vector>
@@ -41,5 +42,4 @@ public:
 
 private:
     bool Blocked() const;
-    static bool IsAvatarName(const std::string& s);
 };

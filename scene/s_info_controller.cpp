@@ -8,6 +8,8 @@
 #include "platform/screen/binder_impl.h"
 #include "scene/scene_info_host.h"
 
+#include <utility>
+
 bool* SInfoController::WindowFlag() { return &S_Singleton->bShowInfoPopup; }
 
 void SInfoController::start() { HideButtons(); }
@@ -22,11 +24,14 @@ std::string SInfoController::Text(const char* sId) {
     return MessageTable::Text(resources(), sId, Singleton::instance->GetLanguage());
 }
 
-void SInfoController::Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause) {
+void SInfoController::Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause,
+                           std::function<void()> onAccept) {
     // The editor may call before this window was ever shown (and awoken).
     S_Singleton = Singleton::instance;
-    // A message while the last one closes (a GIF finishing, say): that close ends first.
+    // A message while the last one closes (a GIF finishing, say): that close ends first, with
+    // what it was to run; a confirmation it replaces unanswered asks no more.
     FinishClosing();
+    m_onAccept = std::move(onAccept);
     S_Singleton->bShowInfoPopup = true;
     if (sound == Sound::Click) SC_Sounds->PlayClick();
     else if (sound == Sound::Warning) SC_Sounds->PlayWarning();
@@ -41,8 +46,9 @@ void SInfoController::Show(const std::string& sText, std::initializer_list<pw::N
 void SInfoController::FailDelete() { Show(Text("SInfoFailDelete"), {GO_ButtonOkay}, Sound::Warning, false); }
 
 void SInfoController::Warning(int iCode) {
-    Show(Text(iCode == 1 ? "InfoWarningExit" : "InfoWarningReset"), {GO_ButtonAccept, GO_ButtonCancel}, Sound::Click, true);
-    iWarning = iCode == 1 ? 1 : 0;
+    const bool exit = iCode == 1;
+    Show(Text(exit ? "InfoWarningExit" : "InfoWarningReset"), {GO_ButtonAccept, GO_ButtonCancel}, Sound::Click, true,
+         [this, exit] { exit ? SC_Controller->Exit() : SC_Controller->Init(); });
 }
 
 void SInfoController::LimitAvatarMaxcount(int iCount) {
@@ -57,31 +63,37 @@ void SInfoController::DeleteAllItems(int iCode) {
     static constexpr const char* kTexts[] = {"InfoDeleteAllAvatars", "InfoDeleteAllEtc", "InfoDeleteAllPets",
                                              "InfoDeleteAllBubbles", "InfoDeleteAllLetters"};
     int i = iCode >= 0 && iCode <= 4 ? iCode : 4;
-    Show(Text(kTexts[i]), {GO_ButtonDeleteAllItems, GO_ButtonCancel}, Sound::None, true);
+    Show(Text(kTexts[i]), {GO_ButtonDeleteAllItems, GO_ButtonCancel}, Sound::None, true,
+         [this] { SC_Controller->DeleteAllItems(); });
 }
 
 void SInfoController::FailedSearch() { Show(Text("InfoFailedSearch"), {GO_ButtonOkay}, Sound::Warning, true); }
 
 void SInfoController::DeleteSave(int iSlot) {
-    Show(Text("InfoDeleteSave"), {GO_ButtonDeleteSave, GO_ButtonCancel}, Sound::None, true);
-    iSelectedSlot = iSlot;
+    Show(Text("InfoDeleteSave"), {GO_ButtonDeleteSave, GO_ButtonCancel}, Sound::None, true, [this, iSlot] {
+        if (SL_Controller) SL_Controller->DeleteData(iSlot);
+    });
 }
 
 void SInfoController::SaveOverwrite(int iSlot) {
-    Show(Text("InfoSaveOverwrite"), {GO_ButtonOverwrite, GO_ButtonCancel}, Sound::None, true);
-    iSelectedSlot = iSlot;
+    Show(Text("InfoSaveOverwrite"), {GO_ButtonOverwrite, GO_ButtonCancel}, Sound::None, true, [this, iSlot] {
+        if (SL_Controller) SL_Controller->SaveData(iSlot);
+    });
 }
 
 void SInfoController::AvatarAdd(const std::string& sTitle) {
-    Show(sTitle + " : " + Text("InfoAvatarAdd"), {GO_ButtonAvatarAdd, GO_ButtonCancel}, Sound::None, false);
+    Show(sTitle + " : " + Text("InfoAvatarAdd"), {GO_ButtonAvatarAdd, GO_ButtonCancel}, Sound::None, false,
+         [this] { SC_Controller->AvatarAddEdit(); });
 }
 
 void SInfoController::AvatarDelete(const std::string& sTitle) {
-    Show(sTitle + " : " + Text("InfoAvatarDelete"), {GO_ButtonAvatarDelete, GO_ButtonCancel}, Sound::None, false);
+    Show(sTitle + " : " + Text("InfoAvatarDelete"), {GO_ButtonAvatarDelete, GO_ButtonCancel}, Sound::None, false,
+         [this] { SC_Controller->AvatarDelete(); });
 }
 
 void SInfoController::AvatarEdit(const std::string& sTitle) {
-    Show(sTitle + " : " + Text("InfoAvatarEdit"), {GO_ButtonAvatarEdit, GO_ButtonCancel}, Sound::None, false);
+    Show(sTitle + " : " + Text("InfoAvatarEdit"), {GO_ButtonAvatarEdit, GO_ButtonCancel}, Sound::None, false,
+         [this] { SC_Controller->AvatarAddEdit(); });
 }
 
 void SInfoController::AvatarDamaged(const std::string& sTitle) {
@@ -113,53 +125,34 @@ void SInfoController::FailedPermission() { Show(Text("InfoFailedPermission"), {G
 
 void SInfoController::FailedPicture() { Show(Text("InfoFailedPicture"), {GO_ButtonOkay}, Sound::Warning, false); }
 
-void SInfoController::Close() {
-    SC_Sounds->PlayClick();
-    iWarning = -1;
-    CloseWindow();
-}
-
 void SInfoController::OnClickClose() {
-    // A cancel drops whatever was about to be accepted.
-    bDeleteAllItem = bDeleteSave = bOverWrite = bAvatarAdd = bAvatarEdit = bAvatarDelete = false;
-    Close();
-}
-
-void SInfoController::OnClickWarning() {
+    // Okay, Cancel and Back: whatever was asked is not to run.
+    m_onAccept = {};
     SC_Sounds->PlayClick();
     CloseWindow();
 }
 
-void SInfoController::OnClickDeleteAllItems() {
-    bDeleteAllItem = true;
-    Close();
+void SInfoController::Accept() {
+    // Accepted: what was asked is taken, to run once the window is hidden.
+    m_pending = std::exchange(m_onAccept, {});
+    SC_Sounds->PlayClick();
+    CloseWindow();
 }
 
-void SInfoController::OnClickOverwrite() {
-    bOverWrite = true;
-    Close();
-}
-
-void SInfoController::OnClickAvatarDelete() {
-    bAvatarDelete = true;
-    Close();
-}
-
-void SInfoController::OnClickDeleteSaveData() {
-    bDeleteSave = true;
-    Close();
-}
+void SInfoController::OnClickWarning() { Accept(); }
+void SInfoController::OnClickDeleteAllItems() { Accept(); }
+void SInfoController::OnClickOverwrite() { Accept(); }
+void SInfoController::OnClickAvatarDelete() { Accept(); }
+void SInfoController::OnClickDeleteSaveData() { Accept(); }
 
 void SInfoController::OnClickAvatarAdd() {
     if (S_Singleton->IsPlayMusic()) S_Singleton->StopMusic();
-    bAvatarAdd = true;
-    Close();
+    Accept();
 }
 
 void SInfoController::OnClickAvatarEdit() {
     if (S_Singleton->IsPlayMusic()) S_Singleton->StopMusic();
-    bAvatarEdit = true;
-    Close();
+    Accept();
 }
 
 void SInfoController::CallbackShowOff() {
@@ -185,38 +178,16 @@ void SInfoController::OnWindowShown() {
 }
 
 void SInfoController::OnWindowHidden() {
-    // 1.
     HideButtons();
-    // Every flag is cleared before its action runs: an action may show the next message.
-    m_pending.iWarning = iWarning;
-    iWarning = -1;
-    m_pending.bDeleteAll = bDeleteAllItem;
-    m_pending.bDeleteSave = bDeleteSave;
-    m_pending.bOverwrite = bOverWrite;
-    m_pending.bAddEdit = bAvatarAdd || bAvatarEdit;
-    m_pending.bAvatarDelete = bAvatarDelete;
-    m_pending.iSlot = iSelectedSlot;
-    bDeleteAllItem = bDeleteSave = bOverWrite = bAvatarAdd = bAvatarEdit = bAvatarDelete = false;
+    // Hidden unanswered, a confirmation asks no more.
+    m_onAccept = {};
     // Hidden by its own close: the close runs the action once the hide is over.
     if (!bRunAfterHide) RunPending();
 }
 
 void SInfoController::RunPending() {
-    Pending p = m_pending;
-    m_pending = {};
-    if (!SC_Controller) return;
-    // 2.
-    if (p.iWarning == 1) SC_Controller->Exit();
-    else if (p.iWarning == 0) SC_Controller->Init();
-    // 3.
-    if (p.bDeleteAll) SC_Controller->DeleteAllItems();
-    // 4., 5.
-    if (p.bDeleteSave && SL_Controller) SL_Controller->DeleteData(p.iSlot);
-    if (p.bOverwrite && SL_Controller) SL_Controller->SaveData(p.iSlot);
-    // 6.
-    if (p.bAddEdit) SC_Controller->AvatarAddEdit();
-    // 7.
-    if (p.bAvatarDelete) SC_Controller->AvatarDelete();
+    std::function<void()> action = std::exchange(m_pending, {});
+    if (action && SC_Controller) action();
 }
 
 void SInfoController::Bind(pw::Binder<SInfoController>& b) {

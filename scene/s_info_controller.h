@@ -2,9 +2,11 @@
 #pragma once
 // The scene editor's message window (template "Prefab/SceneInfo"): every warning, confirmation
 // and notice of the scene editor, its save/load window and the picture and GIF export. Each
-// message shows its own buttons; a confirmed action is remembered and runs only once the closing
+// message shows its own buttons; a confirmation keeps the action it asks about as one stored
+// callback, dropped by Cancel or Back (or by the next message) and run only once the closing
 // animation has hidden the window, after the hide, so a failure it reports opens the window anew.
 
+#include <functional>
 #include <string>
 
 #include "core/gallery_place.h"
@@ -29,14 +31,6 @@ public:
     SceneInfoHost* SC_Controller = nullptr;
     /// The save/load window's slot actions; set by that window, null until the screen has one.
     SaveSlotActions* SL_Controller = nullptr;
-    int iWarning = -1;            // pending: -1 none, 0 reset, 1 exit
-    bool bDeleteAllItem = false;
-    int iSelectedSlot = 0;        // slot 0..2 on the save page
-    bool bDeleteSave = false;
-    bool bOverWrite = false;
-    bool bAvatarAdd = false;
-    bool bAvatarDelete = false;
-    bool bAvatarEdit = false;
 
     /// First creation: all nine buttons hidden.
     void start() override;
@@ -74,7 +68,9 @@ public:
     // Closing buttons.
     /// Okay, Cancel and Back: close without an action.
     void OnClickClose() override;
-    /// Accept of the reset / leave warning: close, keeping iWarning.
+    /// A confirmation is waiting for its answer.
+    bool Asking() const { return bool(m_onAccept); }
+    /// Accept of the reset / leave warning: close; the warning's action runs once hidden.
     void OnClickWarning();
     void OnClickDeleteAllItems();
     void OnClickOverwrite();
@@ -93,18 +89,17 @@ protected:
 
 private:
     enum class Sound { None, Click, Warning };
-    void Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause);
+    /// Shows a message; one given `onAccept` is a confirmation, whose accept runs it.
+    void Show(const std::string& sText, std::initializer_list<pw::NodeRef> buttons, Sound sound, bool bPause,
+              std::function<void()> onAccept = {});
     std::string Text(const char* sId);
     void HideButtons();
-    void Close();
-    /// Runs the action the hide took (at most one of each kind), then forgets it.
+    /// An accept button: click, close; the confirmation's action runs once hidden.
+    void Accept();
+    /// Runs the action the hide took, forgotten before it runs (it may show the next message).
     void RunPending();
 
-    struct Pending {
-        int iWarning = -1;
-        bool bDeleteAll = false, bDeleteSave = false, bOverwrite = false, bAddEdit = false, bAvatarDelete = false;
-        int iSlot = 0;
-    };
-    Pending m_pending;
-    bool bRunAfterHide = false;   // set while the window's own close hides it
+    std::function<void()> m_onAccept;   // what the confirmation shown asks about; empty for a notice
+    std::function<void()> m_pending;    // accepted: runs once the window is hidden
+    bool bRunAfterHide = false;         // set while the window's own close hides it
 };

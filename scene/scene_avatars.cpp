@@ -117,49 +117,32 @@ void SceneController::OnClickAvatarSlot(int k) {
         SI_Controller->LimitAvatarMaxcount(iMaxAvatarCount);
         return;
     }
-    float s = bMirrorToggle ? -1.f : 1.f;
-    V_AvatarMirror = {s, 1};
     int before = int(GetListAvatar().size());
-    pw::Node* made = PlaceObject(SceneCategory::Avatar, bMirrorToggle, kSceneCategories[0].prefab,
-                                 ASD_Data[ks]);   // the record is never changed: shared
+    // The record is never changed: shared with the strip.
+    pw::Node* made = PlaceObject(PlacedObject{.iCategory = SceneCategory::Avatar, .bMirror = bMirrorToggle,
+                                              .avatar = ASD_Data[ks], .iAvatarSlot = iSlot[ks]},
+                                 kSceneCategories[0].prefab);
     if (!made) return;
     // The copy of what the position shows: the same record drawn on a new figure.
     pw::Node* figure = screens().instantiate("Prefab/AvatarFigure", *made);
     if (figure) {
         figure->setName("Avatar" + std::to_string(before));
         figure->setLocalPosition(kFigureOffset);
-        figure->setLocalScale({V_AvatarScale.x * kSceneFigureScale, V_AvatarScale.y * kSceneFigureScale, 1});
+        figure->setLocalScale({kSceneFigureScale, kSceneFigureScale, 1});
         AvatarFigure model = *m_preview[ks].figure;
         AvatarFigureView view;
         if (auto st = view.Bind(*figure, resources()); st) view.Sync(model);
     }
     ChangeAvatarName();
     made->setActive(true);
+    SyncFromNode(m_scene.of(SceneCategory::Avatar).back());
 }
 
 void SceneController::LoadAvatar(const ASaveData& record, int x, int y) {
-    ASD_LoadData = record.Clone();
     bool mirror = m_nextMirror[SceneCategory::Avatar];
     m_nextMirror[SceneCategory::Avatar] = false;
-    int before = int(GetListAvatar().size());
-    pw::Node* made = PlaceObject(SceneCategory::Avatar, mirror, kLoadAvatarPrefab,
-                                 std::make_shared<const ASaveData>(ASD_LoadData.Clone()));
-    if (!made) return;
-    made->setLocalPosition({float(x), float(y), 0});
-    pw::Node* figure = made->childCount() > 0 ? made->child(0) : nullptr;
-    if (figure) {
-        figure->setName("Avatar" + std::to_string(before));
-        pw::Resources* res = &resources();
-        AvatarFigure model(AD_Data, [res](std::string_view path) { return res->pictureExists(path); });
-        AvatarFigureView view;
-        if (auto st = view.Bind(*figure, resources()); st) {
-            view.ReadLayout(model);
-            DrawFigure(model, view, ASD_LoadData);
-        } else {
-            pw::logError("scene editor: " + st.error());
-        }
-    }
-    made->setActive(true);
+    PlaceRecord(PlacedObject{.iCategory = SceneCategory::Avatar, .bMirror = mirror, .position = {float(x), float(y)},
+                             .avatar = std::make_shared<const ASaveData>(record.Clone())});
 }
 
 void SceneController::ChangeAvatarName() {

@@ -71,11 +71,6 @@ void SceneController::start() {
     if (auto lists = LoadAvatarLists(resources())) AD_Data = std::move(*lists);
     else pw::logError("scene editor: " + lists.error());
     if (AD_Data.size() < std::size_t(kAvatarCategoryCount)) AD_Data.resize(kAvatarCategoryCount);
-    // 5.
-    V_AvatarMirror = {1, 1};
-    V_ClothesSize = V_ClothesColliderSize = V_ClothesColliderOffset = {0, 0};
-    V_ClothesPosition = {0, 0, 0};
-    V_MultiItemsMirror = {1, 1};
     // 6.
     SetTab(SceneCategory::Avatar, true);
     // 7. Outside this build's desktop development runs the gallery asks for its permission early.
@@ -102,7 +97,6 @@ void SceneController::start() {
         if (auto s = p.view.Bind(*GO_AvatarImg[k], resources()); !s) pw::logError("scene editor: " + s.error());
         p.view.ReadLayout(*p.figure);
     }
-    ASD_LoadData = ASaveData{};
     m_avatarSlots.Clear();   // slots are read when a page shows them
     // 11.
     ShowPageControls(true);
@@ -138,7 +132,7 @@ void SceneController::onFrame(const pw::FrameTime&) {
 void SceneController::teardown() {
     device().keepScreenOn(false);
     CancelFullScreen = nullptr;
-    for (PlacedList& l : L_Placed) l.clear();
+    for (PlacedList& l : m_scene.lists) l.clear();
     for (Preview& p : m_preview) {
         p.view = AvatarFigureView();
         p.figure.reset();
@@ -151,8 +145,8 @@ void SceneController::teardown() {
 
 // ---- Placement --------------------------------------------------------------------------------
 
-pw::Node* SceneController::PlaceObject(int c, bool bMirror, std::string_view prefab,
-                                       std::shared_ptr<const ASaveData> avatar) {
+pw::Node* SceneController::PlaceObject(PlacedObject record, std::string_view prefab) {
+    const int c = record.iCategory;
     const pw::NodeRef* parents[] = {&GO_Avatar, &GO_Etc, &GO_Pet, &GO_SpeechBubble, &GO_Font};
     pw::Node* parent = c >= 0 && c < SceneCategory::kPlacedCount ? parents[c]->get() : nullptr;
     pw::Node* made = parent ? screens().instantiate(prefab, *parent) : nullptr;
@@ -160,10 +154,11 @@ pw::Node* SceneController::PlaceObject(int c, bool bMirror, std::string_view pre
         pw::logError("scene editor: cannot build " + std::string(prefab));
         return nullptr;
     }
-    float s = bMirror ? -1.f : 1.f;
+    float s = record.bMirror ? -1.f : 1.f;
     made->setLocalPosition({0, 0, 0});
     made->setLocalScale({s, 1, 1});
-    L_Placed[std::size_t(c)].push_back(PlacedNode{made->ref(), bMirror, std::move(avatar)});
+    record.node = made->ref();
+    m_scene.of(c).push_back(std::move(record));
     AttachHandlers(made);
     return made;
 }
@@ -172,7 +167,7 @@ void SceneController::OnClickItem(int iClickedIndex) {
     int c = iCurrentCategory;
     const SceneCategoryRow* row = SceneCategoryOf(c);
     if (!row || c == SceneCategory::Avatar) return;
-    if (int(L_Placed[std::size_t(c)].size()) > iMaxItemCount - 1) {
+    if (int(GetList(c).size()) > iMaxItemCount - 1) {
         SI_Controller->LimitItemMaxcount(iMaxItemCount);
         return;
     }
@@ -182,29 +177,25 @@ void SceneController::OnClickItem(int iClickedIndex) {
     if (iClickedIndex < 0 || needed >= int(list.size())) return;   // a grid never offers these
 
     SC_Sounds->PlayClick();
-    float s = bMirrorToggle ? -1.f : 1.f;
-    V_MultiItemsMirror = {s, 1};
-    pw::Node* made = PlaceObject(c, bMirrorToggle, row->prefab, nullptr);
+    const float s = bMirrorToggle ? -1.f : 1.f;
+    pw::Node* made = PlaceObject(PlacedObject{.iCategory = c, .iEntry = e, .bMirror = bMirrorToggle}, row->prefab);
     if (!made) return;
     ChangeItemsName();
     DressItem(made, c, e, s, std::nullopt, nullptr);
     SetPicture(made, c, iClickedIndex);
     made->setActive(true);
+    SyncFromNode(m_scene.of(c).back());
 }
 
 void SceneController::DressItem(pw::Node* node, int c, int e, float fFlip, std::optional<pw::Vec2> position,
                                 const std::string* sText) {
     const SceneData::Contents& entry = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(e));
-    V_ClothesSize = {float(entry.iWidth), float(entry.iHeight)};
-    V_ClothesColliderSize = {float(entry.iWidthCollider), float(entry.iHeightCollider)};
-    V_ClothesColliderOffset = {float(entry.iOffsetX), float(entry.iOffsetY)};
     pw::Vec2 at = position.value_or(pw::Vec2{float(entry.iXPosition), float(entry.iYPosition)});
-    V_ClothesPosition = {at.x, at.y, node->localPosition().z};
-    node->setSize(V_ClothesSize);
+    node->setSize({float(entry.iWidth), float(entry.iHeight)});
     pw::BoxCollider& box = node->collider() ? *node->collider() : node->addCollider();
-    box.size = V_ClothesColliderSize;
-    box.offset = V_ClothesColliderOffset;
-    node->setLocalPosition(V_ClothesPosition);
+    box.size = {float(entry.iWidthCollider), float(entry.iHeightCollider)};
+    box.offset = {float(entry.iOffsetX), float(entry.iOffsetY)};
+    node->setLocalPosition({at.x, at.y, node->localPosition().z});
     if (c == SceneCategory::SpeechBubble) DressSpeechBubbleText(node, e + 1, fFlip, sText);
 }
 
@@ -260,38 +251,75 @@ void SceneController::AttachHandlers(pw::Node* node) {
 }
 
 void SceneController::LoadMultiItem(int c, int iIndex, int iPositionX, int iPositionY, const std::string& sText) {
-    const SceneCategoryRow* row = SceneCategoryOf(c);
-    if (!row || c == SceneCategory::Avatar) return;
-    const auto& list = SD_Data.at(std::size_t(c - 1)).Llist;
-    int needed = c == SceneCategory::SpeechBubble ? iIndex + 1 : iIndex;
-    if (iIndex < 0 || needed >= int(list.size())) iIndex = 0;   // the loader's fallback for a lost code
+    if (!SceneCategoryOf(c) || c == SceneCategory::Avatar) return;
     bool mirror = m_nextMirror[std::size_t(c)];
     m_nextMirror[std::size_t(c)] = false;
-    pw::Node* made = PlaceObject(c, mirror, row->prefab, nullptr);
+    PlaceRecord(PlacedObject{.iCategory = c, .iEntry = iIndex, .bMirror = mirror,
+                             .position = {float(iPositionX), float(iPositionY)}, .sText = sText});
+}
+
+void SceneController::PlaceRecord(const PlacedObject& o) {
+    const int c = o.iCategory;
+    const SceneCategoryRow* row = SceneCategoryOf(c);
+    if (!row) return;
+    if (c == SceneCategory::Avatar) {
+        if (!o.avatar) return;
+        int before = int(GetListAvatar().size());
+        PlacedObject record = o;
+        record.iEntry = 0;
+        pw::Node* made = PlaceObject(std::move(record), kLoadAvatarPrefab);
+        if (!made) return;
+        made->setLocalPosition({o.position.x, o.position.y, 0});
+        pw::Node* figure = made->childCount() > 0 ? made->child(0) : nullptr;
+        if (figure) {
+            figure->setName("Avatar" + std::to_string(before));
+            pw::Resources* res = &resources();
+            AvatarFigure model(AD_Data, [res](std::string_view path) { return res->pictureExists(path); });
+            AvatarFigureView view;
+            if (auto st = view.Bind(*figure, resources()); st) {
+                view.ReadLayout(model);
+                DrawFigure(model, view, *o.avatar);
+            } else {
+                pw::logError("scene editor: " + st.error());
+            }
+        }
+        made->setActive(true);
+        return;
+    }
+    const auto& list = SD_Data.at(std::size_t(c - 1)).Llist;
+    int iIndex = o.iEntry;
+    int needed = c == SceneCategory::SpeechBubble ? iIndex + 1 : iIndex;
+    if (iIndex < 0 || needed >= int(list.size())) iIndex = 0;   // the loader's fallback for a lost code
+    PlacedObject record = o;
+    record.iEntry = iIndex;
+    pw::Node* made = PlaceObject(std::move(record), row->prefab);
     if (!made) return;
     if (c == SceneCategory::SpeechBubble) {
         // The depth value the loader's renaming gives this node, so its text field gets it too.
-        int at = int(L_Placed[std::size_t(c)].size()) - 1;
+        int at = int(m_scene.of(c).size()) - 1;
         made->setLocalPosition({0, 0, float(SceneDepthValue(c, at, iMaxItemCount))});
-        DressSpeechBubbleText(made, iIndex + 1, mirror ? -1.f : 1.f, &sText);
+        DressSpeechBubbleText(made, iIndex + 1, o.bMirror ? -1.f : 1.f, &o.sText);
     }
-    PostMultiItem(made, c, iIndex, iPositionX, iPositionY);
+    DressRebuilt(made, c, iIndex, o.position);
 }
 
 int SceneController::FindSceneEntry(int c, std::string_view sCode) const {
-    if (c < SceneCategory::Etc || c > SceneCategory::Background || std::size_t(c) > SD_Data.size()) return 0;
-    return std::max(FindEntryByCode(SD_Data[std::size_t(c - 1)].Llist, sCode), 0);
+    return Codes().Entry(c, std::string(sCode));
 }
 
 void SceneController::PostMultiItem(pw::Node* node, int c, int iIndex, int iPositionX, int iPositionY) {
+    DressRebuilt(node, c, iIndex, {float(iPositionX), float(iPositionY)});
+}
+
+void SceneController::DressRebuilt(pw::Node* node, int c, int iIndex, pw::Vec2 position) {
     const SceneData::Contents& e = SD_Data.at(std::size_t(c - 1)).Llist.at(std::size_t(iIndex));
     node->setSize({float(e.iWidth), float(e.iHeight)});
     pw::BoxCollider& box = node->collider() ? *node->collider() : node->addCollider();
     box.size = {float(e.iWidthCollider), float(e.iHeightCollider)};
     box.offset = {float(e.iOffsetX), float(e.iOffsetY)};
-    node->setLocalPosition({float(iPositionX), float(iPositionY), node->localPosition().z});
+    node->setLocalPosition({position.x, position.y, node->localPosition().z});
     AttachHandlers(node);
-    // The stored index of a bubble is already its entry (2k); the picture takes the bubble number.
+    // The index of a bubble is its own entry (2k); the picture takes the bubble number.
     SetPicture(node, c, c == SceneCategory::SpeechBubble ? iIndex / 2 : iIndex);
     node->setActive(true);
 }
@@ -302,7 +330,7 @@ void SceneController::LoadChangeItemsName(int c) { Rename(c); }
 void SceneController::Rename(int c) {
     const SceneCategoryRow* row = SceneCategoryOf(c);
     if (!row || c == SceneCategory::Avatar) return;
-    const PlacedList& list = L_Placed[std::size_t(c)];
+    const PlacedList& list = m_scene.of(c);
     for (std::size_t i = 0; i < list.size(); ++i) {
         pw::Node* n = list[i].get();
         if (!n) continue;
@@ -314,14 +342,14 @@ void SceneController::Rename(int c) {
 
 std::vector<ASaveData> SceneController::GetListAvatarInfo() const {
     std::vector<ASaveData> out;
-    for (const PlacedNode& p : GetListAvatar()) out.push_back(p.avatar ? *p.avatar : ASaveData{});
+    for (const PlacedObject& p : GetListAvatar()) out.push_back(p.avatar ? *p.avatar : ASaveData{});
     return out;
 }
 
 void SceneController::ClearCategory(int c) {
     const SceneCategoryRow* row = SceneCategoryOf(c);
     if (!row) return;
-    L_Placed[std::size_t(c)].clear();
+    m_scene.of(c).clear();
     // Every shown node with the tag goes, also one a list no longer holds.
     std::vector<pw::Node*> doomed;
     screens().root()->visit([&](pw::Node& n) {
@@ -338,19 +366,88 @@ void SceneController::DeleteAllItems() {
     ClearCategory(std::clamp(iCurrentCategory, 0, int(SceneCategory::Font)));
 }
 
-int SceneController::CategoryOfNode(const pw::Node& node) const {
-    for (int c = 0; c < SceneCategory::kPlacedCount; ++c)
-        for (const PlacedNode& p : L_Placed[std::size_t(c)])
-            if (p.get() == &node) return c;
-    return -1;
+PlacedObject* SceneController::RecordOf(const pw::Node& node) {
+    for (PlacedList& list : m_scene.lists)
+        for (PlacedObject& o : list)
+            if (o.node == &node) return &o;
+    return nullptr;
 }
 
-bool SceneController::EraseNode(int c, const pw::Node& node) {
-    if (c < 0) return false;
-    PlacedList& list = L_Placed[std::size_t(c)];
-    auto before = list.size();
-    std::erase_if(list, [&](const PlacedNode& p) { return p.get() && p.get()->name() == node.name(); });
-    return list.size() != before;
+const PlacedObject* SceneController::FindRecord(const pw::Node& node) const {
+    return const_cast<SceneController*>(this)->RecordOf(node);
+}
+
+bool SceneController::EraseRecord(const pw::Node& node) {
+    for (PlacedList& list : m_scene.lists) {
+        auto before = list.size();
+        std::erase_if(list, [&](const PlacedObject& o) { return o.node == &node; });
+        if (list.size() != before) return true;
+    }
+    return false;
+}
+
+void SceneController::SyncFromNode(PlacedObject& o) {
+    pw::Node* n = o.get();
+    if (!n) return;
+    pw::Vec3 p = n->localPosition();
+    o.position = {p.x, p.y};
+    if (o.iCategory != SceneCategory::SpeechBubble) return;
+    pw::Node* field = n->find("IF_SpeechBubble");
+    o.sText = field && field->inputField() ? field->inputField()->text : std::string();
+}
+
+void SceneController::SpeechBubbleTextEnded(const pw::Node& bubble) {
+    for (const pw::Node* n = &bubble; n; n = n->parent())
+        if (PlacedObject* o = RecordOf(*n)) {
+            SyncFromNode(*o);
+            return;
+        }
+}
+
+SceneRecords SceneController::Records() {
+    SceneRecords out;
+    out.iBackgroundIndex = m_scene.iBackgroundIndex;
+    for (std::size_t c = 0; c < m_scene.lists.size(); ++c)
+        for (PlacedObject& o : m_scene.lists[c]) {
+            SyncFromNode(o);
+            out.lists[c].push_back(o.Detached());
+        }
+    return out;
+}
+
+void SceneController::RecordScene(SSaveData& record) {
+    for (PlacedList& list : m_scene.lists)
+        for (PlacedObject& o : list) SyncFromNode(o);
+    WriteSceneRecord(m_scene, Codes(), record);
+}
+
+void SceneController::RebuildScene(const SSaveData& record) { RestoreRecords(RecordsFromSaveData(record, Codes())); }
+
+void SceneController::RestoreRecords(const SceneRecords& scene) {
+    InitMultiItems();
+    // Avatars first, then each object kind, each in list order: the nodes are made in the order
+    // they draw in, and each category is renumbered once all of it stands.
+    for (int c = 0; c < SceneCategory::kPlacedCount; ++c) {
+        const int limit = c == SceneCategory::Avatar ? iMaxAvatarCount : iMaxItemCount;
+        const PlacedList& list = scene.of(c);
+        for (std::size_t i = 0; i < list.size() && int(i) < limit; ++i) PlaceRecord(list[i]);
+    }
+    if (!GetListAvatar().empty()) ChangeAvatarName();
+    for (int c = SceneCategory::Etc; c <= SceneCategory::Font; ++c)
+        if (!GetList(c).empty()) LoadChangeItemsName(c);
+    ApplyBackground(scene.iBackgroundIndex);
+    SelectedItem();
+}
+
+bool SceneController::DeleteObject(int c, int i) {
+    if (!SceneCategoryOf(c) || i < 0 || i >= int(GetList(c).size())) return false;
+    PlacedList& list = m_scene.of(c);
+    pw::NodeRef node = list[std::size_t(i)].node;
+    list.erase(list.begin() + i);
+    if (pw::Node* n = node.get()) n->destroy();
+    if (c == SceneCategory::Avatar) ChangeAvatarName();
+    else LoadChangeItemsName(c);
+    return true;
 }
 
 void SceneController::OnClickBackground(int iClickedIndex) {
@@ -377,13 +474,13 @@ void SceneController::ApplyBackground(int iClickedIndex) {
         if (VariantMark(code) == '0') pic.setSprite(resources().picture(SceneStillPath('F', code)));
         else anim.play(resources().animation(SceneAnimationPath('F', code)));
     }
-    iBackgroundIndex = iClickedIndex;
+    m_scene.iBackgroundIndex = iClickedIndex;
 }
 
 void SceneController::SelectedItem() {
     if (iCurrentCategory != SceneCategory::Background) return;
     if (pw::Node* grid = GO_Category[SceneCategory::Background - 1].get())
-        if (auto* g = grid->behaviour<ScrollerController>()) g->OnCheckSelected(iBackgroundIndex);
+        if (auto* g = grid->behaviour<ScrollerController>()) g->OnCheckSelected(m_scene.iBackgroundIndex);
 }
 
 // ---- A press on a placed node -------------------------------------------------------------------
@@ -406,14 +503,16 @@ void SceneController::DragBegin(pw::Node* node) {
 void SceneController::DragEnd(pw::Node* node, bool bSpeechBubbleEdit) {
     if (iItemLayout >= 0) node->setSiblingIndex(iItemLayout);
     iItemLayout = -1;
+    PlacedObject* record = RecordOf(*node);
+    if (record) SyncFromNode(*record);
     if (bDelete) {
         SC_Sounds->PlayDelete();
-        // The list that holds the node names its category.
-        int c = CategoryOfNode(*node);
-        EraseNode(c, *node);
+        // The record names its category; the node itself goes, not one of the same name.
+        int c = record ? record->iCategory : -1;
+        EraseRecord(*node);
         node->destroy();
         ChangeItemsName();
-        if (c != iCurrentCategory) LoadChangeItemsName(c);
+        if (c >= 0 && c != iCurrentCategory) LoadChangeItemsName(c);
         bDelete = false;
         bSpeechBubbleEdit = false;   // the node is gone
     }
@@ -433,9 +532,10 @@ void SceneController::DragAvatarBegin(pw::Node* node) {
 
 void SceneController::DragAvatarEnd(pw::Node* node) {
     node->visit([](pw::Node& n) { if (n.picture()) n.picture()->order -= 2000; });
+    if (PlacedObject* record = RecordOf(*node)) SyncFromNode(*record);
     if (bDelete) {
         SC_Sounds->PlayDelete();
-        EraseNode(SceneCategory::Avatar, *node);
+        EraseRecord(*node);
         node->destroy();
         ChangeAvatarName();
         bDelete = false;
@@ -453,6 +553,7 @@ void SceneController::Bind(pw::Binder<SceneController>& b) {
     BIND_ATLAS(b, SA_C);
     BIND_ATLAS(b, SA_E);
     BIND_NODE(b, GO_Background);
+    BIND_NODE(b, GO_SceneArea);
     BIND_NODE(b, GO_Avatar);
     BIND_NODE(b, GO_Etc);
     BIND_NODE(b, GO_Pet);

@@ -120,14 +120,23 @@ void SceneController::OnClickToggleMenu() {
     Fold(iMenuClothes == 1);
 }
 
+void SceneController::MoveLayers(float fY, std::function<void()> done) {
+    if (GO_ObjectLayer) {
+        pw::Vec3 p = GO_ObjectLayer->localPosition();
+        tweens().move(*GO_ObjectLayer, {p.x, fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+    }
+    if (!GO_AvatarLayer) {
+        if (done) done();
+        return;
+    }
+    pw::Vec3 p = GO_AvatarLayer->localPosition();
+    pw::TweenRef t = tweens().move(*GO_AvatarLayer, {p.x, fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
+    if (done) t.onDone(std::move(done));
+}
+
 void SceneController::Fold(bool bDown) {
     iMenuClothes = bDown ? 2 : 3;
-    float y = bDown ? kLayersFoldedY : kLayersUnfoldedY;
-    for (const pw::NodeRef& layer : {GO_AvatarLayer, GO_ObjectLayer}) {
-        if (!layer) continue;
-        pw::Vec3 p = layer->localPosition();
-        tweens().move(*layer, {p.x, y, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-    }
+    MoveLayers(bDown ? kLayersFoldedY : kLayersUnfoldedY, nullptr);
     float dy = bDown ? -float(iLocalMoveY) : float(iLocalMoveY);
     for (const pw::NodeRef& n : {GO_ButtonMenu, GO_ButtonFullScreen, GO_ButtonMirror, GO_ButtonToggle, GO_ButtonLeft, GO_ButtonRight,
                         GO_TxtPage, GO_InputField, GO_ButtonDelete, GO_TrashArea, GO_MenuCategory, GO_Category_Avatar,
@@ -243,4 +252,36 @@ void SceneController::ShowButton(bool bFlag) {
         if (bFlag && !bFullScreen) ShowPageControls(true);
         else if (!bFlag && bFullScreen) ShowPageControls(false);
     }
+}
+
+// ---- The full-screen view ---------------------------------------------------------------------
+
+bool SceneController::StartFullScreen() {
+    if (bFullScreen) return false;
+    bFullScreen = true;
+    ShowMenu(false);
+    ShowButton(false);
+    for (const pw::NodeRef& n : {GO_MenuCategory, GO_Category_Avatar, GO_Category_Items})
+        if (n) n->setActive(false);
+    HideBanner();
+    return true;
+}
+
+bool SceneController::EndFullScreen() {
+    if (!bFullScreen) return false;
+    bFullScreen = false;
+    ShowBanner();
+    return true;
+}
+
+void SceneController::ShowEditorControls() {
+    ShowFullScreenCancel(false);
+    ShowButton(true);
+    if (GO_MenuCategory) GO_MenuCategory->setActive(true);
+    const pw::NodeRef& panel = iCurrentCategory == SceneCategory::Avatar ? GO_Category_Avatar : GO_Category_Items;
+    if (panel) panel->setActive(true);
+}
+
+void SceneController::ShowFullScreenCancel(bool bShow) {
+    if (GO_ButtonFullScreenCancel) GO_ButtonFullScreenCancel->setActive(bShow);
 }

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Joins the save/load window to this editor: it answers the window's questions about the scene
-// (placed nodes, mirror flags, avatar records, catalogue codes), rebuilds a stored scene through
-// the editor's placement operations, routes the window's messages to the message window and
-// hands the message window's two save-slot confirmations back to the save/load window.
-
-#include <array>
-#include <string>
-#include <vector>
+// Joins the save/load window to this editor: the scene written into a record and rebuilt from
+// one by the editor itself, the tree its thumbnail is drawn from, the window's messages routed to
+// the message window, and the message window's two save-slot confirmations handed back to the
+// save/load window.
 
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
@@ -29,31 +25,15 @@ public:
     void awake() override;
 
     // SaveLoadHost.
-    std::vector<pw::Node*> GetList(int iCategory) override;
-    bool GetListM(int iCategory, int i) override;
-    SavedAvatarColumns GetListAvatarInfo(int i) override;
-    int GetBackgroundIndex() override;
-    void InitMultiItems() override;
-    void AddListM(int iCategory, bool bMirror) override;
-    void LoadAvatar(const SSaveData& record, int i) override;
-    void LoadMultiItem(int iCategory, int iIndex, int iX, int iY, const std::string& sText) override;
-    void ChangeAvatarName() override;
-    void LoadChangeItemsName(int iCategory) override;
-    void ApplyBackground(int iIndex) override;
-    void SelectedItem() override;
-    const std::vector<std::string>& CatalogueCodes(int iCategory) override;
+    void RecordScene(SSaveData& record) override;
+    void RebuildScene(const SSaveData& record) override;
+    pw::Node* ThumbnailScene() override;
+    void Tell(SaveLoadMessage message, int iPosition) override;
+    bool MessageShowing() override;
+    void PlayClick() override;
     void CapturePosition(int iFlag) override;
     void ExitSaveLoad() override;
     bool GetSaveLoad() override;
-    bool MessageShowing() override;
-    void PlayClick() override;
-    void FailedSearch() override;
-    void LoadEmpty() override;
-    void LoadFailed() override;
-    void SaveFailed() override;
-    void DeleteFailed() override;
-    void SaveOverwrite(int iSlot) override;
-    void DeleteSave(int iSlot) override;
     bool GetEyeColorBugFix() override;
     void SetEyeColorBugFix(bool b) override;
     int GetCurrentSceneData() override;
@@ -64,8 +44,4 @@ public:
     void SaveData(int iSlot) override;
 
     static void Bind(pw::Binder<SceneStorageLink>& b);
-
-private:
-    std::array<std::vector<std::string>, 5> m_codes;
-    std::array<bool, 5> m_codesRead{};
 };

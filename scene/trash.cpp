@@ -30,8 +30,14 @@ void Trash::Tint(const char* sColor) {
     if (node()->picture()) node()->picture()->tint = C_Area;
 }
 
+void Trash::SetObject(const pw::NodeRef& grabbed) {
+    m_object = grabbed;
+    pw::Node* n = grabbed.get();
+    SetObjectName(n ? n->name() : std::string());
+}
+
 void Trash::OnOverlapBegin(pw::Node& other) {
-    if (sObjectName.empty() || other.name() != sObjectName) return;
+    if (!m_object || m_object.get() != &other) return;
     bAnimationPaused = true;
     Tint(kArmed);
     if (SC_Controller) SC_Controller->DeleteIcon(true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/color.h"
+#include "platform/node/node_ref.h"
 #include "platform/screen/binder.h"
 #include "platform/screen/controller.h"
 
@@ -26,6 +27,9 @@ public:
     void onShow() override;
     void teardown() override;
     void SetObjectName(const std::string& sParam) { sObjectName = sParam; }
+    /// The grabbed node (empty between presses); only its own overlap arms the trash, not that
+    /// of another node of the same name.
+    void SetObject(const pw::NodeRef& grabbed);
     void OnOverlapBegin(pw::Node& other);
     void OnOverlapEnd(pw::Node& other);
 
@@ -33,5 +37,6 @@ public:
 
 private:
     void Tint(const char* sColor);
+    pw::NodeRef m_object;
     pw::Routine Pulse();
 };

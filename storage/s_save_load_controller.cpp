@@ -2,8 +2,6 @@
 #include "storage/s_save_load_controller.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "platform/base/log.h"
 #include "platform/input/input.h"
@@ -23,29 +21,21 @@ constexpr int kMaxItems = kSSaveDataObjectLength;
 /// The tint of the plain picture shown for a thumbnail that cannot be decoded.
 constexpr pw::Color kPlaceholderTint{0.85f, 0.82f, 0.88f, 1};
 
+// The count and the per-object columns of each object kind, for emptying the working record.
 struct ObjectColumns {
-    int category;
     int32_t SSaveData::*count;
     SSaveData::Strings SSaveData::*names;
     SSaveData::Ints SSaveData::*xs;
     SSaveData::Ints SSaveData::*ys;
     SSaveData::Bools SSaveData::*mirrors;
 };
-
-// Object categories in the order they are saved and loaded.
 constexpr ObjectColumns kObjects[] = {
-    {1, &SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
-    {2, &SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
-    {3, &SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX,
-     &SSaveData::iSpeechBubbleY, &SSaveData::bMSpeechBubble},
-    {4, &SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
+    {&SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
+    {&SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
+    {&SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX, &SSaveData::iSpeechBubbleY,
+     &SSaveData::bMSpeechBubble},
+    {&SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
 };
-constexpr int kSpeechBubble = 3;
-
-std::string LastPathElement(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 template <typename V>
 void Clear(V& v, int count, typename V::value_type value) {
@@ -62,22 +52,6 @@ std::string TitleAsShown(std::string stored) {
             break;
         }
     return stored;
-}
-
-std::string StoredNameOf(const pw::Node& node) {
-    pw::Node& n = const_cast<pw::Node&>(node);
-    std::string sprite = n.picture() ? n.picture()->name() : std::string();
-    const pw::AnimationPlayer* anim = n.animation();
-    bool animated = sprite.size() > 4 ? sprite[4] != '0' : anim && anim->clip;
-    if (animated && anim && anim->clip) return LastPathElement(anim->clip->path);
-    return sprite;
-}
-
-int32_t StoredCoordinate(float v) {
-    if (std::isnan(v)) return 0;
-    constexpr float lo = float(std::numeric_limits<int32_t>::min());
-    constexpr float hi = 2147483520.f;   // the largest float below 2^31
-    return int32_t(std::trunc(std::clamp(v, lo, hi)));
 }
 
 SaveLoadHost* SSaveLoadController::Host() {
@@ -139,23 +113,13 @@ const std::string& SSaveLoadController::SceneText(int n) {
     return entry;
 }
 
-void SSaveLoadController::SaveAvatar(int i, const SavedAvatarColumns& a) {
-    if (i < 0 || i >= int(SSD_Data.iAvatarX.size())) return;
-    auto at = std::size_t(i);
-    for (std::size_t k = 0; k < a.parts.size(); ++k) (SSD_Data.*kSSaveDataAvatarParts[k])[at] = a.parts[k];
-    for (std::size_t k = 0; k < a.colors.size(); ++k) (SSD_Data.*kSSaveDataAvatarColors[k])[at] = a.colors[k];
-    for (std::size_t k = 0; k < a.mirrors.size(); ++k) (SSD_Data.*kSSaveDataAvatarMirrors[k])[at] = a.mirrors[k];
-    for (std::size_t k = 0; k < a.layers.size(); ++k) (SSD_Data.*kSSaveDataAvatarLayers[k])[at] = a.layers[k];
-}
-
 void SSaveLoadController::FillRecord() {
-    SaveLoadHost& host = *Host();
     SSaveData& d = SSD_Data;
-    // The entries the last save used go back to null, 0 and false.
+    // The entries the last save used go back to null, 0 and false; the rest stay as they are.
     for (const ObjectColumns& o : kObjects) {
         int count = d.*o.count;
         Clear(d.*o.names, count, NullableString{});
-        if (o.category == kSpeechBubble) Clear(d.sSpeechBubbleText, count, NullableString{});
+        if (o.names == &SSaveData::sSpeechBubble) Clear(d.sSpeechBubbleText, count, NullableString{});
         Clear(d.*o.xs, count, 0);
         Clear(d.*o.ys, count, 0);
         Clear(d.*o.mirrors, count, false);
@@ -164,35 +128,7 @@ void SSaveLoadController::FillRecord() {
     Clear(d.iAvatarY, d.iCountAvatar, 0);
     Clear(d.bMAvatar, d.iCountAvatar, false);
     d.iCountAvatar = d.iCountEtc = d.iCountPet = d.iCountSpeechBubble = d.iCountFont = 0;
-
-    std::vector<pw::Node*> avatars = host.GetList(0);
-    d.iCountAvatar = std::min(int(avatars.size()), kMaxAvatars);
-    for (int i = 0; i < d.iCountAvatar; ++i) {
-        SaveAvatar(i, host.GetListAvatarInfo(i));
-        pw::Vec3 p = avatars[std::size_t(i)]->localPosition();
-        d.iAvatarX[std::size_t(i)] = StoredCoordinate(p.x);
-        d.iAvatarY[std::size_t(i)] = StoredCoordinate(p.y);
-        d.bMAvatar[std::size_t(i)] = host.GetListM(0, i);
-    }
-    for (const ObjectColumns& o : kObjects) {
-        std::vector<pw::Node*> nodes = host.GetList(o.category);
-        int count = std::min(int(nodes.size()), kMaxItems);
-        d.*o.count = count;
-        for (int i = 0; i < count; ++i) {
-            pw::Node& n = *nodes[std::size_t(i)];
-            auto at = std::size_t(i);
-            (d.*o.names)[at] = StoredNameOf(n);
-            if (o.category == kSpeechBubble) {
-                pw::Node* field = n.find("IF_SpeechBubble");
-                d.sSpeechBubbleText[at] = field && field->inputField() ? field->inputField()->text : std::string();
-            }
-            pw::Vec3 p = n.localPosition();
-            (d.*o.xs)[at] = StoredCoordinate(p.x);
-            (d.*o.ys)[at] = StoredCoordinate(p.y);
-            (d.*o.mirrors)[at] = host.GetListM(o.category, i);
-        }
-    }
-    d.iBackgroundIndex = host.GetBackgroundIndex();
+    Host()->RecordScene(d);
 }
 
 void SSaveLoadController::SaveData(int iPosition) {
@@ -215,7 +151,7 @@ void SSaveLoadController::SaveData(int iPosition) {
     // Flushed at once: a scene the window shows as saved survives a kill or a power cut.
     if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         host->SetCurrentSceneData(iOldCurrent);   // a later flush must not point at a save that failed
-        host->SaveFailed();
+        host->Tell(SaveLoadMessage::SaveFailed);
     }
     if (SlotAt(iPosition) == n) ShowSlot(iPosition, n);
 }
@@ -258,7 +194,7 @@ void SSaveLoadController::DeleteData(int iPosition) {
     if (!FlushOrRestore(n, sOldScene, sOldImage, bOldSceneStored)) {
         prefs().setString(SceneTitleKey(n), sOldTitle);
         RefreshPage();
-        host->DeleteFailed();
+        host->Tell(SaveLoadMessage::DeleteFailed);
     }
 }
 
@@ -280,56 +216,20 @@ void SSaveLoadController::OnClickLoad(int iPosition) {
     int n = iCurrentSceneData;
     if (n < 0 || n >= iSaveDataMax) return;
     if (SlotFree(n)) {
-        host->LoadEmpty();
+        host->Tell(SaveLoadMessage::LoadEmpty);
         return;
     }
     auto record = DecodeScene(SceneText(n));
     if (!record) {
         pw::logError("scene slot " + std::to_string(n) + " cannot be loaded: " + record.error());
-        host->LoadFailed();
+        host->Tell(SaveLoadMessage::LoadFailed);
         return;
     }
     SSD_Data = std::move(*record);
-    const SSaveData& d = SSD_Data;
-
-    host->InitMultiItems();
-    for (int i = 0; i < d.iCountAvatar; ++i) {
-        host->AddListM(0, d.bMAvatar[std::size_t(i)]);
-        host->LoadAvatar(d, i);
-    }
-    for (const ObjectColumns& o : kObjects)
-        for (int i = 0; i < d.*o.count; ++i) {
-            auto at = std::size_t(i);
-            // Placing reads the last flag of its category's mirror list.
-            host->AddListM(o.category, (d.*o.mirrors)[at]);
-            const NullableString text = o.category == kSpeechBubble ? d.sSpeechBubbleText[at] : NullableString{};
-            LoadDataMultiItem(o.category, (d.*o.names)[at], (d.*o.xs)[at], (d.*o.ys)[at], text.value_or(""));
-        }
-    if (d.iCountAvatar > 0) host->ChangeAvatarName();
-    for (const ObjectColumns& o : kObjects)
-        if (d.*o.count > 0) host->LoadChangeItemsName(o.category);
-    host->ApplyBackground(d.iBackgroundIndex);
-    host->SelectedItem();
+    host->RebuildScene(SSD_Data);
     host->SetCurrentSceneData(n);
     (void)prefs().flush();   // only the page the window opens at; the scene itself is unchanged
     if (SaveLoadWindow* w = Window()) w->OnClickSaveLoadExit();
-}
-
-void SSaveLoadController::LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY,
-                                             const std::string& sText) {
-    SaveLoadHost* host = Host();
-    if (!host) return;
-    const std::vector<std::string>& codes = host->CatalogueCodes(iCategory);
-    // Bubbles take two entries each (the bubble, then its text style); only bubbles are candidates.
-    const int step = iCategory == kSpeechBubble ? 2 : 1;
-    int k = 0;
-    if (sName)
-        for (int e = 0; e < int(codes.size()); e += step)
-            if (codes[std::size_t(e)] == *sName) {
-                k = e;
-                break;
-            }
-    host->LoadMultiItem(iCategory, k, iX, iY, sText);
 }
 
 // --- window ----------------------------------------------------------------------------------
@@ -429,7 +329,7 @@ void SSaveLoadController::CallbackSearchPage() {
     if (!page) {
         IF_Page->inputField()->text = std::to_string(iCurrentPage + 1);
         pw::refreshField(*IF_Page);
-        if (SaveLoadHost* host = Host()) host->FailedSearch();
+        if (SaveLoadHost* host = Host()) host->Tell(SaveLoadMessage::FailedSearch);
         return;
     }
     SetPage(*page - 1);
@@ -440,7 +340,7 @@ void SSaveLoadController::OnClickSave(int iPosition) {
     if (!host) return;
     host->PlayClick();
     if (int s = SlotAt(iPosition); s >= 0) iCurrentSceneData = s;
-    if (!SlotFree(iCurrentSceneData)) host->SaveOverwrite(iPosition);
+    if (!SlotFree(iCurrentSceneData)) host->Tell(SaveLoadMessage::SaveOverwrite, iPosition);
     else SaveData(iPosition);
 }
 
@@ -448,7 +348,7 @@ void SSaveLoadController::OnClickDelete(int iPosition) {
     SaveLoadHost* host = Host();
     if (!host) return;
     host->PlayClick();
-    host->DeleteSave(iPosition);
+    host->Tell(SaveLoadMessage::DeleteSave, iPosition);
 }
 
 void SSaveLoadController::CallbackEnterTitle(int iPosition) {
@@ -465,7 +365,7 @@ void SSaveLoadController::CallbackEnterTitle(int iPosition) {
         // The field shows what is stored, not a title that was not kept.
         field->inputField()->text = TitleAsShown(old);
         pw::refreshField(*field);
-        if (SaveLoadHost* host = Host()) host->SaveFailed();
+        if (SaveLoadHost* host = Host()) host->Tell(SaveLoadMessage::SaveFailed);
     }
 }
 
@@ -473,7 +373,8 @@ void SSaveLoadController::CallbackEnterTitle(int iPosition) {
 
 bool SSaveLoadController::CaptureImage() {
     pw::Renderer* renderer = services().renderer;
-    pw::Node* scene = screens().root() ? screens().root()->find(sCameraScene) : nullptr;
+    SaveLoadHost* host = Host();
+    pw::Node* scene = host ? host->ThumbnailScene() : nullptr;
     if (!renderer || !scene || !C_Camera) return false;
     // The camera sees what a full screen of these pixels shows at the main camera's scale.
     const int w = renderer->width(), h = renderer->height();
@@ -530,7 +431,6 @@ void SSaveLoadController::Bind(pw::Binder<SSaveLoadController>& b) {
     BIND_NODES(b, IF_Title, 3);
     BIND_NODES(b, GO_ScreenShot, 3);
     BIND_NODE(b, C_Camera);
-    BIND_VALUE(b, sCameraScene);
     BIND_HANDLER(b, OnClickNext);
     BIND_HANDLER(b, OnClickBefore);
     BIND_HANDLER(b, CallbackSearchPage);

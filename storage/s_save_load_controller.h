@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The scene save slots and their window. Storage: every "SceneData" + n is read once into a cache
-// when the scene editor opens; saving copies the editor's lists into an SSaveData, stores its
-// Base64 text, a thumbnail, and flushes; loading rebuilds the scene through the editor's own
-// placement operations. Window: three slot positions per page (number, title, thumbnail and the
-// save, load and delete buttons), paging and a page field. The editor is reached through
-// SaveLoadHost only.
+// when the scene editor opens; saving has the editor write its scene into the working SSaveData,
+// stores its Base64 text and a thumbnail, and flushes; loading decodes a slot's record and hands
+// it to the editor to rebuild. Window: three slot positions per page (number, title, thumbnail
+// and the save, load and delete buttons), paging and a page field. The editor is reached
+// through SaveLoadHost only: a save goes from the tap to the store without leaving this folder
+// but for the one call that writes the scene into the record.
 
 #include <string>
 #include <vector>
@@ -27,10 +28,9 @@ public:
     std::vector<pw::NodeRef> Txt_Data;        // "Txt_Data0".."2": number labels
     std::vector<pw::NodeRef> IF_Title;        // "IF_Title0".."2": title fields
     std::vector<pw::NodeRef> GO_ScreenShot;   // "GO_ScreenShot0".."2": thumbnails
-    /// The thumbnail camera: its node's world position is the centre of what it sees.
+    /// The thumbnail camera: its node's world position is the centre of what it sees; it draws
+    /// the tree the editor names (SaveLoadHost::ThumbnailScene).
     pw::NodeRef C_Camera;
-    /// The tree the thumbnail camera draws (the scene's background and layers), by node name.
-    std::string sCameraScene = "GO_SceneArea";
 
     int iSavePageMax = SceneSlots::iSavePageMax;
     int iSlotMax = SceneSlots::iSlotMax;
@@ -62,10 +62,6 @@ public:
     /// Restores the scene of the slot at position p; a free slot is refused with LoadEmpty, one
     /// that cannot be decoded with LoadFailed, leaving the scene on screen and the slot as they are.
     void OnClickLoad(int iPosition);
-    /// Places one stored object; a name no longer in the catalogue becomes its first entry.
-    void LoadDataMultiItem(int iCategory, const NullableString& sName, int iX, int iY, const std::string& sText);
-    /// Copies one avatar into element i of the record's per-avatar arrays.
-    void SaveAvatar(int i, const SavedAvatarColumns& avatar);
 
     // Window.
     void InitSaveLoad();
@@ -100,7 +96,7 @@ private:
     SaveLoadWindow* Window();
     void RefreshPage();
     void SetPage(int iPage);
-    /// Reads the editor's lists into SSD_Data.
+    /// The working record emptied of the last save's entries, then the editor's scene written in.
     void FillRecord();
     /// Commits pending writes; on failure puts the given keys back to what they held.
     bool FlushOrRestore(int n, const std::string& sOldScene, const std::optional<std::string>& sOldImage, bool bOldSceneStored);
@@ -110,11 +106,6 @@ private:
     float m_fWheelPages = 0;   // wheel notches towards the next page not yet turned
 };
 
-/// The stored name of a placed object: its picture's name, or for an animated object (a fifth
-/// character other than '0') the name of its animation.
-std::string StoredNameOf(const pw::Node& node);
 /// A stored title as the field shows it: whole, unless it is longer than a title can be typed
 /// (kTitleMaxLength characters), then its first kTitleMaxLength characters.
 std::string TitleAsShown(std::string stored);
-/// A local coordinate as stored: truncated toward zero, clamped to the int range.
-int32_t StoredCoordinate(float v);

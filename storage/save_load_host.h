@@ -1,67 +1,51 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the save/load window needs from the scene editor it sits in. The editor side implements
-// it; storage only sees placed nodes, mirror flags, catalogue codes and a few window hooks, so it
-// never depends on the editor's classes.
+// What the save/load window needs from the scene editor it sits in, and nothing more: the scene
+// written into a record and rebuilt from one, the tree its thumbnail is drawn from, the player's
+// messages, the window's place in the editor and two values the global state keeps. Storage
+// never sees the editor's nodes, lists or catalogues.
 
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "storage/nrbf_types.h"
-#include "storage/record_layout.h"
+#include "storage/s_save_data.h"
 
 namespace pw { class Node; }
-struct SSaveData;
 
-/// One avatar of the scene as the scene record stores it: its 20 part codes, 3 colour indices,
-/// 20 part mirror flags and 6 layer values, in the record's member order.
-struct SavedAvatarColumns {
-    std::array<NullableString, kAvatarPartCount> parts;
-    std::array<int32_t, kAvatarColorCount> colors{};
-    std::array<bool, kAvatarPartCount> mirrors{};
-    std::array<int32_t, kAvatarLayerSwitchCount> layers{};
+/// The messages of the editor's message window that the save/load window asks for.
+enum class SaveLoadMessage {
+    FailedSearch,    // a page number outside 1..999
+    LoadEmpty,       // load of a free slot
+    LoadFailed,      // a stored scene that cannot be decoded
+    SaveFailed,      // the store could not be written: the slot keeps what it had
+    DeleteFailed,    // a delete the store would not keep: the scene is still there
+    SaveOverwrite,   // confirmation: save over the slot at the position given
+    DeleteSave,      // confirmation: free the slot at the position given
 };
 
 class SaveLoadHost {
 public:
     virtual ~SaveLoadHost() = default;
 
-    // Reading the scene (in list order). Categories: 0 avatars, 1 items, 2 pets, 3 bubbles, 4 letters.
-    virtual std::vector<pw::Node*> GetList(int iCategory) = 0;
-    virtual bool GetListM(int iCategory, int i) = 0;
-    virtual SavedAvatarColumns GetListAvatarInfo(int i) = 0;
-    virtual int GetBackgroundIndex() = 0;
+    // The scene.
+    /// Writes the scene into the working record: the counts, their entries and the background;
+    /// entries at and after the counts are left as they are.
+    virtual void RecordScene(SSaveData& record) = 0;
+    /// Replaces the scene on screen by a stored one (decoded, its counts within the limits).
+    virtual void RebuildScene(const SSaveData& record) = 0;
+    /// The tree the thumbnail camera draws (the scene's background and layers); null without one.
+    virtual pw::Node* ThumbnailScene() = 0;
 
-    // Rebuilding it.
-    virtual void InitMultiItems() = 0;
-    virtual void AddListM(int iCategory, bool bMirror) = 0;
-    virtual void LoadAvatar(const SSaveData& record, int i) = 0;
-    virtual void LoadMultiItem(int iCategory, int iIndex, int iX, int iY, const std::string& sText) = 0;
-    virtual void ChangeAvatarName() = 0;
-    virtual void LoadChangeItemsName(int iCategory) = 0;
-    virtual void ApplyBackground(int iIndex) = 0;
-    virtual void SelectedItem() = 0;
-    /// The catalogue codes of object category 1..4, in catalogue order.
-    virtual const std::vector<std::string>& CatalogueCodes(int iCategory) = 0;
-
-    // The window.
-    virtual void CapturePosition(int iFlag) = 0;
-    virtual void ExitSaveLoad() = 0;
-    virtual bool GetSaveLoad() = 0;
+    // The player.
+    /// Shows a message; a confirmation runs the save/load window's action for iPosition once accepted.
+    virtual void Tell(SaveLoadMessage message, int iPosition = 0) = 0;
     virtual bool MessageShowing() = 0;
     virtual void PlayClick() = 0;
 
-    // Messages of the editor's message window.
-    virtual void FailedSearch() = 0;
-    virtual void LoadEmpty() = 0;
-    virtual void LoadFailed() = 0;
-    virtual void SaveFailed() = 0;
-    /// A delete the store would not keep: the scene is still there.
-    virtual void DeleteFailed() = 0;
-    virtual void SaveOverwrite(int iSlot) = 0;
-    virtual void DeleteSave(int iSlot) = 0;
+    // The window in the editor.
+    /// The scene's layers at the folded height (1) or back (0), so thumbnails show what the window sees.
+    virtual void CapturePosition(int iFlag) = 0;
+    /// The window has closed: the editor takes the screen back.
+    virtual void ExitSaveLoad() = 0;
+    /// Whether the editor has the window open.
+    virtual bool GetSaveLoad() = 0;
 
     // Values the global state keeps.
     virtual bool GetEyeColorBugFix() = 0;

@@ -7,10 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup/install.sh
 build=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Warnings are errors in both builds, as CI runs them.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMWICK_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DPOMWICK_SANITIZE=ON -DPOMWICK_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DPOMWICK_SANITIZE=ON -DPOMWICK_BENCH=OFF -DPOMWICK_WERROR=ON)
   # Full stacks for every allocation: the leak suppressions name frames inside system libraries,
   # which have no frame pointers for the fast unwinder to follow.
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0

@@ -80,7 +80,7 @@ bool runSceneBench(std::shared_ptr<void> keep, pw::Engine& e) {
     if (!scene) return false;
     for (int i = 0; i < 5; ++i) scene->OnClickAvatarSlot(0);
     for (int c = SceneCategory::Etc; c <= SceneCategory::Font; ++c) {
-        scene->iCurrentCategory = c;
+        if (scene->GetCurrentCategory() != c) scene->OnClickCategory(c);
         for (int i = int(scene->GetList(c).size()); i < kPerCategory; ++i) scene->OnClickItem(i % 3);
     }
     for (int i = 0; i < 5; ++i) e.step();

@@ -55,7 +55,8 @@ Result<ClipInfo> readWav(std::ifstream& in, std::uint64_t size, const std::strin
                 return fail("readClipInfo: ", name, ": data chunk before a valid fmt chunk");
             // Streamed writers leave the size at its maximum; the file's end is the truth then.
             std::uint64_t bytes = std::min<std::uint64_t>(chunkSize, size - (pos + 8));
-            return ClipInfo{double(bytes / blockAlign) / rate, int(rate), channels};
+            std::uint64_t frames = bytes / blockAlign;   // whole frames: a cut-off last one does not play
+            return ClipInfo{double(frames) / rate, int(rate), channels};
         }
         pos += 8 + chunkSize + (chunkSize & 1);   // chunks are padded to even sizes
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ WindowPlacement fitToDisplays(WindowPlacement p, const std::vector<DisplayArea>&
 
 int windowScaleForDpi(float dpi) {
     if (!(dpi > 0)) return 1;
-    return std::clamp(int(dpi / 96.f + 0.5f), 1, 4);   // 144 dpi and up: 2, as desktops round 1.5
+    return std::clamp(int(std::lround(dpi / 96.f)), 1, 4);   // 144 dpi and up: 2, as desktops round 1.5
 }
 
 std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& file) {

@@ -26,18 +26,26 @@ BackendOptions backendOptions(const EngineOptions& o) {
 }
 } // namespace
 
-Engine::Engine(EngineOptions o) : m_options(std::move(o)) {}
+Engine::Engine(EngineOptions o) : m_options(std::move(o)) {
+    // The newest engine on a thread is what game code there reaches between frames too.
+    GameContext::makeCurrent(&m_options.game);
+}
 
 Engine::~Engine() {
-    // Controllers go before the systems they use.
-    m_screens.reset();
-    m_focusRing.reset();
-    m_gate.reset();
-    m_gifRecorder.reset();
-    m_renderer.reset();
-    m_text.reset();
-    m_audio.reset();
-    m_backend.reset();   // last: it ends SDL
+    {
+        Scope in(*this);
+        // Controllers go before the systems they use.
+        m_screens.reset();
+        m_focusRing.reset();
+        m_gate.reset();
+        m_gifRecorder.reset();
+        m_renderer.reset();
+        m_text.reset();
+        m_audio.reset();
+        m_backend.reset();   // last: it ends SDL
+    }
+    // Once the scope above has put back what it found, which may be this engine itself.
+    GameContext::release(&m_options.game);
 }
 
 Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const ControllerRegistry& registry) {
@@ -48,6 +56,7 @@ Result<std::unique_ptr<Engine>> Engine::create(EngineOptions o, const Controller
     limitAllocatorHeaps();
     std::unique_ptr<Engine> e(new Engine(o));
     e->m_registry = &registry;
+    Scope in(*e);
 
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -136,6 +145,7 @@ void Engine::wireServices() {
     s.prefs = m_prefs.get();
     s.device = m_device.get();
     s.physics = m_physics.get();
+    s.colliderOwners = &m_colliderOwners;
     s.renderer = m_renderer.get();
     s.random = &m_random;
     s.parentalGate = m_gate.get();
@@ -144,6 +154,7 @@ void Engine::wireServices() {
     s.overlay = &m_capture->shareKit.overlay();
     s.frameGrabber = &m_capture->grabber;
     s.gifRecorder = m_gifRecorder.get();
+    s.game = &m_options.game;
     m_screens = std::make_unique<ScreenManager>(s, *m_registry);
     s.screens = m_screens.get();
 }
@@ -155,11 +166,13 @@ std::vector<Node*> Engine::roots() {
 bool Engine::quitRequested() const { return m_closed || m_device->quitRequested(); }
 
 void Engine::background() {
+    Scope in(*this);
     m_screens->background();
     m_gate->saveState();
 }
 
 Status Engine::restart(const std::string& locale, bool killed) {
+    Scope in(*this);
     // As a quit: the game saves on its way to the background. A killed process never gets there.
     if (!killed) background();
     m_gate->cancel();
@@ -194,6 +207,7 @@ void Engine::toBackground() { background(); }
 
 void Engine::setHidden(bool on) {
     if (on == m_hidden) return;
+    Scope in(*this);
     m_hidden = on;
     if (on) background();
     m_audio->suspend(on);
@@ -227,7 +241,8 @@ void Engine::advanceAnimations(const FrameTime& t) {
 void Engine::syncPhysics() {
     // The kept NodeRefs hold each owner's key, so an overlap reported below names no other node.
     std::map<std::uint64_t, NodeRef> seen;
-    std::map<std::uint64_t, NodeRef> owners;
+    std::map<std::uint64_t, NodeRef>& owners = m_colliderOwners;   // kept: presses resolve through it
+    owners.clear();
     auto walk = [&](Node* root) {
         if (!root) return;
         root->visit([&](Node& n) {
@@ -276,6 +291,7 @@ void Engine::syncPhysics() {
 }
 
 void Engine::step() {
+    Scope in(*this);
     m_backend->pollEvents(m_input, *this);
     FrameTime t = m_clock.advance(m_backend->frameDelta());
     m_input.process(m_renderer->hitItems(), m_renderer->mainCamera(), t);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/recording_audio.h"
+#include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/base/result.h"
 #include "platform/device/device.h"
@@ -22,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/screen/controller_registry.h"
+#include "platform/screen/game_context.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 #include "platform/text/text_renderer.h"
@@ -48,12 +50,32 @@ struct EngineOptions {
     // Headless soaks: the pixels of one frame in N are drawn (and every frame whose picture is
     // asked for); every frame still works out what takes presses. 1: every frame is drawn.
     int drawPixelsEvery = 1;
+    // The game's own options by type (core and capture define theirs): copied into the engine,
+    // so two engines made from one options object still share nothing.
+    GameContext game;
+    // Where this engine's log goes while it works (empty: stderr, or the caller's own sink).
+    LogSink logSink;
 };
 
 class Engine final : private BackendEvents {
 public:
     static Result<std::unique_ptr<Engine>> create(EngineOptions options, const ControllerRegistry& registry);
-    ~Engine();
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Makes this engine the one game code on this thread reaches (`GameContext::current`, the
+    /// log sink) while it lives. The engine enters itself for every frame and every call below
+    /// that runs game code; a caller that calls controllers directly between frames, with two
+    /// engines alive, enters the one it means.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine) : m_game(&engine.m_options.game), m_log(&engine.m_options.logSink) {}
+
+    private:
+        GameContext::Scope m_game;
+        LogSinkScope m_log;
+    };
 
     /// Runs one frame. Headless frames advance game and real time by exactly 1/60 s.
     void step();
@@ -89,6 +111,8 @@ public:
     bool headless() const { return m_options.headless; }
     /// The controller types and script commands this engine was made with.
     const ControllerRegistry& registry() const { return *m_registry; }
+    /// The game's options and per-engine values (EngineOptions::game, as this engine holds them).
+    GameContext& game() { return m_options.game; }
     /// Roots drawn each frame: the screen, then what survives screen changes, then the gate.
     std::vector<Node*> roots();
 
@@ -129,6 +153,7 @@ private:
     std::unique_ptr<FrameGifRecorder> m_gifRecorder;
     Services m_services;
     std::map<std::uint64_t, NodeRef> m_colliders;   // physics id -> the node it follows
+    std::map<std::uint64_t, NodeRef> m_colliderOwners;   // owner id of a collider -> its node, last physics step
     std::unique_ptr<Node> m_goneNode = std::make_unique<Node>("");   // stands in for a freed overlap partner
     bool m_closed = false;
     bool m_hidden = false;

@@ -164,11 +164,12 @@ void ParentalGate::build() {
     picture(*arrow, res, "Atlas/UI:Arrow_Left");
 }
 
-bool ParentalGate::ask(std::function<void()> pass) {
+bool ParentalGate::ask(std::function<void()> pass, std::string why) {
     if (shown() || !pass) return false;
     m_pass = std::move(pass);
     m_wrong = 0;
     m_current = m_texts ? m_texts() : GateTexts{};
+    if (!why.empty()) m_current.why = std::move(why);
     applyTexts();
     m_tryAgain->label()->setText("");
     if (waiting()) showWait();

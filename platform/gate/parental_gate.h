@@ -61,8 +61,9 @@ public:
     /// The game's texts for the current language, asked each time the gate opens.
     void setTexts(std::function<GateTexts()> texts) { m_texts = std::move(texts); }
     /// Shows the gate; `pass` runs once after a right answer, never otherwise. False (and
-    /// nothing shown) while the gate is already asking.
-    bool ask(std::function<void()> pass);
+    /// nothing shown) while the gate is already asking. `why`, when given, says what the answer
+    /// lets through instead of the texts' usual sentence (a page outside the game).
+    bool ask(std::function<void()> pass, std::string why = {});
     bool shown() const { return m_pass != nullptr; }
 
     /// Once a frame, after input is routed and before the screens: answers, Back, closing, and

@@ -120,7 +120,8 @@ void Input::move(Vec2 px) {
                 Vec2 local{sv->horizontal ? e.delta.x / (w.scale.x == 0 ? 1 : w.scale.x) : 0,
                            sv->vertical ? e.delta.y / (w.scale.y == 0 ? 1 : w.scale.y) : 0};
                 scrollBy(*t, local);
-                sv->velocity = local * 60.f;
+                m_dragMovedThisFrame = m_dragMovedThisFrame + local;
+                sv->velocity = m_dragMovedThisFrame * (1 / m_frameSeconds);
             } else if (t->slider()) {
                 Rect r = t->worldRect();
                 float k = r.w > 0 ? (e.world.x - r.x) / r.w : 0;
@@ -175,9 +176,14 @@ void Input::coast(const FrameTime& t) {
         ScrollView* sv = n ? n->scrollView() : nullptr;
         if (!sv || !sv->inertia || sv->dragging) { it = m_coasting.erase(it); continue; }
         // Scroll views coast on real time, like the touch screen under the finger.
+        // The speed falls by the same share each second; the way covered in this frame is that
+        // fall's integral over the frame, so a fling goes as far in big frames as in small ones.
         float dt = t.realDelta;
-        bool hitEnd = scrollBy(*n, sv->velocity * dt);
-        sv->velocity = sv->velocity * std::pow(sv->decelerationRate, dt);
+        float left = std::pow(sv->decelerationRate, dt);
+        float rate = std::log(sv->decelerationRate);
+        float covered = rate < 0 ? (left - 1) / rate : dt;
+        bool hitEnd = scrollBy(*n, sv->velocity * covered);
+        sv->velocity = sv->velocity * left;
         if (hitEnd || std::abs(sv->velocity.x) + std::abs(sv->velocity.y) < 1) {
             sv->velocity = {};
             it = m_coasting.erase(it);
@@ -307,6 +313,9 @@ void Input::process(const std::vector<HitItem>& hits, const Camera& cam, const F
     m_back = false;
     m_backFromKeyboard = false;
     m_wheelLeftOver = {0, 0};
+    m_dragMovedThisFrame = {0, 0};
+    // The events waiting now came in over the last frame's real time.
+    if (t.realDelta > 0) m_frameSeconds = t.realDelta;
     // One press or release per frame, so handlers see the frame between them, as on a device.
     bool pressedThisFrame = false;
     while (!m_events.empty()) {

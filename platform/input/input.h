@@ -107,6 +107,10 @@ private:
     Vec2 m_pointer, m_downAt, m_lastWorld;
     bool m_held = false, m_dragging = false, m_back = false, m_backFromKeyboard = false;
     Vec2 m_wheelLeftOver{0, 0};
+    // A dragged scroll view's movement in this frame's events and the real time they took: its
+    // velocity is that movement over that time, so a fling coasts as far at any frame rate.
+    Vec2 m_dragMovedThisFrame{0, 0};
+    float m_frameSeconds = 1.f / 60;
     int m_threshold = 10;
     NodeRef m_pressed;      // the node under the pointer at press
     NodeRef m_clickTarget;  // nearest button, field, slider or drop-down

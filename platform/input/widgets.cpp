@@ -2,6 +2,7 @@
 #include "platform/input/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -98,7 +99,8 @@ void setSliderValue(Node& n, float value, bool notify) {
     Slider* s = n.slider();
     if (!s) return;
     value = std::clamp(value, s->minValue, s->maxValue);
-    if (s->wholeNumbers) value = float(int(value + 0.5f));
+    // Rounded half away from zero: a slider may run below 0, where adding a half rounds the wrong way.
+    if (s->wholeNumbers) value = std::round(value);
     bool changed = value != s->value;
     s->value = value;
     layoutSlider(n);

@@ -20,7 +20,8 @@ constexpr float kStep = 1.0f / 60.0f;
 struct PairKey {
     std::uint64_t triggerSerial = 0;
     std::uint64_t otherSerial = 0;
-    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    // clang-tidy 14 reads the defaulted comparison's own "< 0" as a null pointer written as 0.
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;   // NOLINT(modernize-use-nullptr)
 };
 
 struct Pair {

@@ -22,7 +22,7 @@ inline SDL_Rect toSdl(const Rect& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-inline Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+inline Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 /// A tint as one number, R in the high byte: white is 0xffffffff.
 inline std::uint32_t packedTint(Color c) {

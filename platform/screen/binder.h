@@ -14,8 +14,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/node/node.h"
 
 namespace pw {
@@ -38,8 +36,14 @@ public:
     virtual Node* findNode(std::string_view name) = 0;
     virtual Behaviour* findController(const std::type_info& type) = 0;
     virtual std::shared_ptr<const Atlas> loadAtlas(std::string_view path) = 0;
-    /// The layout's value for this controller, or null.
-    virtual const nlohmann::json* value(std::string_view name) = 0;
+    /// Reads the layout's value of this name for this controller into `out`: false when the
+    /// layout gives none, and when it gives one of another kind (an error naming it is reported).
+    virtual bool readValue(std::string_view name, int& out) = 0;
+    virtual bool readValue(std::string_view name, float& out) = 0;
+    virtual bool readValue(std::string_view name, bool& out) = 0;
+    virtual bool readValue(std::string_view name, std::string& out) = 0;
+    /// The layout's text value of this name, or null when it gives none or something else.
+    virtual const std::string* textValue(std::string_view name) = 0;
     virtual void error(std::string message) = 0;
 };
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Template parts of Binder that need the JSON library; included by the registry.
-
-#include <nlohmann/json.hpp>
+// Template parts of Binder that load what the layout names; included by the registry.
 
 #include "platform/screen/binder.h"
 #include "platform/screen/resources.h"
@@ -12,13 +10,13 @@ namespace pw {
 template <typename T>
 void Binder<T>::atlas(const char* name, std::shared_ptr<const Atlas> T::*member) {
     if (!m_self) return;
-    const nlohmann::json* v = m_ctx->value(name);
-    if (!v || !v->is_string()) {
+    const std::string* path = m_ctx->textValue(name);
+    if (!path) {
         m_ctx->error(std::string("no atlas given for ") + name);
         return;
     }
-    auto a = m_ctx->loadAtlas(v->template get<std::string>());
-    if (!a) m_ctx->error(std::string("atlas for ") + name + " not found: " + v->template get<std::string>());
+    auto a = m_ctx->loadAtlas(*path);
+    if (!a) m_ctx->error(std::string("atlas for ") + name + " not found: " + *path);
     m_self->*member = std::move(a);
 }
 
@@ -26,13 +24,9 @@ template <typename T>
 template <typename V>
 void Binder<T>::value(const char* name, V T::*member) {
     if (!m_self) return;
-    const nlohmann::json* v = m_ctx->value(name);
-    if (!v) return;   // the member keeps its constructed default
-    try {
-        m_self->*member = v->template get<V>();
-    } catch (const nlohmann::json::exception& e) {
-        m_ctx->error(std::string("bad value for ") + name + ": " + e.what());
-    }
+    V v{};
+    // Without a value the member keeps its constructed default.
+    if (m_ctx->readValue(name, v)) m_self->*member = std::move(v);
 }
 
 } // namespace pw

@@ -43,14 +43,35 @@ public:
         return found;
     }
     std::shared_ptr<const Atlas> loadAtlas(std::string_view path) override { return m_res.atlas(path); }
-    const nlohmann::json* value(std::string_view name) override {
-        if (!m_values.is_object()) return nullptr;
-        auto it = m_values.find(std::string(name));
-        return it == m_values.end() ? nullptr : &*it;
+    bool readValue(std::string_view name, int& out) override { return read(name, out); }
+    bool readValue(std::string_view name, float& out) override { return read(name, out); }
+    bool readValue(std::string_view name, bool& out) override { return read(name, out); }
+    bool readValue(std::string_view name, std::string& out) override { return read(name, out); }
+    const std::string* textValue(std::string_view name) override {
+        const nlohmann::json* v = find(name);
+        return v ? v->get_ptr<const std::string*>() : nullptr;
     }
     void error(std::string message) override { m_errors.push_back(m_who + ": " + message); }
 
 private:
+    const nlohmann::json* find(std::string_view name) const {
+        if (!m_values.is_object()) return nullptr;
+        auto it = m_values.find(std::string(name));
+        return it == m_values.end() ? nullptr : &*it;
+    }
+    template <typename V>
+    bool read(std::string_view name, V& out) {
+        const nlohmann::json* v = find(name);
+        if (!v) return false;
+        try {
+            out = v->get<V>();
+            return true;
+        } catch (const nlohmann::json::exception& e) {
+            error("bad value for " + std::string(name) + ": " + e.what());
+            return false;
+        }
+    }
+
     Node& m_subtree;
     const std::vector<Node*>& m_scopes;
     Node& m_self;

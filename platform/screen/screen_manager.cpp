@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/node/tween.h"
 #include "platform/render/renderer.h"
+#include "platform/screen/layout_builder.h"
 #include "platform/screen/layout_check.h"
 #include "platform/screen/resources.h"
 #include "platform/time/routine.h"
@@ -36,9 +37,9 @@ void releaseFreedMemory() {
 }
 
 ScreenManager::ScreenManager(Services& s, const ControllerRegistry& r)
-    : m_services(s), m_registry(r), m_builder(s, r, [this](std::string_view n) { return layoutJson(n); }),
+    : m_services(s), m_registry(r), m_builder(std::make_unique<LayoutBuilder>(s, r, [this](std::string_view n) { return layoutJson(n); })),
       m_persistent(std::make_unique<Node>("DontDestroyOnLoad")) {
-    m_builder.instantiate = [this](std::string_view prefab, Node& parent) { return instantiate(prefab, parent); };
+    m_builder->instantiate = [this](std::string_view prefab, Node& parent) { return instantiate(prefab, parent); };
     m_persistent->setTreeEvents(this);
 }
 
@@ -48,7 +49,7 @@ ScreenManager::~ScreenManager() {
 }
 
 const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
-    if (auto it = m_layouts.find(name); it != m_layouts.end()) return &it->second;
+    if (auto it = m_layouts.find(name); it != m_layouts.end()) return it->second.get();
     std::ifstream in(m_services.resources->layoutFile(name));
     if (!in) return nullptr;
     auto j = nlohmann::json::parse(in, nullptr, false);
@@ -66,7 +67,7 @@ const nlohmann::json* ScreenManager::layoutJson(std::string_view name) {
     }
     // A layout file is {"root": {...}}; the node itself may stand alone too.
     nlohmann::json root = j.contains("root") ? j["root"] : j;
-    return &m_layouts.emplace(std::string(name), std::move(root)).first->second;
+    return m_layouts.emplace(std::string(name), std::make_unique<nlohmann::json>(std::move(root))).first->second.get();
 }
 
 void ScreenManager::load(std::string name) {
@@ -103,10 +104,10 @@ Node* ScreenManager::instantiate(std::string_view prefab, Node& parent) {
         logError("no template " + std::string(prefab));
         return nullptr;
     }
-    m_builder.clearErrors();
-    auto n = m_builder.build(*j);
+    m_builder->clearErrors();
+    auto n = m_builder->build(*j);
     Node* made = parent.addChild(std::move(n));
-    Status s = m_builder.bind(*made, {m_root.get(), m_persistent.get()});
+    Status s = m_builder->bind(*made, {m_root.get(), m_persistent.get()});
     if (!s) logError("template " + std::string(prefab) + ": " + s.error());
     if (live(*made) && made->activeInHierarchy()) runLifecycle(*made);
     return made;
@@ -224,7 +225,7 @@ void ScreenManager::update(const FrameTime& t) {
 void ScreenManager::safePoint() {
     std::vector<NodeRef> frees;
     frees.swap(m_toFree);
-    for (NodeRef r : frees) {
+    for (const NodeRef& r : frees) {
         Node* n = r.get();
         if (!n) continue;
         if (n->parent()) n->detach().reset();
@@ -252,11 +253,11 @@ void ScreenManager::activate(const std::string& name) {
     Resources& res = *m_services.resources;
     res.setShownScreen(name);
     std::vector<std::shared_ptr<Texture>> pages = res.holdScreenPages(name, dependenciesOf(*j).atlases);
-    m_builder.clearErrors();
-    auto root = m_builder.build(*j);
+    m_builder->clearErrors();
+    auto root = m_builder->build(*j);
     // Bound before the old screen goes: a screen whose members or handlers do not bind is never
     // shown (its controllers would run with null members); the old screen stays.
-    Status s = m_builder.bind(*root, {m_persistent.get()});
+    Status s = m_builder->bind(*root, {m_persistent.get()});
     for (auto& op : m_async)
         if (op->m_activating && op->m_screen == name) {
             op->m_done = true;

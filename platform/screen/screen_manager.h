@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/node/node.h"
 #include "platform/screen/controller_registry.h"
-#include "platform/screen/layout_builder.h"
 #include "platform/screen/services.h"
 
 namespace pw {
+
+class LayoutBuilder;
+struct LayoutDependencies;
 
 /// Gives the memory freed so far back to the system (glibc keeps it in its heaps otherwise).
 void releaseFreedMemory();
@@ -98,7 +100,7 @@ private:
 
     Services& m_services;
     const ControllerRegistry& m_registry;
-    LayoutBuilder m_builder;
+    std::unique_ptr<LayoutBuilder> m_builder;
     std::unique_ptr<Node> m_root;
     std::unique_ptr<Node> m_persistent;
     std::string m_activeName;
@@ -117,7 +119,7 @@ private:
     // old screen's textures, which runs once every 60 frames.
     static constexpr int kReleaseAfterFrames = 62;
     int m_releaseIn = 0;
-    std::map<std::string, nlohmann::json, std::less<>> m_layouts;
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> m_layouts;   // each held where it was read
     std::map<std::string, std::string, std::less<>> m_layoutFaults;   // layouts refused by the check, and why
     bool m_inLifecycle = false;
     std::vector<NodeRef> m_shownInLifecycle;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The engine's facilities as controllers reach them. One instance per run, owned by the Engine.
+// The engine's facilities as controllers reach them. One instance per engine, owned by it.
+
+#include <cstdint>
+#include <map>
+
+#include "platform/node/node_ref.h"
 
 namespace pw {
 
@@ -23,6 +28,7 @@ class FrameGrabber;
 class Services;
 class RandomSource;
 class ParentalGate;
+class GameContext;
 
 class Services {
 public:
@@ -36,6 +42,15 @@ public:
     PrefStore* prefs = nullptr;
     Device* device = nullptr;
     PhysicsWorld* physics = nullptr;
+    /// Owner ids of colliders (what physics->queryPoint gives) -> their nodes, as of the last
+    /// physics step, so a hit names its node at once.
+    const std::map<std::uint64_t, NodeRef>* colliderOwners = nullptr;
+    /// The node of a collider owner a point query found; null when it is gone or unknown.
+    Node* colliderNode(std::uint64_t owner) const {
+        if (!colliderOwners) return nullptr;
+        auto it = colliderOwners->find(owner);
+        return it == colliderOwners->end() ? nullptr : it->second.get();
+    }
     Renderer* renderer = nullptr;
     RandomSource* random = nullptr;      // the engine's seeded source of chance
     ParentalGate* parentalGate = nullptr;   // asks a grown-up before an address opens
@@ -44,6 +59,7 @@ public:
     ShareKit* shareKit = nullptr;        // screenshot and share sheet
     Node* overlay = nullptr;             // drawn over the screen, after a GIF's frame is taken
     FrameGrabber* frameGrabber = nullptr;  // the screen as drawn, before it is shown
+    GameContext* game = nullptr;         // the game's own options and per-engine values
 };
 
 } // namespace pw

@@ -318,8 +318,9 @@ std::string ScriptRunner::dump(const std::filesystem::path& file) {
         if (Picture* pic = n.picture()) {
             j["sprite"] = pic->name();
             char tint[16];
-            std::snprintf(tint, sizeof tint, "#%02X%02X%02X%02X", int(pic->tint.r * 255 + .5f), int(pic->tint.g * 255 + .5f),
-                          int(pic->tint.b * 255 + .5f), int(pic->tint.a * 255 + .5f));
+            auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            std::snprintf(tint, sizeof tint, "#%02X%02X%02X%02X", byte(pic->tint.r), byte(pic->tint.g), byte(pic->tint.b),
+                          byte(pic->tint.a));
             j["tint"] = tint;
             j["order"] = pic->order;
         }
@@ -350,6 +351,8 @@ std::string ScriptRunner::drop() {
 }
 
 std::string ScriptRunner::execute(const std::string& line) {
+    // A line may call game code between frames (a handler, a game command): it reaches this engine.
+    Engine::Scope in(m_engine);
     std::vector<std::string> a = splitScriptLine(line);
     if (a.empty()) return {};
     const std::string& cmd = a[0];

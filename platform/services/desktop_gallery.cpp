@@ -154,4 +154,29 @@ Result<std::string> DesktopGallery::saveBytes(std::span<const std::uint8_t> byte
     return fail("gallery: every name for ", fileName, extension, " is taken in ", (m_root / folder).string());
 }
 
+Result<std::vector<std::uint8_t>> DesktopGallery::readNewest(const std::string& folder, const std::string& extension,
+                                                            std::size_t maxBytes) {
+    if (!safeRelative(folder)) return fail("gallery: refused folder \"", folder, "\"");
+    std::filesystem::path dir = m_root / folder;
+    std::error_code ec;
+    std::string newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        std::error_code typeEc;
+        if (!name.ends_with(extension) || entry.is_symlink(typeEc) || !entry.is_regular_file(typeEc)) continue;
+        auto time = entry.last_write_time(typeEc);
+        if (typeEc) continue;
+        if (newest.empty() || time > newestTime || (time == newestTime && name > newest)) {
+            newest = name;
+            newestTime = time;
+        }
+    }
+    if (ec) return fail("gallery: cannot read ", dir.string(), ": ", ec.message());
+    if (newest.empty()) return fail("gallery: no ", extension, " file in ", dir.string());
+    auto text = readRegularFile(dir / newest, maxBytes);
+    if (!text) return fail("gallery: ", text.error());
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
 } // namespace pw

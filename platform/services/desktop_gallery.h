@@ -49,6 +49,9 @@ public:
     /// disk when this returns. A PNG gets its sRGB and creation-time chunks.
     Result<std::string> saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,
                                   const std::string& fileName, const std::string& extension, bool isImage) override;
+    /// The one written last, among regular files only (links are not followed).
+    Result<std::vector<std::uint8_t>> readNewest(const std::string& folder, const std::string& extension,
+                                                 std::size_t maxBytes) override;
 
 private:
     std::filesystem::path m_root;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/base/result.h"
 
@@ -28,6 +29,14 @@ public:
     virtual Result<std::string> saveBytes(std::span<const std::uint8_t> bytes, const std::string& folder,
                                           const std::string& fileName, const std::string& extension,
                                           bool isImage) = 0;
+    /// The newest file of `folder` (as given to saveBytes) whose name ends in `extension`, whole,
+    /// at most `maxBytes`; for reading back what the game saved there (a parent's backup). Fails
+    /// where files cannot be read back (the browser's downloads) or none is there.
+    virtual Result<std::vector<std::uint8_t>> readNewest(const std::string& folder, const std::string& extension,
+                                                         std::size_t maxBytes) {
+        (void)folder, (void)extension, (void)maxBytes;
+        return fail("gallery: files cannot be read back here");
+    }
 };
 
 } // namespace pw

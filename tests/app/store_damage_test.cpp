@@ -290,8 +290,12 @@ TEST_P(StoreSilentDamage, IsFoundToldAndNeverTakenAsAFreeSlot) {
     pw::PrefStore& prefs = engine->prefs();
     EXPECT_EQ(prefs.howOpened(), d.rebuilt ? pw::StoreStart::Recovered : pw::StoreStart::Opened);
     EXPECT_NE(prefs.getString(d.key, "empty"), "empty");
-    if (!d.rebuilt) EXPECT_TRUE(prefs.getString(d.key, "") == before) << "mended from the index";
-    if (d.spot == SilentDamage::TypeCode) EXPECT_TRUE(prefs.getString(d.key, "") == before) << "the type taken from the checksum";
+    if (!d.rebuilt) {
+        EXPECT_TRUE(prefs.getString(d.key, "") == before) << "mended from the index";
+    }
+    if (d.spot == SilentDamage::TypeCode) {
+        EXPECT_TRUE(prefs.getString(d.key, "") == before) << "the type taken from the checksum";
+    }
     if (d.rebuilt) {
         ASSERT_TRUE(pwtest::runUntilScreen(*engine, "02.Main", 10));
         pwtest::runSeconds(*engine, 0.5f);

@@ -34,7 +34,7 @@ TEST_F(AvatarInfoTest, AcceptedResetRunsOnlyAfterTheCloseHasHiddenTheWindow) {
     Seconds(0.4f);
     EXPECT_FALSE(info->node()->activeSelf());
     EXPECT_FALSE(HatWorn());
-    EXPECT_EQ(info->iWarning, -1);
+    EXPECT_FALSE(info->Asking());
     EXPECT_FALSE(Singleton::instance->bShowInfoPopup);
 }
 
@@ -57,7 +57,7 @@ TEST_F(AvatarInfoTest, CancelBackAndRefusalsRunNoPendingAction) {
     editor->OnClickDelete();
     Seconds(0.5f);
     info->OnClickClose();
-    EXPECT_EQ(info->iWarning, -1);
+    EXPECT_FALSE(info->Asking());
     Seconds(0.6f);
     EXPECT_EQ(engine->screens().activeName(), "05.Avatar");
     Frames(2);

@@ -14,7 +14,9 @@
 
 #include "capture/full_screen_controller.h"
 #include "capture/permission_check.h"
+#include "capture/capture_options.h"
 #include "core/build_settings.h"
+#include "core/core_options.h"
 #include "core/singleton.h"
 #include "platform/services/desktop_gallery.h"
 #include "platform/services/desktop_share_kit.h"
@@ -103,9 +105,6 @@ public:
     }
     void TearDown() override {
         engine.reset();
-        FullScreenController::SimulatedEnv.reset();
-        PermissionCheck::PluginFinder = nullptr;
-        BuildSettings::iMarket = POMWICK_MARKET;
     }
     /// Before the screen opens (simulated devices, a plug-in).
     virtual void Prepare() {}
@@ -121,7 +120,7 @@ public:
         info->OnClickClose();
         Seconds(0.6f);
     }
-    pw::Vec3 LayerY() { return {scene->GO_AvatarLayer->localPosition().y, scene->GO_ObjectLayer->localPosition().y, 0}; }
+    pw::Vec3 LayerY() { return {pwtest::findNode(*engine, "GO_AvatarLayer")->localPosition().y, pwtest::findNode(*engine, "GO_ObjectLayer")->localPosition().y, 0}; }
     bool Shown(const pw::Node* n) { return n && n->activeInHierarchy(); }
     bool Shown(const pw::NodeRef& n) { return Shown(n.get()); }
 

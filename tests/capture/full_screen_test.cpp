@@ -16,49 +16,49 @@ const char* kPictureFailed = "The picture could not be saved.\n\nPlease check th
 using FullScreenTest = CaptureTest;
 
 TEST_F(FullScreenTest, EnterAndLeaveUnfoldedMoveTheLayers) {
-    ASSERT_EQ(scene->iMenuClothes, 1);
+    ASSERT_EQ(scene->GetMenuClothes(), 1);
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     fs->OnClickFullScreen();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     for (const pw::NodeRef& n : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(n)) << n->name();
-    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_ButtonToggle, scene->GO_MenuCategory,
-                        scene->GO_Category_Avatar, scene->GO_BannerAds})
+    for (pw::Node* n : {pwtest::findNode(*engine, "GO_ButtonMenu"), pwtest::findNode(*engine, "GO_ButtonFullScreen"), pwtest::findNode(*engine, "GO_ButtonToggle"), pwtest::findNode(*engine, "GO_MenuCategory"),
+                        pwtest::findNode(*engine, "GO_Category_Avatar"), pwtest::findNode(*engine, "GO_BannerAds")})
         EXPECT_FALSE(Shown(n)) << n->name();
     // The cancel button comes when the layers have arrived.
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     Seconds(0.15f);
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     Seconds(0.25f);
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     EXPECT_FLOAT_EQ(LayerY().x, 90);
     EXPECT_FLOAT_EQ(LayerY().y, 90);
 
     fs->OnClickFullScreenCancel();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
     EXPECT_FALSE(Shown(fs->GO_ButtonPicture));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(LayerY().x, 190);
     EXPECT_FLOAT_EQ(LayerY().y, 190);
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
-    for (const pw::NodeRef& n : {scene->GO_ButtonMenu, scene->GO_ButtonFullScreen, scene->GO_MenuCategory, scene->GO_Category_Avatar})
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
+    for (pw::Node* n : {pwtest::findNode(*engine, "GO_ButtonMenu"), pwtest::findNode(*engine, "GO_ButtonFullScreen"), pwtest::findNode(*engine, "GO_MenuCategory"), pwtest::findNode(*engine, "GO_Category_Avatar")})
         EXPECT_TRUE(Shown(n)) << n->name();
-    EXPECT_FALSE(Shown(scene->GO_Category_Items));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));
 }
 
 TEST_F(FullScreenTest, EnterAndLeaveFoldedMoveNoLayer) {
     scene->OnClickCategory(SceneCategory::Pet);
     scene->OnClickToggleMenu();
     Seconds(1);
-    ASSERT_EQ(scene->iMenuClothes, 0);
+    ASSERT_EQ(scene->GetMenuClothes(), 0);
     pw::Vec3 folded = LayerY();
     fs->OnClickFullScreen();
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));   // at once
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));   // at once
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(LayerY().x, folded.x);
     fs->OnClickFullScreenCancel();
-    EXPECT_FALSE(Shown(scene->GO_ButtonFullScreenCancel));
-    EXPECT_TRUE(Shown(scene->GO_Category_Items));   // the current category's panel
-    EXPECT_FALSE(Shown(scene->GO_Category_Avatar));
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_Category_Items")));   // the current category's panel
+    EXPECT_FALSE(Shown(pwtest::findNode(*engine, "GO_Category_Avatar")));
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(LayerY().x, folded.x);
     EXPECT_FLOAT_EQ(LayerY().y, folded.y);
@@ -72,9 +72,9 @@ TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
     EXPECT_EQ(EffectCount("Sounds/Camera"), 1);
     Seconds(0.3f);   // the screenshot is taken; the 1 s wait runs
     Back();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     fs->OnClickFullScreenCancel();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     Seconds(1);
     EXPECT_FALSE(fs->bPicture);
     ASSERT_TRUE(InfoShown());
@@ -83,9 +83,9 @@ TEST_F(FullScreenTest, BackLeavesTheViewButNotWhileAPictureIsTaken) {
     Back();
     Seconds(0.6f);
     EXPECT_FALSE(InfoShown());
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
@@ -102,7 +102,7 @@ TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
     EXPECT_FALSE(Shown(fs->GO_Flash));
     // The scene alone: no capture or cancel button in it, and they are back afterwards.
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     pw::Image now = engine->renderer().readPixels();
     auto at = [](const pw::Image& i, const pw::Node* n, const pw::Camera& c) {
         pw::Vec2 p = c.toScreen({n->worldPosition().x, n->worldPosition().y});
@@ -111,7 +111,7 @@ TEST_F(FullScreenTest, PictureIsTheWholeScreenNamedByTheTime) {
     };
     pw::Camera cam = engine->renderer().mainCamera();
     EXPECT_NE(at(*png, fs->GO_ButtonPicture.get(), cam), at(now, fs->GO_ButtonPicture.get(), cam));
-    EXPECT_NE(at(*png, scene->GO_ButtonFullScreenCancel.get(), cam), at(now, scene->GO_ButtonFullScreenCancel.get(), cam));
+    EXPECT_NE(at(*png, pwtest::findNode(*engine, "GO_ButtonFullScreenCancel"), cam), at(now, pwtest::findNode(*engine, "GO_ButtonFullScreenCancel"), cam));
 }
 
 class UnwritableGalleryTest : public CaptureTest {
@@ -130,7 +130,7 @@ TEST_F(UnwritableGalleryTest, PictureThatCannotBeStoredSaysSoAndGivesTheViewBack
     EXPECT_TRUE(Shown(fs->GO_ButtonPicture));
     CloseInfo();
     fs->OnClickFullScreenCancel();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 TEST_F(FullScreenTest, PluginCallbacksComeBackIntoTheView) {

@@ -49,7 +49,7 @@ public:
         EXPECT_FALSE(Shown(fs->GO_Recording));
         EXPECT_FALSE(Shown(fs->GO_RecordingBackground));
         EXPECT_TRUE(Shown(fs->GO_ButtonMovie));
-        EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+        EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     }
     HandRecorder recorder;
 };
@@ -77,7 +77,7 @@ TEST_F(MovieTest, RecordsShowsProgressAndStoresWhereTheMessageSays) {
     fs->OnClickFullScreenCancel();
     fs->OnClickMovie();
     fs->OnClickPicture();
-    EXPECT_TRUE(scene->bFullScreen);
+    EXPECT_TRUE(scene->GetFullScreen());
     EXPECT_EQ(recorder.starts, 1);
     EXPECT_FALSE(fs->bPicture);
 
@@ -107,7 +107,7 @@ TEST_F(MovieTest, RecordsShowsProgressAndStoresWhereTheMessageSays) {
     EXPECT_EQ(InfoText(), kMovieDone);
     CloseInfo();
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
 }
 
 TEST_F(MovieTest, EncodingFailureShowsMovieFailAndNeverSuccess) {
@@ -164,12 +164,11 @@ class AndroidTest : public CaptureTest {
 public:
     void Simulate(int sdk, int market) {
         CaptureEnv env{DevicePlatform::Android, market, sdk, false, (data.path() / "ext/Android/data/app/files").string()};
-        FullScreenController::SimulatedEnv = env;
-        BuildSettings::iMarket = market;
-        PermissionCheck::PluginFinder = [this](const std::string& name) -> std::unique_ptr<pw::NativeClass> {
+        engine->game().set(CaptureOptions{.SimulatedEnv = env, .PluginFinder = [this](const std::string& name) -> std::unique_ptr<pw::NativeClass> {
             classes.push_back(name);
             return std::make_unique<RecordingClass>(calls);
-        };
+        }});
+        engine->game().get<CoreOptions>().iMarket = market;
     }
     void StartView(int sdk) {
         Singleton::instance->SetAndroidSDK(sdk);
@@ -275,10 +274,10 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
     EXPECT_TRUE(std::filesystem::exists(Kit().lastSavedPath()));
     EXPECT_NE(Kit().noticeText().find("Pomwick/Shared"), std::string::npos);
     // The view comes back whole once the share is done, as after a picture; sharing blocks nothing.
-    EXPECT_TRUE(Shown(scene->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(Shown(pwtest::findNode(*engine, "GO_ButtonFullScreenCancel")));
     for (const pw::NodeRef& b : {fs->GO_ButtonPicture, fs->GO_ButtonMovie, fs->GO_ButtonShare}) EXPECT_TRUE(Shown(b));
     Back();
-    EXPECT_FALSE(scene->bFullScreen);
+    EXPECT_FALSE(scene->GetFullScreen());
     // The notice goes by itself.
     Seconds(pw::DesktopShareKit::kNoticeSeconds + 0.5f);
     EXPECT_FALSE(Kit().overlay().find("ShareNotice")->activeSelf());
@@ -286,7 +285,7 @@ TEST_F(ShareTest, SharesTheSceneAloneWithTheTextOnTheClipboard) {
 
 TEST_F(ShareTest, JapaneseOnOneStoreSharesTheJapaneseHashtagAndItsStorefront) {
     Singleton::instance->SetLanguage(1);
-    BuildSettings::iMarket = 1;
+    engine->game().get<CoreOptions>().iMarket = 1;
     fs->OnClickFullScreen();
     Seconds(0.5f);
     fs->OnClickShare();

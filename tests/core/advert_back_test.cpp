@@ -28,7 +28,9 @@ TEST(AdvertBackKey, InTheMainMenuBackClosesTheAdvertAndNeverQuits) {
     pw::Node& over = e->screens().persistentRoot();
     pw::Node* ad = over.find("HouseInterstitial");
     ASSERT_NE(ad, nullptr);
-    if (pw::Node* banner = over.find("HouseBanner")) EXPECT_LT(banner->siblingIndex(), ad->siblingIndex());
+    if (pw::Node* banner = over.find("HouseBanner")) {
+        EXPECT_LT(banner->siblingIndex(), ad->siblingIndex());
+    }
 
     EXPECT_EQ(play({"key back"}), "");
     EXPECT_FALSE(e->quitRequested()) << "Back under the advert quit the game";

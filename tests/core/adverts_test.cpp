@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/core_options.h"
 #include "core/singleton.h"
 #include "platform/base/log.h"
 #include "platform/device/device.h"
 #include "platform/node/tween.h"
 #include "platform/screen/controller_registry.h"
+#include "platform/screen/game_context.h"
 #include "platform/screen/resources.h"
 #include "platform/screen/screen_manager.h"
 #include "tests/core/fake_adverts.h"
@@ -29,20 +31,16 @@ protected:
         services.device = &device;
         screens = std::make_unique<pw::ScreenManager>(services, registry);
         services.screens = screens.get();
+        services.game = &game;
         singleton.m_services = &services;
-        Singleton::AdvertFactory = [this](Singleton&) {
+        game.set(CoreOptions{.AdvertFactory = [this](Singleton&) {
             auto f = std::make_unique<pwtest::FakeAdverts>();
             fake = f.get();
             prepare(*f);
             return f;
-        };
-        pw::setLogSink([this](pw::LogLevel level, std::string_view m) {
-            if (level == pw::LogLevel::Error) errors.emplace_back(m);
-        });
+        }});
     }
     ~AdvertsTest() override {
-        pw::setLogSink({});
-        Singleton::AdvertFactory = nullptr;
         routines.cancel(&singleton);
     }
 
@@ -84,6 +82,11 @@ protected:
     Singleton singleton;
     pwtest::FakeAdverts* fake = nullptr;
     std::vector<std::string> errors;
+    pw::GameContext game;
+    pw::LogSink logSink = [this](pw::LogLevel level, std::string_view m) {
+        if (level == pw::LogLevel::Error) errors.emplace_back(m);
+    };
+    pw::LogSinkScope logScope{&logSink};
 };
 
 struct AgeCase {

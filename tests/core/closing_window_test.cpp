@@ -138,8 +138,12 @@ TEST_P(ClosingWindow, TakesNoPresses) {
         e->step();
         if (downReaches && upReaches) ++reached;
         EXPECT_EQ(*c.clicks, 0) << n->name() << " took a press while its window closed";
-        if (n->slider()) EXPECT_EQ(n->slider()->value, c.slider) << n->name();
-        if (n->dropdown()) EXPECT_FALSE(n->dropdown()->expanded) << n->name();
+        if (n->slider()) {
+            EXPECT_EQ(n->slider()->value, c.slider) << n->name();
+        }
+        if (n->dropdown()) {
+            EXPECT_FALSE(n->dropdown()->expanded) << n->name();
+        }
     }
     // Not a check that cannot fail: presses did land on the window's controls.
     EXPECT_GT(reached, 0);

@@ -41,7 +41,7 @@ TEST_F(STutorialTest, FirstVisitOpensPageOneWithoutPausingAndOnlyOnce) {
     EXPECT_TRUE(tutorial->node()->activeSelf());
     EXPECT_TRUE(Singleton::instance->bShowTutorialPopup);
     EXPECT_EQ(engine->clock().timeScale(), 1.f);
-    EXPECT_FALSE(scene->GO_BannerAds->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf());
     EXPECT_EQ(engine->prefs().getInt("STutorial", 1), 0) << "stored false at once";
     EXPECT_EQ(Text(tutorial->Txt_Page), "1 / 8");
     EXPECT_EQ(Text(tutorial->Txt_Title), "[ Avatar ]");
@@ -50,7 +50,7 @@ TEST_F(STutorialTest, FirstVisitOpensPageOneWithoutPausingAndOnlyOnce) {
     tutorial->OnClickClose();
     pwtest::runSeconds(*engine, 0.6f);
     EXPECT_FALSE(tutorial->node()->activeSelf());
-    EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf());
     ASSERT_TRUE(engine->restart());
     engine->step();
     Singleton::instance->SetLoadState(1);

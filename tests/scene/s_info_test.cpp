@@ -57,7 +57,7 @@ TEST_F(SInfoTest, MessagesShowTheirTextSoundAndPause) {
         EXPECT_FALSE(Singleton::instance->bShowInfoPopup) << c.name;
         EXPECT_EQ(engine->clock().timeScale(), 1.f) << c.name << ": game time runs again after closing";
         EXPECT_FALSE(info->GO_ButtonOkay->activeSelf()) << c.name;
-        EXPECT_EQ(info->iWarning, -1);
+        EXPECT_FALSE(info->Asking()) << c.name;
     }
 }
 

@@ -94,14 +94,14 @@ protected:
 
 TEST_F(SceneAvatarTest, StripShowsUsedEmptyAndDamagedSlotsAndNeverFreesTheDamagedOne) {
     Reopen({"I001", nullptr});
-    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
-    EXPECT_TRUE(scene->GO_AvatarEditButton[0]->activeSelf());
-    EXPECT_TRUE(scene->GO_DamagedImg[1]->activeSelf());
-    EXPECT_FALSE(scene->GO_AvatarImg[1]->activeSelf());
-    EXPECT_FALSE(scene->GO_EmptyImg[1]->activeSelf());
-    EXPECT_TRUE(scene->GO_EmptyImg[2]->activeSelf());
-    EXPECT_FALSE(scene->GO_AvatarDeleteButton[2]->activeSelf());
-    EXPECT_EQ(scene->Txt_Data[2]->label()->text, "3");
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarImg0")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarEditButton0")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_DamagedImg1")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_AvatarImg1")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_EmptyImg1")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg2")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_AvatarDeleteButton2")->activeSelf());
+    EXPECT_EQ(pwtest::findNode(*engine, "Txt_Data2")->label()->text, "3");
     // Placing the damaged one is refused; its text stays as it was.
     scene->OnClickAvatarSlot(1);
     Frames(1);
@@ -112,7 +112,7 @@ TEST_F(SceneAvatarTest, StripShowsUsedEmptyAndDamagedSlotsAndNeverFreesTheDamage
     // Paging away and back reads it again without touching it.
     scene->OnClickNextAvatar();
     scene->OnClickBeforeAvatar();
-    EXPECT_TRUE(scene->GO_DamagedImg[1]->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_DamagedImg1")->activeSelf());
     EXPECT_EQ(engine->prefs().getString("AvatarData1", ""), "not base64 at all!");
 }
 
@@ -122,12 +122,12 @@ TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
     engine->prefs().setString("AvatarData2995", "");
     engine->prefs().setInt("AvatarData2996", 7);
     Reopen({});
-    EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
-    pw::setFieldText(*scene->GO_InputField, "999");
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg0")->activeSelf());
+    pw::setFieldText(*pwtest::findNode(*engine, "GO_InputField"), "999");
     scene->CallbackSearchPage();
-    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
-    EXPECT_TRUE(scene->GO_DamagedImg[1]->activeSelf());   // an empty text is not a free slot
-    EXPECT_TRUE(scene->GO_EmptyImg[2]->activeSelf());     // a number is no avatar text
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarImg0")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_DamagedImg1")->activeSelf());   // an empty text is not a free slot
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg2")->activeSelf());     // a number is no avatar text
     EXPECT_EQ(engine->prefs().getString("AvatarData2995", "x"), "");
     scene->OnClickAvatarSlot(0);
     EXPECT_EQ(scene->GetListAvatar().size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(SceneAvatarTest, SlotsAreReadWhenShownAndADeletedOneIsReadAgain) {
     Frames(1);
     info->OnClickAvatarDelete();
     Seconds(0.6f);
-    EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg0")->activeSelf());
     EXPECT_EQ(engine->prefs().getString("AvatarData2994", ""), "empty");
 }
 
@@ -145,9 +145,9 @@ TEST_F(SceneAvatarTest, AnOversizedSlotIsDamagedAndKeptAsItIs) {
     const std::string huge(kAvatarSlotTextLimit + 1, 'A');
     engine->prefs().setString("AvatarData0", huge);
     Reopen({});
-    EXPECT_TRUE(scene->GO_DamagedImg[0]->activeSelf());
-    EXPECT_FALSE(scene->GO_AvatarImg[0]->activeSelf());
-    EXPECT_TRUE(scene->GO_AvatarDeleteButton[0]->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_DamagedImg0")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_AvatarImg0")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarDeleteButton0")->activeSelf());
     scene->OnClickAvatarSlot(0);
     Frames(1);
     EXPECT_TRUE(scene->GetListAvatar().empty());
@@ -222,7 +222,7 @@ TEST_F(SceneAvatarTest, DeletingASlotFreesItButKeepsThePlacedCopy) {
     EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), stored) << "nothing runs before the window is hidden";
     Seconds(0.6f);
     EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), "empty");
-    EXPECT_TRUE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_EmptyImg0")->activeSelf());
     EXPECT_EQ(scene->GetListAvatar().size(), 1u);
 }
 
@@ -244,15 +244,15 @@ TEST_F(SceneNoStoreTest, ADeletionThatCannotBeWrittenKeepsTheGirlAndSaysSo) {
     scene = Find<SceneController>();
     info = Find<SInfoController>();
     ASSERT_TRUE(scene && info);
-    ASSERT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
+    ASSERT_TRUE(pwtest::findNode(*engine, "GO_AvatarImg0")->activeSelf());
     scene->OnClickAvatarDelete(0);
     Frames(1);
     info->OnClickAvatarDelete();
     Seconds(0.6f);
     EXPECT_EQ(info->Txt_Info->label()->text, "1 : The Avatar could not be deleted.\n\nPlease try again.");
     EXPECT_TRUE(info->GO_ButtonOkay->activeSelf());
-    EXPECT_TRUE(scene->GO_AvatarImg[0]->activeSelf());
-    EXPECT_FALSE(scene->GO_EmptyImg[0]->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_AvatarImg0")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_EmptyImg0")->activeSelf());
     EXPECT_EQ(engine->prefs().getString("AvatarData0", ""), girl);
 }
 
@@ -274,29 +274,29 @@ TEST_F(SceneAvatarTest, StoredAvatarsAreDrawnAtTheirPlaceWithTheirFlip) {
 }
 
 TEST_F(SceneAvatarTest, FoldStatesIgnoreTapsDuringTheMoveAndResetUnfolds) {
-    float y = scene->GO_MenuCategory->localPosition().y;
+    float y = pwtest::findNode(*engine, "GO_MenuCategory")->localPosition().y;
     scene->OnClickToggleMenu();
-    EXPECT_EQ(scene->iMenuClothes, 2);
+    EXPECT_EQ(scene->GetMenuClothes(), 2);
     scene->OnClickToggleMenu();   // within the move: ignored
     Seconds(0.3f);
-    EXPECT_EQ(scene->iMenuClothes, 2);
+    EXPECT_EQ(scene->GetMenuClothes(), 2);
     Seconds(0.3f);
-    EXPECT_EQ(scene->iMenuClothes, 0);
-    EXPECT_FLOAT_EQ(scene->GO_MenuCategory->localPosition().y, y - 268);
-    EXPECT_FLOAT_EQ(scene->GO_AvatarLayer->localPosition().y, 80);
-    EXPECT_EQ(scene->GO_ButtonToggle->picture()->name(), "075");
+    EXPECT_EQ(scene->GetMenuClothes(), 0);
+    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_MenuCategory")->localPosition().y, y - 268);
+    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_AvatarLayer")->localPosition().y, 80);
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonToggle")->picture()->name(), "075");
     scene->OnClickCategory(C::Pet);
     scene->Init();
-    EXPECT_EQ(scene->iMenuClothes, 3);
+    EXPECT_EQ(scene->GetMenuClothes(), 3);
     Seconds(0.6f);
-    EXPECT_EQ(scene->iMenuClothes, 1);
-    EXPECT_FLOAT_EQ(scene->GO_MenuCategory->localPosition().y, y);
-    EXPECT_FLOAT_EQ(scene->GO_ObjectLayer->localPosition().y, 190);
-    EXPECT_EQ(scene->GO_ButtonToggle->picture()->name(), "074");
-    EXPECT_EQ(scene->iCurrentCategory, C::Avatar);
-    EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
-    EXPECT_EQ(scene->Img_Category[2]->picture()->name(), "046");
-    EXPECT_TRUE(scene->GO_Category_Avatar->activeSelf());
+    EXPECT_EQ(scene->GetMenuClothes(), 1);
+    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_MenuCategory")->localPosition().y, y);
+    EXPECT_FLOAT_EQ(pwtest::findNode(*engine, "GO_ObjectLayer")->localPosition().y, 190);
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonToggle")->picture()->name(), "074");
+    EXPECT_EQ(scene->GetCurrentCategory(), C::Avatar);
+    EXPECT_EQ(pwtest::findNode(*engine, "Img_Category0")->picture()->name(), "043");
+    EXPECT_EQ(pwtest::findNode(*engine, "Img_Category2")->picture()->name(), "046");
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_Category_Avatar")->activeSelf());
 }
 
 TEST_F(SceneAvatarTest, DeleteAllClearsOnlyTheCurrentCategoryAfterTheWindowIsHidden) {
@@ -313,25 +313,25 @@ TEST_F(SceneAvatarTest, DeleteAllClearsOnlyTheCurrentCategoryAfterTheWindowIsHid
     EXPECT_TRUE(scene->GetListEtc().empty());
     EXPECT_EQ(scene->GetListPet().size(), 1u);
     scene->OnClickCategory(C::Background);
-    EXPECT_EQ(scene->GO_ButtonDelete->picture()->name(), "069");
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonDelete")->picture()->name(), "069");
     scene->OnClickDelete();
     EXPECT_EQ(info->Txt_Info->label()->text, "You can't delete this category.");
 }
 
 TEST_F(SceneAvatarTest, StoredCodesFindTheirEntryAndALostCodeTheFirst) {
-    const auto& etc = scene->SD_Data[C::Etc - 1].Llist;
+    const auto& etc = scene->GetSceneData()[C::Etc - 1].Llist;
     ASSERT_GT(etc.size(), 7u);
     EXPECT_EQ(scene->FindSceneEntry(C::Etc, etc[7].sCode), 7);
     EXPECT_EQ(scene->FindSceneEntry(C::Etc, "B9990"), 0);
     EXPECT_EQ(scene->FindSceneEntry(C::Avatar, "anything"), 0);
-    const auto& bubbles = scene->SD_Data[C::SpeechBubble - 1].Llist;
+    const auto& bubbles = scene->GetSceneData()[C::SpeechBubble - 1].Llist;
     EXPECT_EQ(scene->FindSceneEntry(C::SpeechBubble, bubbles[2].sCode), 2);
 }
 
 TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
     scene->OnClickCategory(C::Pet);
     Frames(1);
-    pw::Node* grid = scene->GO_Category[C::Pet - 1].get();
+    pw::Node* grid = pwtest::findNode(*engine, "GO_Category" + std::to_string(C::Pet - 1 + 1));
     pw::setScrollNormalized(*grid, {0.6f, 0});
     scene->OnClickCategory(C::Pet);
     Seconds(0.1f);
@@ -340,36 +340,36 @@ TEST_F(SceneAvatarTest, ASecondTapOnTheCurrentTabScrollsItsGridBack) {
     EXPECT_LT(mid, 0.6f);
     Seconds(0.2f);
     EXPECT_EQ(pw::scrollNormalized(*grid).x, 0.f);
-    EXPECT_EQ(scene->iCurrentCategory, C::Pet);
+    EXPECT_EQ(scene->GetCurrentCategory(), C::Pet);
     // The Avatar tab a second time changes nothing.
     scene->OnClickCategory(C::Avatar);
     scene->OnClickCategory(C::Avatar);
-    EXPECT_TRUE(scene->GO_Category_Avatar->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_Category_Avatar")->activeSelf());
 }
 
 TEST_F(SceneAvatarTest, MenuWindowsPauseTheGameAndClosingRunsItAgain) {
-    auto check = [this](const char* name, const pw::NodeRef& window, void (*open)(SceneController&)) {
+    auto check = [this](const char* name, pw::Node* window, void (*open)(SceneController&)) {
         scene->OnClickMenu();
-        EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << name;
+        EXPECT_FALSE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf()) << name;
         open(*scene);
         Seconds(0.4f);
         EXPECT_TRUE(window->activeSelf()) << name;
-        EXPECT_FALSE(scene->bMenu) << name;
+        EXPECT_FALSE(scene->GetMenu()) << name;
         EXPECT_EQ(engine->clock().timeScale(), 0.f) << name;
         engine->input().backKey();
         Seconds(0.6f);
         EXPECT_FALSE(window->activeSelf()) << name;
         EXPECT_EQ(engine->clock().timeScale(), 1.f) << name;
-        EXPECT_TRUE(scene->GO_BannerAds->activeSelf()) << name;
+        EXPECT_TRUE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf()) << name;
     };
-    check("settings", scene->GO_WindowSetting, [](SceneController& s) { s.OnClickSetting(); });
-    check("tutorial", scene->GO_WindowTutorial, [](SceneController& s) { s.OnClickTutorial(); });
-    check("more games", scene->GO_WindowMoreApps, [](SceneController& s) { s.OnClickMoreApps(); });
+    check("settings", pwtest::findNode(*engine, "GO_WindowSetting"), [](SceneController& s) { s.OnClickSetting(); });
+    check("tutorial", pwtest::findNode(*engine, "GO_WindowTutorial"), [](SceneController& s) { s.OnClickTutorial(); });
+    check("more games", pwtest::findNode(*engine, "GO_WindowMoreApps"), [](SceneController& s) { s.OnClickMoreApps(); });
 }
 
 TEST_F(SceneAvatarTest, TheMenuSpeaksALanguageChosenInTheSettingsWindowTheNextTimeItOpens) {
     scene->OnClickMenu();
-    EXPECT_EQ(scene->Txt_Exit->label()->text, "Leave Game");
+    EXPECT_EQ(pwtest::findNode(*engine, "Txt_Exit")->label()->text, "Leave Game");
     scene->OnClickSetting();
     Seconds(0.4f);
     auto* settings = Find<SettingController>();
@@ -378,41 +378,40 @@ TEST_F(SceneAvatarTest, TheMenuSpeaksALanguageChosenInTheSettingsWindowTheNextTi
     engine->input().backKey();
     Seconds(0.6f);
     scene->OnClickMenu();
-    const pw::NodeRef* labels[] = {&scene->Txt_Init, &scene->Txt_SaveLoad, &scene->Txt_Settings,
-                                   &scene->Txt_Tutorial, &scene->Txt_MoreApps, &scene->Txt_Exit};
+    const char* labels[] = {"Txt_Init", "Txt_SaveLoad", "Txt_Settings", "Txt_Tutorial", "Txt_MoreApps", "Txt_Exit"};
     const char* ids[] = {"MenuReset", "MenuSaveLoad", "MenuSetting", "MenuTutorial", "MenuMoreGames", "MenuLeaveGame"};
     for (std::size_t i = 0; i < std::size(ids); ++i)
-        EXPECT_EQ((*labels[i])->label()->text, MessageTable::Text(engine->resources(), ids[i], 6)) << ids[i];
-    EXPECT_NE(scene->Txt_Exit->label()->text, "Leave Game");
+        EXPECT_EQ(pwtest::findNode(*engine, labels[i])->label()->text, MessageTable::Text(engine->resources(), ids[i], 6)) << ids[i];
+    EXPECT_NE(pwtest::findNode(*engine, "Txt_Exit")->label()->text, "Leave Game");
 }
 
 TEST_F(SceneAvatarTest, ToolButtonsHideDuringAPressButTheStripControlsStay) {
     scene->ShowButton(false);
-    EXPECT_FALSE(scene->GO_ButtonMenu->activeSelf());
-    EXPECT_FALSE(scene->GO_ButtonFullScreen->activeSelf());
-    EXPECT_TRUE(scene->GO_InputField->activeSelf());
-    scene->bFullScreen = true;
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_ButtonMenu")->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_ButtonFullScreen")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_InputField")->activeSelf());
+    ASSERT_TRUE(scene->StartFullScreen());
     scene->ShowButton(false);
-    EXPECT_FALSE(scene->GO_InputField->activeSelf());
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_InputField")->activeSelf());
     scene->HideBanner();
     scene->ShowBanner();
-    EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "no banner over the full-screen view";
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf()) << "no banner over the full-screen view";
     // Back leaves the full-screen view, except while a picture or movie is being taken.
     int cancelled = 0;
-    scene->CancelFullScreen = [&] { ++cancelled; };
-    scene->bTakingPicture = true;
+    scene->SetCancelFullScreen([&] { ++cancelled; });
+    scene->SetTakingPicture(true);
     engine->input().backKey();
     Frames(1);
     EXPECT_EQ(cancelled, 0);
-    scene->bTakingPicture = false;
+    scene->SetTakingPicture(false);
     engine->input().backKey();
     Frames(1);
     EXPECT_EQ(cancelled, 1);
-    scene->CancelFullScreen = nullptr;
-    scene->bFullScreen = false;
-    scene->ShowButton(true);
-    EXPECT_TRUE(scene->GO_InputField->activeSelf());
-    EXPECT_TRUE(scene->GO_ButtonMenu->activeSelf());
+    scene->SetCancelFullScreen(nullptr);
+    ASSERT_TRUE(scene->EndFullScreen());
+    scene->ShowEditorControls();
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_InputField")->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_ButtonMenu")->activeSelf());
 }
 
 } // namespace

@@ -65,7 +65,7 @@ public:
     void Seconds(float s) { pwtest::runSeconds(*engine, s); }
     /// Places `count` nodes of entry `index` in a category.
     pw::Node* Place(int category, int index, int count = 1) {
-        scene->iCurrentCategory = category;
+        if (scene->GetCurrentCategory() != category) scene->OnClickCategory(category);
         for (int i = 0; i < count; ++i) scene->OnClickItem(index);
         Frames(1);
         return LastOf(category);

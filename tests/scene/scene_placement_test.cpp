@@ -12,15 +12,14 @@ using scenetest::SceneTest;
 using ScenePlacementTest = SceneTest;
 
 TEST_F(ScenePlacementTest, CreationLeavesEverythingEmptyAndSetsTheDragThreshold) {
-    EXPECT_EQ(scene->iCurrentCategory, 0);
+    EXPECT_EQ(scene->GetCurrentCategory(), 0);
     EXPECT_EQ(scene->GetBackgroundIndex(), 0);
-    EXPECT_EQ(scene->SD_Data.size(), 5u);
-    EXPECT_EQ(scene->AD_Data.size(), 24u);
+    EXPECT_EQ(scene->GetSceneData().size(), 5u);
     EXPECT_EQ(engine->input().dragThreshold(), int(engine->device().dpi() * 0.5f / 2.54f));
     EXPECT_EQ(engine->recordedAudio()->currentMusic(), "Music/Scene");
     EXPECT_TRUE(Singleton::instance->GetInfoPopup());
-    EXPECT_FALSE(scene->GO_TrashArea->activeSelf());
-    EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "043");
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_TrashArea")->activeSelf());
+    EXPECT_EQ(pwtest::findNode(*engine, "Img_Category0")->picture()->name(), "043");
 }
 
 TEST_F(ScenePlacementTest, ADueFullScreenAdvertShowsAtCreationAndOnATabOtherwiseTheCountingRuns) {
@@ -48,23 +47,23 @@ TEST_F(ScenePlacementTest, TabsShowOneGridAndTheMirrorToggleOnlyAffectsLaterPlac
     for (int c : {3, 5, 1}) {
         scene->OnClickCategory(c);
         Frames(1);
-        EXPECT_EQ(scene->iCurrentCategory, c);
+        EXPECT_EQ(scene->GetCurrentCategory(), c);
         for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(scene->GO_Category[std::size_t(k - 1)]->activeSelf(), k == c) << c << " " << k;
-            EXPECT_EQ(scene->Img_Category[std::size_t(k)]->picture()->name(), ThreeDigits(42 + 2 * k + (k == c))) << c;
+            EXPECT_EQ(pwtest::findNode(*engine, "GO_Category" + std::to_string(std::size_t(k - 1) + 1))->activeSelf(), k == c) << c << " " << k;
+            EXPECT_EQ(pwtest::findNode(*engine, "Img_Category" + std::to_string(std::size_t(k)))->picture()->name(), ThreeDigits(42 + 2 * k + (k == c))) << c;
         }
-        EXPECT_EQ(scene->Img_Category[0]->picture()->name(), "042");
+        EXPECT_EQ(pwtest::findNode(*engine, "Img_Category0")->picture()->name(), "042");
     }
     pw::Node* plain = Place(C::Etc, 1);
     scene->OnClickMirror();
-    EXPECT_EQ(scene->GO_ButtonMirror->picture()->name(), "067");
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonMirror")->picture()->name(), "067");
     pw::Node* flipped = Place(C::Etc, 1);
     EXPECT_EQ(plain->localScale().x, 1);
     EXPECT_EQ(flipped->localScale().x, -1);
     EXPECT_FALSE(scene->GetListMEtc(0));
     EXPECT_TRUE(scene->GetListMEtc(1));
     scene->OnClickMirror();
-    EXPECT_EQ(scene->GO_ButtonMirror->picture()->name(), "066");
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_ButtonMirror")->picture()->name(), "066");
 }
 
 TEST_F(ScenePlacementTest, EachItemCategoryHasItsOwnLimitOf150) {
@@ -92,7 +91,7 @@ TEST_F(ScenePlacementTest, NamesAndDepthValuesFollowTheCategory) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->name(), "Image_Etc" + std::to_string(i));
         EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->localPosition().z, 1350 + i);
-        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->parent(), scene->GO_Etc);
+        EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->parent(), pwtest::findNode(*engine, "GO_Etc"));
         EXPECT_EQ(scene->GetListEtc()[std::size_t(i)].get()->siblingIndex(), i);
     }
     struct Case { int category; const char* name; float depth; const char* tag; };
@@ -110,7 +109,7 @@ TEST_F(ScenePlacementTest, NamesAndDepthValuesFollowTheCategory) {
 
 TEST_F(ScenePlacementTest, NodeTakesTheEntrysSizeTouchBoxPositionAndPicture) {
     pw::Node* n = Place(C::Etc, 7);
-    const SceneData::Contents& e = scene->SD_Data[0].Llist[7];
+    const SceneData::Contents& e = scene->GetSceneData()[0].Llist[7];
     ASSERT_EQ(e.sCode, "B0070");
     EXPECT_EQ(n->picture()->name(), "B0070");
     EXPECT_EQ(n->picture()->name().find("(Clone)"), std::string::npos);
@@ -126,7 +125,7 @@ TEST_F(ScenePlacementTest, NodeTakesTheEntrysSizeTouchBoxPositionAndPicture) {
 }
 
 TEST_F(ScenePlacementTest, AnimatedEntriesPlayTheirClip) {
-    const auto& list = scene->SD_Data[0].Llist;
+    const auto& list = scene->GetSceneData()[0].Llist;
     int animated = -1;
     for (std::size_t i = 0; i < list.size() && animated < 0; ++i)
         if (KindOfSceneEntry(list[i].sCode) == SceneEntryKind::Animated) animated = int(i);
@@ -138,9 +137,9 @@ TEST_F(ScenePlacementTest, AnimatedEntriesPlayTheirClip) {
 }
 
 TEST_F(ScenePlacementTest, MirroredBubbleIsFlippedButItsTextReadsLeftToRight) {
-    scene->bMirrorToggle = true;
+    if (scene->GetMirrorToggle() != true) scene->OnClickMirror();
     pw::Node* n = Place(C::SpeechBubble, 1);
-    scene->bMirrorToggle = false;
+    if (scene->GetMirrorToggle() != false) scene->OnClickMirror();
     pw::Node* plain = Place(C::SpeechBubble, 1);
     EXPECT_EQ(n->localScale().x, -1);
     EXPECT_TRUE(scene->GetListMSpeechBubble(0));
@@ -153,7 +152,7 @@ TEST_F(ScenePlacementTest, MirroredBubbleIsFlippedButItsTextReadsLeftToRight) {
         EXPECT_FALSE(field->inputField()->interactable) << "the text opens only on a tap";
     }
     // Bubble k takes entries 2k and 2k + 1.
-    const auto& list = scene->SD_Data[2].Llist;
+    const auto& list = scene->GetSceneData()[2].Llist;
     pw::Node* field = plain->find("IF_SpeechBubble");
     EXPECT_EQ(plain->size().x, list[2].iWidth);
     EXPECT_EQ(plain->picture()->name(), list[2].sCode);
@@ -167,7 +166,7 @@ TEST_F(ScenePlacementTest, MirroredBubbleIsFlippedButItsTextReadsLeftToRight) {
 }
 
 TEST_F(ScenePlacementTest, ColourBackgroundIsTintedAndFilledAStillOneTiledAndWhite) {
-    const auto& list = scene->SD_Data[4].Llist;
+    const auto& list = scene->GetSceneData()[4].Llist;
     int colour = -1, still = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
         SceneEntryKind k = KindOfSceneEntry(list[i].sCode);
@@ -175,9 +174,9 @@ TEST_F(ScenePlacementTest, ColourBackgroundIsTintedAndFilledAStillOneTiledAndWhi
         if (k == SceneEntryKind::Still && still < 0) still = int(i);
     }
     ASSERT_TRUE(colour >= 0 && still >= 0);
-    scene->iCurrentCategory = C::Background;
+    if (scene->GetCurrentCategory() != C::Background) scene->OnClickCategory(C::Background);
     scene->OnClickBackground(colour);
-    pw::Picture& pic = *scene->GO_Background->picture();
+    pw::Picture& pic = *pwtest::findNode(*engine, "GO_Background")->picture();
     EXPECT_EQ(pic.mode, pw::DrawMode::Filled);
     pw::Color tint = HtmlColorOr(list[std::size_t(colour)].sCode);
     EXPECT_EQ(pic.tint.r, tint.r);
@@ -202,8 +201,8 @@ TEST_F(ScenePlacementTest, InitMultiItemsEmptiesEveryListAndKeepsTheBackground) 
     Frames(1);
     for (int c = 0; c < SceneCategory::kPlacedCount; ++c) EXPECT_TRUE(scene->GetList(c).empty()) << c;
     EXPECT_TRUE(scene->GetListAvatarInfo().empty());
-    EXPECT_EQ(scene->GO_Etc->childCount() + scene->GO_Pet->childCount() + scene->GO_SpeechBubble->childCount() +
-                  scene->GO_Font->childCount(),
+    EXPECT_EQ(pwtest::findNode(*engine, "GO_Etc")->childCount() + pwtest::findNode(*engine, "GO_Pet")->childCount() + pwtest::findNode(*engine, "GO_SpeechBubble")->childCount() +
+                  pwtest::findNode(*engine, "GO_Font")->childCount(),
               0u);
     EXPECT_EQ(scene->GetBackgroundIndex(), 3);
 }
@@ -221,7 +220,7 @@ TEST_F(ScenePlacementTest, RebuiltItemsTakeTheLastMirrorFlagAndAreNamedOnRequest
     EXPECT_EQ(b->localScale().x, -1);
     EXPECT_EQ(b->localPosition().x, 10);
     EXPECT_EQ(b->localPosition().z, 1050);
-    EXPECT_EQ(b->picture()->name(), scene->SD_Data[2].Llist[4].sCode);
+    EXPECT_EQ(b->picture()->name(), scene->GetSceneData()[2].Llist[4].sCode);
     EXPECT_EQ(b->find("IF_SpeechBubble")->inputField()->text, "Hello");
     EXPECT_EQ(scene->GetListEtc()[0].get()->picture()->name(), "B0050");
     EXPECT_EQ(scene->GetListEtc()[0].get()->localPosition().z, 1350);
@@ -232,7 +231,7 @@ TEST_F(ScenePlacementTest, ABubbleTextHasTheBubblesDepthWhetherPlacedOrLoaded) {
     scene->LoadMultiItem(C::SpeechBubble, 2, 0, 0, "Hi");
     scene->LoadChangeItemsName(C::SpeechBubble);
     ASSERT_EQ(scene->GetListSpeechBubble().size(), 2u);
-    for (const PlacedNode& p : scene->GetListSpeechBubble()) {
+    for (const PlacedObject& p : scene->GetListSpeechBubble()) {
         pw::Node* b = p.get();
         EXPECT_EQ(b->find("IF_SpeechBubble")->localPosition().z, b->localPosition().z) << b->name();
     }

@@ -85,7 +85,9 @@ TEST_P(FailureMessage, IsShownOnceTheQuestionHasClosedAndBackStillCloses) {
     EXPECT_EQ(play({"key back", "expect hidden GO_WindowInfo within 1"}), "");
     EXPECT_FALSE(Singleton::instance->GetShowInfoPopup());
     EXPECT_EQ(play(a.after), "");
-    if (a.bSaveLoadOpen) EXPECT_EQ(play({"expect shown GO_SaveLoad", "key back", "expect hidden GO_SaveLoad within 1"}), "");
+    if (a.bSaveLoadOpen) {
+        EXPECT_EQ(play({"expect shown GO_SaveLoad", "key back", "expect hidden GO_SaveLoad within 1"}), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FailureMessage, testing::ValuesIn(kActions),

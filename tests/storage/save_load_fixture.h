@@ -79,7 +79,7 @@ public:
     pw::PrefStore& Prefs() { return engine->prefs(); }
 
     pw::Node* Place(int category, int index) {
-        scene->iCurrentCategory = category;
+        if (scene->GetCurrentCategory() != category) scene->OnClickCategory(category);
         scene->OnClickItem(index);
         Frames(1);
         const PlacedList& list = scene->GetList(category);

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "catalogue/resource_paths.h"
 #include "storage/base64.h"
 #include "storage/nrbf_reader.h"
 #include "storage/record_layout.h"
@@ -21,27 +22,27 @@ namespace {
 /// background, at whole-number positions.
 void Compose(SaveLoadTest& t) {
     SceneController& s = *t.scene;
-    s.iCurrentCategory = SceneCategory::Avatar;
+    if (s.GetCurrentCategory() != SceneCategory::Avatar) s.OnClickCategory(SceneCategory::Avatar);
     s.OnClickAvatarSlot(0);
-    s.bMirrorToggle = true;
+    if (s.GetMirrorToggle() != true) s.OnClickMirror();
     s.OnClickAvatarSlot(1);
-    s.bMirrorToggle = false;
+    if (s.GetMirrorToggle() != false) s.OnClickMirror();
     t.Frames(1);
     ASSERT_EQ(s.GetListAvatar().size(), 2u);
     s.GetListAvatar()[1].get()->setLocalPosition({-120, 40, s.GetListAvatar()[1].get()->localPosition().z});
     t.Place(SceneCategory::Etc, 3)->setLocalPosition({100, 200, 0});
-    s.bMirrorToggle = true;
+    if (s.GetMirrorToggle() != true) s.OnClickMirror();
     t.Place(SceneCategory::Etc, 5)->setLocalPosition({-50, -80, 0});   // depth values come back with the renaming below
-    s.bMirrorToggle = false;
+    if (s.GetMirrorToggle() != false) s.OnClickMirror();
     t.Place(SceneCategory::Etc, 3);
     pw::Node* pet = t.Place(SceneCategory::Pet, 2);
     pet->setLocalPosition({10, -300, pet->localPosition().z});
     t.Place(SceneCategory::Pet, 7);
     pw::Node* bubble = t.Place(SceneCategory::SpeechBubble, 1);
     pw::setFieldText(*bubble->find("IF_SpeechBubble"), "Hello, 세계 🌷");
-    s.bMirrorToggle = true;
+    if (s.GetMirrorToggle() != true) s.OnClickMirror();
     pw::Node* second = t.Place(SceneCategory::SpeechBubble, 0);
-    s.bMirrorToggle = false;
+    if (s.GetMirrorToggle() != false) s.OnClickMirror();
     pw::setFieldText(*second->find("IF_SpeechBubble"), "Pom!");
     second->setLocalPosition({150, 250, second->localPosition().z});
     t.Place(SceneCategory::Font, 2);
@@ -78,7 +79,7 @@ TEST_F(SaveLoadTest, ASavedSceneComesBackExactlyAfterAFreshStart) {
     slots->OnClickLoad(1);
     Seconds(0.5f);
     EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
-    EXPECT_FALSE(scene->bSaveLoad);
+    EXPECT_FALSE(scene->GetSaveLoad());
 
     const nlohmann::json after = Dump();
     EXPECT_EQ(Differences(before, after), "");
@@ -179,7 +180,6 @@ TEST_F(SaveLoadTest, OverwriteAsksFirstAndDeleteAsksEvenForAFreeSlot) {
     const std::string first = Stored(SceneDataKey(2));
     ASSERT_NE(first, "empty");
 
-    scene->bSaveLoad = true;   // the window is still open
     Place(SceneCategory::Pet, 2);
     slots->OnClickSave(2);
     ASSERT_TRUE(MessageShown());
@@ -315,8 +315,8 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
     scene->HideBanner();   // as the menu does before its entries are tapped
     OpenWindow();
-    EXPECT_TRUE(scene->bSaveLoad);
-    EXPECT_FALSE(scene->bMenu);
+    EXPECT_TRUE(scene->GetSaveLoad());
+    EXPECT_FALSE(scene->GetMenu());
     EXPECT_FLOAT_EQ(layer->localPosition().y, 80);
     // Back closes a message first, then the window.
     slots->OnClickLoad(0);
@@ -325,13 +325,13 @@ TEST_F(SaveLoadTest, WhileOpenTheLayersStandAtTheFoldedHeightAndBackClosesIt) {
     Seconds(0.5f);
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(slots->GO_SaveLoad->activeSelf());
-    EXPECT_FALSE(scene->GO_BannerAds->activeSelf()) << "closing a message over the window keeps the banner away";
+    EXPECT_FALSE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf()) << "closing a message over the window keeps the banner away";
     engine->input().backKey();
     Seconds(0.5f);
     EXPECT_FALSE(slots->GO_SaveLoad->activeSelf());
-    EXPECT_FALSE(scene->bSaveLoad);
+    EXPECT_FALSE(scene->GetSaveLoad());
     EXPECT_FALSE(MessageShown()) << "the editor's own Back did nothing meanwhile";
-    EXPECT_TRUE(scene->GO_BannerAds->activeSelf());
+    EXPECT_TRUE(pwtest::findNode(*engine, "GO_BannerAds")->activeSelf());
     EXPECT_FLOAT_EQ(layer->localPosition().y, 190);
     EXPECT_EQ(engine->clock().timeScale(), 1);
 }
@@ -381,10 +381,15 @@ TEST_F(SaveLoadTest, ASaveThatCannotBeWrittenIsToldAndChangesNoSlot) {
 
 /// The first entry of object category c whose picture is animated (a fifth character other than '0').
 int FirstAnimated(SceneController& s, int c) {
-    const auto& list = s.SD_Data.at(std::size_t(c - 1)).Llist;
+    const auto& list = s.GetSceneData().at(std::size_t(c - 1)).Llist;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].sCode.size() > 4 && list[i].sCode[4] != '0') return int(i);
     return -1;
+}
+
+/// The code a placed object's record names: what a save stores for it.
+std::string CodeOf(SceneController& s, const PlacedObject& o) {
+    return s.GetSceneData().at(std::size_t(o.iCategory - 1)).Llist.at(std::size_t(o.iEntry)).sCode;
 }
 
 /// A scene record with the editor's array lengths and nothing in it.
@@ -398,7 +403,7 @@ SSaveData EmptyRecord() {
 TEST_F(SaveLoadTest, AnimatedItemsAreStoredByTheirAnimationAndLostNamesBecomeTheFirstEntry) {
     const int animated = FirstAnimated(*scene, SceneCategory::Etc);
     ASSERT_GE(animated, 0);
-    const std::string code = scene->SD_Data[0].Llist[std::size_t(animated)].sCode;
+    const std::string code = scene->GetSceneData()[0].Llist[std::size_t(animated)].sCode;
     Place(SceneCategory::Etc, animated)->setLocalPosition({33, 44, 0});
     OpenWindow();
     slots->OnClickSave(0);
@@ -414,7 +419,7 @@ TEST_F(SaveLoadTest, AnimatedItemsAreStoredByTheirAnimationAndLostNamesBecomeThe
     lost.sEtc[1] = "B999z", lost.iEtcX[1] = -10, lost.iEtcY[1] = 20;
     lost.iCountPet = 1;   // a null name
     lost.iCountSpeechBubble = 1;
-    lost.sSpeechBubble[0] = scene->SD_Data[2].Llist[1].sCode;   // a bubble's text colour, not a bubble
+    lost.sSpeechBubble[0] = scene->GetSceneData()[2].Llist[1].sCode;   // a bubble's text colour, not a bubble
     lost.sSpeechBubbleText[0] = "Hi";
     Prefs().setString(SceneDataKey(1), SSaveDataToBase64(lost));
     ASSERT_TRUE(Prefs().flush());
@@ -428,17 +433,18 @@ TEST_F(SaveLoadTest, AnimatedItemsAreStoredByTheirAnimationAndLostNamesBecomeThe
     ASSERT_EQ(scene->GetListEtc().size(), 2u);
     pw::Node* found = scene->GetListEtc()[0].get();
     ASSERT_TRUE(found->animation() && found->animation()->clip);
-    EXPECT_EQ(StoredNameOf(*found), code) << "found again by the animation's name";
+    EXPECT_EQ(CodeOf(*scene, scene->GetListEtc()[0]), code) << "found again by the animation's name";
+    EXPECT_EQ(found->animation()->clip->path, SceneAnimationPath('B', code));
     EXPECT_FLOAT_EQ(found->localPosition().x, 33);
     pw::Node* first = scene->GetListEtc()[1].get();
-    EXPECT_EQ(StoredNameOf(*first), scene->SD_Data[0].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListEtc()[1]), scene->GetSceneData()[0].Llist[0].sCode);
     EXPECT_FLOAT_EQ(first->localPosition().x, -10);
     EXPECT_FLOAT_EQ(first->localPosition().y, 20);
     ASSERT_EQ(scene->GetListPet().size(), 1u);
-    EXPECT_EQ(StoredNameOf(*scene->GetListPet()[0].get()), scene->SD_Data[1].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListPet()[0]), scene->GetSceneData()[1].Llist[0].sCode);
     ASSERT_EQ(scene->GetListSpeechBubble().size(), 1u);
     pw::Node* bubble = scene->GetListSpeechBubble()[0].get();
-    EXPECT_EQ(StoredNameOf(*bubble), scene->SD_Data[2].Llist[0].sCode);
+    EXPECT_EQ(CodeOf(*scene, scene->GetListSpeechBubble()[0]), scene->GetSceneData()[2].Llist[0].sCode);
     EXPECT_EQ(bubble->find("IF_SpeechBubble")->inputField()->text, "Hi");
 }
 
@@ -529,7 +535,7 @@ TEST_F(ShortRecordTest, AShortRecordIsLoadedAddedToAndSavedOverWhole) {
         Seconds(0.5f);
         ASSERT_FALSE(MessageShown()) << what << ": " << MessageText();
         ASSERT_EQ(int(scene->GetListAvatar().size()), record.iCountAvatar) << what;
-        scene->iCurrentCategory = SceneCategory::Avatar;
+        if (scene->GetCurrentCategory() != SceneCategory::Avatar) scene->OnClickCategory(SceneCategory::Avatar);
         while (scene->GetListAvatar().size() < 5) scene->OnClickAvatarSlot(0);
         for (int k = 0; k < 3; ++k) Place(SceneCategory::Pet, 2), Place(SceneCategory::Font, 1);
         Place(SceneCategory::SpeechBubble, 0), Place(SceneCategory::Etc, 4);

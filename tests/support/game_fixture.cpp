@@ -46,13 +46,18 @@ std::unique_ptr<pw::Engine> created(const pw::EngineOptions& o, const pw::Contro
 
 } // namespace
 
-std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen,
-                                      int width, int height, int drawPixelsEvery) {
-    static pw::ControllerRegistry registry = [] {
+static const pw::ControllerRegistry& gameRegistry() {
+    static const pw::ControllerRegistry registry = [] {
         pw::ControllerRegistry r;
         RegisterAllControllers(r);   // the same set the game registers
         return r;
     }();
+    return registry;
+}
+
+std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, const std::string& locale, const std::string& firstScreen,
+                                      int width, int height, int drawPixelsEvery) {
+    const pw::ControllerRegistry& registry = gameRegistry();
     pw::EngineOptions o = headlessOn(resourceRoot(), dataDir, firstScreen);
     o.locale = locale;
     o.drawPixelsEvery = drawPixelsEvery;
@@ -63,6 +68,15 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
         o.sizeGiven = true;
     }
     return created(o, registry);
+}
+
+std::unique_ptr<pw::Engine> startGameWith(const std::filesystem::path& dataDir, pw::GameContext game, pw::LogSink logSink) {
+    pw::EngineOptions o = headlessOn(resourceRoot(), dataDir, "01.Intro");
+    o.locale = "en_US.UTF-8";
+    o.allowedAddresses = BuildSettings::AllAddresses();
+    o.game = std::move(game);
+    o.logSink = std::move(logSink);
+    return created(o, gameRegistry());
 }
 
 std::unique_ptr<pw::Engine> startOnResources(const std::filesystem::path& resourceRoot, const std::filesystem::path& dataDir,

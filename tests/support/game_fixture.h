@@ -36,6 +36,10 @@ std::unique_ptr<pw::Engine> startGame(const std::filesystem::path& dataDir, cons
                                       const std::string& firstScreen = "01.Intro", int width = 0, int height = 0,
                                       int drawPixelsEvery = 1);
 
+/// Starts the game headless as startGame does, with these options' game options and log sink
+/// (each engine has its own; see pw::GameContext).
+std::unique_ptr<pw::Engine> startGameWith(const std::filesystem::path& dataDir, pw::GameContext game, pw::LogSink logSink = {});
+
 /// Starts a bare engine headless on a resource folder of the test's own (its Layouts/ and
 /// pictures), with no game controllers, showing `firstScreen`.
 std::unique_ptr<pw::Engine> startOnResources(const std::filesystem::path& resourceRoot, const std::filesystem::path& dataDir,
@@ -55,6 +59,8 @@ T* findController(pw::Engine& e) {
     });
     return found;
 }
+/// The first node of that name in the active screen (shown or not), or null.
+inline pw::Node* findNode(pw::Engine& e, std::string_view name) { return e.screens().root()->find(name); }
 void runSeconds(pw::Engine& e, float seconds);
 
 /// Plays script lines through `run` in order; empty when every one held, else the first line

@@ -415,8 +415,11 @@ protected:
             "*": {"sprites": ["all1", "all2"]}}})");
         const char* colours[] = {"#f00", "#0f0", "#00f", "#ff0", "#0ff", "#f0f", "#888"};
         int i = 0;
-        for (const char* name : {"a", "b", "c", "t", "unused", "all1", "all2"})
-            write(src() / "Atlas/UI.atlas" / (std::string(name) + ".svg"), svgRect(20 + 4 * i, 16, colours[i++ % 7]));
+        // Each picture a size and colour of its own; the arguments are read before the count moves on.
+        for (const char* name : {"a", "b", "c", "t", "unused", "all1", "all2"}) {
+            write(src() / "Atlas/UI.atlas" / (std::string(name) + ".svg"), svgRect(20 + 4 * i, 16, colours[i % 7]));
+            ++i;
+        }
     }
 
     AtlasIndex index() {

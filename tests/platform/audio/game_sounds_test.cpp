@@ -17,7 +17,7 @@ struct Sound {
     double minSeconds, maxSeconds;
 };
 constexpr Sound kSounds[] = {
-    {"Sounds/Click", 0.1, 1.0},  {"Sounds/Play", 0.1, 1.0},    {"Sounds/Delete", 0.1, 1.0},
+    {"Sounds/Click", 0.1, 1.0},  {"Sounds/Play", 0.1, 1.0},    {"Sounds/Surprise", 0.1, 1.5}, {"Sounds/Delete", 0.1, 1.0},
     {"Sounds/Warning", 0.1, 1.0}, {"Sounds/Camera", 0.1, 1.0},  {"Music/Main", 30, 120},
     {"Music/Scene", 30, 120},     {"Music/Avatar", 30, 120},
 };

@@ -33,7 +33,7 @@ struct Scene {
             hits.push_back({n.ref(), {a.x, a.y, b.x - a.x, b.y - a.y}, cam.viewport});
         });
     }
-    void frame() { listHits(); input.process(hits, cam, clock.advance(1.f / 60)); }
+    void frame(float seconds = 1.f / 60) { listHits(); input.process(hits, cam, clock.advance(seconds)); }
     pw::Vec2 px(float x, float y) { return cam.toScreen({x, y}); }
 };
 
@@ -114,6 +114,37 @@ TEST(InputRoutingTest, ScrollViewsCoastOnlyWithInertiaAndStopAtTheirEnds) {
         else EXPECT_EQ(later, atRelease);
         EXPECT_LE(later, 1.0f);
     }
+}
+
+// A fling feels the same at any frame rate: the finger moves 600 units a second for a fifth of a
+// second and lets go, and the list comes to rest at the same place at 30, 60 and 120 frames a
+// second (within what stepping the slow-down frame by frame makes differ).
+TEST(InputRoutingTest, AFlingCoastsAsFarAtAnyFrameRate) {
+    std::vector<float> restAt;
+    for (int rate : {30, 60, 120}) {
+        Scene s;
+        s.input.setDragThreshold(2);   // under the first move's length at every rate
+        pw::Node* view = s.add(s.root, "Scroll", {0, 0}, {400, 100});
+        pw::Node* content = s.add(*view, "Content", {0, 0}, {40000, 100});
+        pw::ScrollView& sv = view->addScrollView();
+        sv.content = content->ref();
+        pw::setScrollNormalized(*view, {0, 0});
+        const float dt = 1.f / float(rate);
+        const float startX = content->localPosition().x;
+        s.input.pointerDown(s.px(100, 0)); s.frame(dt);
+        const int frames = rate / 5;
+        for (int i = 1; i <= frames; ++i) {
+            s.input.pointerMove(s.px(100 - 120.f * float(i) / float(frames), 0));
+            s.frame(dt);
+        }
+        s.input.pointerUp(s.px(-20, 0)); s.frame(dt);
+        for (int i = 0; i < rate * 4; ++i) s.frame(dt);
+        EXPECT_EQ(sv.velocity.x, 0) << rate << " Hz: at rest after four seconds";
+        restAt.push_back(startX - content->localPosition().x);
+    }
+    // Coasting from 600 units a second with 0.135 of the speed left after each second goes 300
+    // units (600 / -ln 0.135) further than the 120 dragged.
+    for (float at : restAt) EXPECT_NEAR(at, 420, 5) << "30, 60, 120 Hz: " << restAt[0] << ", " << restAt[1] << ", " << restAt[2];
 }
 
 // The wheel scrolls the nearest scroll view under the pointer: a list up and down, a row of

@@ -33,13 +33,13 @@ protected:
         std::string json = pw::atlasIndexToJson(index);
         ASSERT_TRUE(pw::writeFileBytes(m_dir.path() / "Atlas/Set.atlas.json",
                                        {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()}));
-        pw::setLogSink([this](pw::LogLevel, std::string_view m) { m_log += std::string(m) + "\n"; });
     }
-    void TearDown() override { pw::setLogSink({}); }
     static std::string page(int p) { return "Set-" + std::to_string(p) + ".png"; }
 
     pwtest::TempDir m_dir;
     std::string m_log;
+    pw::LogSink m_sink = [this](pw::LogLevel, std::string_view m) { m_log += std::string(m) + "\n"; };
+    pw::LogSinkScope m_logScope{&m_sink};
 };
 
 TEST_F(AtlasPagesTest, ASpriteLoadsItsPageOnlyAndThePageGoesWithItsLastUser) {

@@ -48,7 +48,9 @@ TEST_P(WrapTest, EveryLineFitsTheMaxWidth) {
         std::string line = text.substr(start, end - start);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         EXPECT_LE(r.measure(line, {.fontSize = 30, .language = c.language}).width, c.width + 1) << line;
-        if (c.breaksAfterSpace && i > 0) EXPECT_EQ(text[start - 1], ' ') << "break inside a word: " << line;
+        if (c.breaksAfterSpace && i > 0) {
+            EXPECT_EQ(text[start - 1], ' ') << "break inside a word: " << line;
+        }
     }
 }
 

@@ -105,6 +105,19 @@ def play():
     return finish(buf)
 
 
+def surprise():
+    """A magic flourish for a new outfit: a quick shimmer of little bells gliding up (G A B D E G),
+    then a soft chord that rings out."""
+    buf = blank(1.0)
+    notes = [783.99, 880.0, 987.77, 1174.66, 1318.51, 1567.98]
+    for i, f in enumerate(notes):
+        add(buf, 0.045 * i, voice(0.4, lambda t, f=f: f, decay(0.003, 0.09), BELL), 0.55)
+    for f in (783.99, 987.77, 1174.66):
+        add(buf, 0.3, voice(0.7, lambda t, f=f: f * (1 + 0.004 * math.sin(2 * math.pi * 6 * t)), decay(0.006, 0.3), BELL), 0.5)
+    add(buf, 0.3, voice(0.5, lambda t: 3135.96, decay(0.002, 0.1)), 0.12)
+    return finish(buf)
+
+
 def delete():
     """A whoosh that falls away, ending in a small pop."""
     buf = blank(0.42)
@@ -141,6 +154,7 @@ def camera():
 EFFECTS = {
     'Sounds/Click': click,
     'Sounds/Play': play,
+    'Sounds/Surprise': surprise,
     'Sounds/Delete': delete,
     'Sounds/Warning': warning,
     'Sounds/Camera': camera,

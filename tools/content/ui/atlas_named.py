@@ -287,6 +287,7 @@ ROUND_TOOLS = [
     ("Delete", icons.trash, "Pink", "save/load window: delete a slot; avatar strip: delete"),
     ("Edit", icons.edit, "Sky", "scene editor avatar strip: edit a saved avatar"),
     ("Palette", icons.palette, "Pink", "avatar editor: open/close the colour window"),
+    ("Surprise", icons.surprise, "Mint", "avatar editor tool row: dress her in a surprise outfit"),
     ("Settings", icons.gear, "Lavender", "editor menus: settings"),
     ("Tutorial", icons.question, "Sky", "editor menus: tutorial"),
     ("MoreGames", icons.moregames, "Mint", "main menu other-games button; editor menus"),

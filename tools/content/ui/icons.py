@@ -507,6 +507,15 @@ def record(d):
     return circle(50, 50, 30, fill=RED, **K) + circle(42, 42, 8, fill=WHITE, opacity=0.6)
 
 
+def surprise(d):
+    """A magic wand with a star, sparkles flying off it: a whole new outfit at one tap."""
+    return (path("M14 90 L58 46", fill="none", stroke=INK, stroke_width=13, stroke_linecap="round")
+            + path("M14 90 L58 46", fill="none", stroke=BASE["Lavender"], stroke_width=7, stroke_linecap="round")
+            + path("M20 84 L30 74", fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round")
+            + _star(66, 36, 26, BASE["Yellow"]) + ellipse(60, 28, 6, 4, fill=WHITE, opacity=0.8)
+            + _sparkle(22, 22, 10, BASE["Pink"]) + _sparkle(90, 76, 8, BASE["Sky"]) + _sparkle(40, 52, 5, WHITE))
+
+
 def heart(d):
     return _heart(50, 54, 42, BASE["Pink"], K) + ellipse(34, 36, 7, 5, fill=WHITE, opacity=0.7)
 
