@@ -6,6 +6,7 @@
 // clipboard are stubs that record what they get.
 'use strict';
 const assert = require('assert');
+const toScene = require('./first_start');
 
 const kPng = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const kText = { en: '#Pomwick\nhttps://pomwick.example.com/p', ja: '#ポムウィック\nhttps://pomwick.example.com/p' };
@@ -55,14 +56,7 @@ async function shareOnce(browser, url, lib, c) {
   try {
     await page.evaluateOnNewDocument(stub, c.sheet);
     await page.goto(url + '?lang=' + c.lang);
-    await lib.screen(page, '02.Main');
-    for (let i = 0; i < 7; ++i) await lib.tapButton(page, 'OnClickRight');
-    await lib.tapButton(page, 'OnClickAccept');
-    await lib.sleep(1000);   // the age window closes over the menu
-    await lib.tapButton(page, 'OnClickPlay');
-    await lib.screen(page, '04.Scene');
-    await lib.tapButton(page, 'OnClickClose');   // the first visit's tutorial, gone before the next tap
-    await lib.sleep(800);
+    await toScene(page, lib);
     await lib.tapButton(page, 'OnClickFullScreen');
     await lib.tapButton(page, 'OnClickShare');
     const seen = () => page.evaluate(() => ({ shared: window.pomwickShared, copied: window.pomwickCopied, blobs: window.pomwickBlobs,

@@ -6,6 +6,7 @@
 // Closing the field closes the keyboard.
 'use strict';
 const assert = require('assert');
+const toScene = require('./first_start');
 
 module.exports = async function ({ url, lib }) {
   const browser = await lib.launch();
@@ -42,14 +43,7 @@ module.exports = async function ({ url, lib }) {
     };
     const expectText = (field, want) => lib.waitFor(field + ' to hold "' + want + '"', async () => (await fieldText(field)) === want, 5000);
 
-    await lib.screen(page, '02.Main');
-    for (let i = 0; i < 7; ++i) await lib.tapButton(page, 'OnClickRight');
-    await lib.tapButton(page, 'OnClickAccept');
-    await lib.sleep(1000);   // the age window closes over the menu
-    await lib.tapButton(page, 'OnClickPlay');
-    await lib.screen(page, '04.Scene');
-    await lib.tapButton(page, 'OnClickClose');   // the first visit's tutorial, gone before the next tap
-    await lib.sleep(800);
+    await toScene(page, lib);
     await lib.tapButton(page, 'OnClickCategory', 3);
     await lib.tapButton(page, 'OnSelected');
 
