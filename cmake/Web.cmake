@@ -18,6 +18,9 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${POMWICK_WEB_STACK})
 list(APPEND CMAKE_PREFIX_PATH ${POMWICK_WEB_STACK})
 set(ENV{PKG_CONFIG_LIBDIR} "${POMWICK_WEB_STACK}/lib/pkgconfig:${POMWICK_WEB_STACK}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+# The stack's headers are where the system's are on a desktop: found by every target, as a
+# header-only library such as nlohmann-json is there.
+include_directories(SYSTEM ${POMWICK_WEB_STACK}/include)
 # Every library is a static archive: link what each one needs in turn.
 set(PKG_CONFIG_ARGN "--static" CACHE STRING "Arguments to supply to pkg-config")
 

@@ -2,11 +2,13 @@
 // The browser benchmark (?bench=scene on the page): the scene editor full, five avatars and 600
 // objects (150 in each object category) as bench/scene_bench.cpp makes it, then frames driven by
 // the browser as in play: 300 standing still, then 300 while a finger drags a sticker back and
-// forth. The page gets `pomwickBench` with each phase's frames per second and frame times.
+// forth. The page gets `pomwickBench` with each phase's frames per second and frame times, and
+// the game's own share of a frame (the engine's step: the rest is the browser drawing and waiting).
 
 #include "app/web/bench.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <algorithm>
 #include <memory>
@@ -51,6 +53,7 @@ ASaveData girl() {
 
 struct Phase {
     std::vector<double> frames;   // ms between frames
+    std::vector<double> steps;    // ms of the engine's step in each frame
     std::string json(const char* name) const {
         std::vector<double> f = frames;
         std::sort(f.begin(), f.end());
@@ -60,7 +63,13 @@ struct Phase {
         auto at = [&](double q) { return f.empty() ? 0 : f[std::min(f.size() - 1, std::size_t(q * double(f.size())))]; };
         return std::string("\"") + name + "\":{\"fps\":" + std::to_string(mean > 0 ? 1000 / mean : 0) +
                ",\"mean_ms\":" + std::to_string(mean) + ",\"p50_ms\":" + std::to_string(at(0.5)) +
-               ",\"p95_ms\":" + std::to_string(at(0.95)) + ",\"max_ms\":" + std::to_string(f.empty() ? 0 : f.back()) + "}";
+               ",\"p95_ms\":" + std::to_string(at(0.95)) + ",\"max_ms\":" + std::to_string(f.empty() ? 0 : f.back()) +
+               ",\"step_p50_ms\":" + std::to_string(median(steps)) + "}";
+    }
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
 };
 
@@ -115,13 +124,17 @@ bool runSceneBench(std::shared_ptr<void> keep, pw::Engine& e) {
             auto* drag = findController<DragDropController>(e);
             std::string json = "{\"objects\":" + std::to_string(4 * kPerCategory) + ",\"avatars\":5,\"width\":" +
                                std::to_string(e.renderer().width()) + ",\"height\":" + std::to_string(e.renderer().height()) +
-                               ",\"dragging\":" + (drag && drag->icon ? "true" : "false") + "," + s->idle.json("idle") + "," +
+                               ",\"dragging\":" + (drag && drag->icon ? "true" : "false") +
+                               ",\"heap_mb\":" + std::to_string(double(emscripten_get_heap_size()) / 1048576) + "," +
+                               s->idle.json("idle") + "," +
                                s->drag.json("drag") + "}";
             EM_ASM({ globalThis.pomwickBench = JSON.parse(UTF8ToString($0)); console.log("pomwick bench " + UTF8ToString($0)); }, json.c_str());
             return false;
         }
         ++s->frame;
+        double before = emscripten_get_now();
         e.step();
+        (s->frame <= kFramesPerPhase ? s->idle : s->drag).steps.push_back(emscripten_get_now() - before);
         return true;
     }, pw::FramePace::Display);
     return true;

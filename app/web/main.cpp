@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     if (!o.bench.empty()) return fail("no benchmark " + o.bench);
 
     if (o.script.empty()) {
-        pw::runBrowserFrames([game] {
+        pw::runBrowserFrames([game, marked = 0]() mutable {
             pw::Engine& e = *game->engine;
             if (e.quitRequested()) {
                 // The game's own exit: nothing to go back to in a tab, so the last frame stays.
@@ -121,6 +121,16 @@ int main(int argc, char** argv) {
                 return false;
             }
             e.step();
+            // For the page's start-up figures (window.pomwickTimes): the first frame drawn, and
+            // the main menu's first frame.
+            if (marked == 0) {
+                EM_ASM({ if (window.pomwickTimes) window.pomwickTimes.firstFrame = performance.now(); });
+                marked = 1;
+            }
+            if (marked == 1 && e.screens().activeName() == "02.Main") {
+                EM_ASM({ if (window.pomwickTimes) window.pomwickTimes.menu = performance.now(); });
+                marked = 2;
+            }
             return true;
         }, pw::FramePace::Display);
         return 0;

@@ -17,9 +17,19 @@ public:
         return (std::uint64_t(rd()) << 32) ^ rd();
     }
     /// A whole number in [0, n); 0 when n <= 0.
+    /// Spelt out rather than std::uniform_int_distribution, whose way of scaling each standard library
+    /// chooses for itself: a seed gives the same draws in every build (the browser's libc++ and the
+    /// desktop's libstdc++ alike). Lemire's multiply-and-shift, with the rejection that keeps it unbiased.
     int below(int n) {
         if (n <= 0) return 0;
-        return int(std::uniform_int_distribution<std::uint64_t>(0, std::uint64_t(n) - 1)(m_gen));
+        const std::uint64_t range = std::uint64_t(n);
+        __extension__ using Wide = unsigned __int128;
+        Wide product = Wide(m_gen()) * range;
+        if (std::uint64_t(product) < range) {
+            const std::uint64_t threshold = (0 - range) % range;
+            while (std::uint64_t(product) < threshold) product = Wide(m_gen()) * range;
+        }
+        return int(product >> 64);
     }
 
 private:

@@ -67,11 +67,28 @@ if (typeof ENVIRONMENT_IS_PTHREAD == 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
           // stored in this session and the game says so.
           err('the saved data could not be read from IndexedDB: ' + error);
         } else {
-          loaded = true;
           control = new Int32Array(new SharedArrayBuffer(8));
           worker = new Worker(locateFile('pomwick-store-worker.js'));
+          // The game starts once the worker has its database open: the first flush waits for
+          // the worker on the main thread, and a worker still loading might never get there.
+          worker.onmessage = (e) => {
+            if (!('ready' in e.data)) return;
+            worker.onmessage = worker.onerror = null;
+            if (e.data.ready) {
+              loaded = true;
+              for (const [path, mtime] of files(folder, new Map())) handedOver.set(path, mtime);
+            } else {
+              err('IndexedDB could not be opened for writing: nothing will be stored');
+            }
+            removeRunDependency('pomwick-storage');
+          };
+          worker.onerror = (e) => {
+            err('the storage worker did not start: ' + (e.message || e));
+            worker = null;
+            removeRunDependency('pomwick-storage');
+          };
           worker.postMessage({ init: true, database: folder, control: control.buffer });
-          for (const [path, mtime] of files(folder, new Map())) handedOver.set(path, mtime);
+          return;
         }
         removeRunDependency('pomwick-storage');
       });

@@ -59,8 +59,10 @@ onmessage = (e) => {
                                                                : d.createObjectStore('FILE_DATA');
       if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
     };
-    open.onsuccess = () => { db = open.result; next(); };
-    open.onerror = (ev) => { if (ev.preventDefault) ev.preventDefault(); failedOpen = true; next(); };
+    // The page starts the game only once this answers: a flush waiting for a worker that is still
+    // loading would hold the main thread, which may be what the worker's loading needs.
+    open.onsuccess = () => { db = open.result; postMessage({ ready: true }); next(); };
+    open.onerror = (ev) => { if (ev.preventDefault) ev.preventDefault(); failedOpen = true; postMessage({ ready: false }); next(); };
     return;
   }
   queue.push(m);

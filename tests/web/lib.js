@@ -65,6 +65,29 @@ async function launch(options = {}) {
   });
 }
 
+// A new tab whose console lines are kept (page.pomwickLog) for a failure's explanation.
+async function newPage(browser) {
+  const page = await browser.newPage();
+  page.pomwickLog = [];
+  page.on('console', (m) => page.pomwickLog.push(m.text()));
+  page.on('pageerror', (e) => page.pomwickLog.push('page error: ' + e.message));
+  return page;
+}
+
+// A failed test's error with what the page last said and where its screenshot is (in `keep`, or a
+// temporary folder), for a look at what the player would have seen.
+async function explain(page, error, name, keep) {
+  const folder = keep || tempFolder('failed');
+  const shot = path.join(folder, name + '-failed.png');
+  try {
+    await Promise.race([page.screenshot({ path: shot }), sleep(5000).then(() => { throw new Error('no screenshot'); })]);
+    error.message += '\n  screenshot: ' + shot;
+  } catch (e) { /* the page may be gone */ }
+  const said = (page.pomwickLog || []).slice(-12);
+  if (said.length) error.message += '\n  the page last said:\n  | ' + said.join('\n  | ');
+  return error;
+}
+
 function tempFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'pomwick-web-' + name + '-'));
 }
@@ -88,6 +111,13 @@ async function probe(page, what = '') {
     }
     return out;
   }, what);
+}
+
+// Whether a node of that name is shown (active with all its parents), whether it takes presses or not.
+async function shown(page, name) {
+  const p = await probe(page, 'tree');
+  const walk = (n) => n.name === name || (n.children || []).some(walk);
+  return !!(p && p.tree && p.tree.some(walk));
 }
 
 async function waitFor(what, test, timeoutMs = 15000, everyMs = 100) {
@@ -126,6 +156,30 @@ async function tapOn(page, what, pick) {
 const tapButton = (page, handler, arg) =>
   tapOn(page, handler + (arg === undefined ? '' : ' ' + arg), (i) => i.handler === handler && (arg === undefined || i.arg === arg));
 const tapNamed = (page, name) => tapOn(page, name, (i) => i.name === name);
+// Whether a shown label or field says exactly that.
+async function saying(page, text) {
+  const p = await probe(page, 'tree');
+  const walk = (n) => n.text === text || (n.children || []).some(walk);
+  return !!(p && p.tree && p.tree.some(walk));
+}
+const waitText = (page, text, timeoutMs) => waitFor('"' + text + '" to show', () => saying(page, text), timeoutMs);
+const waitShown = (page, name, timeoutMs) => waitFor(name + ' to show', () => shown(page, name), timeoutMs);
+const waitHidden = (page, name, timeoutMs) => waitFor(name + ' to go', async () => !(await shown(page, name)), timeoutMs);
+
+// A screen's first-visit tutorial closed with its button, and gone before the next tap.
+async function closeTutorial(page) {
+  await waitShown(page, 'GO_WindowTutorial');
+  await tapButton(page, 'OnClickClose');
+  await waitHidden(page, 'GO_WindowTutorial');
+}
+
+// A first start's age question answered with the browser's taps: seven, and the window gone.
+async function answerAge(page) {
+  await waitShown(page, 'GO_WindowAge');
+  for (let i = 0; i < 7; ++i) await tapButton(page, 'OnClickRight');
+  await tapButton(page, 'OnClickAccept');
+  await waitHidden(page, 'GO_WindowAge');
+}
 
 async function screen(page, name, timeoutMs = 20000) {
   return waitFor('screen ' + name, async () => { const p = await probe(page); return p && p.screen === name ? p : null; }, timeoutMs);
@@ -143,5 +197,5 @@ async function tapAtLayout(page, x, y) {
   await sleep(200);
 }
 
-module.exports = { root, findChromium, serve, launch, tempFolder, probe, waitFor, sleep, find, tapOn, tapButton, tapNamed,
-                   screen, tapAtLayout };
+module.exports = { root, findChromium, serve, launch, newPage, explain, tempFolder, probe, shown, saying, waitText, waitFor, waitShown, waitHidden, sleep,
+                   find, tapOn, tapButton, tapNamed, closeTutorial, answerAge, screen, tapAtLayout };

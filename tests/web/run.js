@@ -15,6 +15,8 @@ const lib = require('./lib');
 
 // Scripts that need what a browser lacks, each with why. Every other script must pass.
 const kSkipped = {
+  window_link_open_failed: 'hands addresses to desktop opener programs (opener NAME, opener true) and expects a working one ' +
+    'to show no notice; a page starts no programs (the browser opens addresses with window.open: window_menu_links)',
 };
 
 function options() {

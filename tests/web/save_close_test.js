@@ -3,7 +3,6 @@
 // is closed the moment the game shows the save, and the next start of the browser (same profile)
 // finds the scene with its title in the save window.
 'use strict';
-const assert = require('assert');
 const fs = require('fs');
 
 async function toSaveWindow(lib, page) {
@@ -11,17 +10,17 @@ async function toSaveWindow(lib, page) {
   await lib.screen(page, '04.Scene');
 }
 
-module.exports = async function ({ url, lib }) {
+module.exports = async function ({ url, keep, lib }) {
   const profile = lib.tempFolder('close');
   try {
     let browser = await lib.launch({ profile });
-    let page = await browser.newPage();
+    let page = await lib.newPage(browser);
+    try {
     await page.goto(url);
     await lib.screen(page, '02.Main');
-    for (let i = 0; i < 7; ++i) await lib.tapButton(page, 'OnClickRight');
-    await lib.tapButton(page, 'OnClickAccept');
+    await lib.answerAge(page);
     await toSaveWindow(lib, page);
-    await lib.tapButton(page, 'OnClickClose');   // the first visit's tutorial
+    await lib.closeTutorial(page);   // the first visit's
     await lib.tapButton(page, 'OnClickCategory', 2);
     await lib.tapButton(page, 'OnSelected');
     await lib.tapButton(page, 'OnClickMenu');
@@ -31,20 +30,28 @@ module.exports = async function ({ url, lib }) {
     await lib.sleep(300);
     await lib.tapAtLayout(page, -20, 358);
     await lib.tapButton(page, 'OnClickSave', 0);
-    await lib.find(page, 'the saved scene\'s picture', (i) => i.name === 'GO_ScreenShot0', 10000);
+    await lib.waitShown(page, 'GO_ScreenShot0', 10000);
+    } catch (e) {
+      const error = await lib.explain(page, e, 'save_close', keep);
+      await browser.close();
+      throw error;
+    }
     await browser.close();   // at once: no page hiding, no second chance to write
 
     browser = await lib.launch({ profile });
     try {
-      page = await browser.newPage();
+      page = await lib.newPage(browser);
+      try {
       await page.goto(url);
       await lib.screen(page, '02.Main');
       await toSaveWindow(lib, page);
       await lib.tapButton(page, 'OnClickMenu');
       await lib.tapButton(page, 'OnClickSaveLoad');
-      const shot = await lib.find(page, 'the saved scene after the restart', (i) => i.name === 'GO_ScreenShot0', 10000);
-      assert(shot);
+      await lib.waitShown(page, 'GO_ScreenShot0', 10000);   // the saved scene's picture
       await lib.find(page, 'its title after the restart', (i) => i.text === 'Kept', 10000);
+      } catch (e) {
+        throw await lib.explain(page, e, 'save_close-restart', keep);
+      }
     } finally {
       await browser.close();
     }

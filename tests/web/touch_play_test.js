@@ -25,27 +25,24 @@ module.exports = async function ({ url, keep, lib }) {
   const profile = lib.tempFolder('touch');
   let browser = await lib.launch({ profile });
   try {
-    let page = await browser.newPage();
-    const log = [];
-    page.on('console', (m) => log.push(m.text()));
+    let page = await lib.newPage(browser);
+    try {
     await page.goto(url);
     await lib.screen(page, '01.Intro');
     await lib.screen(page, '02.Main');
-    // A first start asks the age.
-    for (let i = 0; i < 7; ++i) await lib.tapButton(page, 'OnClickRight');
-    await lib.tapButton(page, 'OnClickAccept');
+    await lib.answerAge(page);   // a first start asks it
     await lib.tapButton(page, 'OnClickPlay');
     await lib.screen(page, '04.Scene');
-    await lib.tapButton(page, 'OnClickClose');   // the first visit's tutorial
+    await lib.closeTutorial(page);   // the first visit's
     // The strip's first place: make a girl there.
     await lib.tapButton(page, 'OnClickAvatarSlot', 0);
     await lib.tapButton(page, 'OnClickAvatarAdd');
     await lib.screen(page, '05.Avatar');
-    await lib.tapButton(page, 'OnClickClose');   // its tutorial
+    await lib.closeTutorial(page);
     await lib.tapButton(page, 'OnSelected');     // something to wear from the shown grid
     await lib.tapButton(page, 'OnClickScene');
     await lib.tapButton(page, 'OnClickSaveAvatar', 1);
-    await lib.find(page, 'Avatar Saved.', (i) => i.text === 'Avatar Saved.' || i.name === 'Txt_Info');
+    await lib.waitText(page, 'Avatar Saved.');
     await lib.tapButton(page, 'OnClickClose');
     await lib.screen(page, '04.Scene');
     // She stands in the scene once her place in the strip is tapped.
@@ -60,7 +57,7 @@ module.exports = async function ({ url, keep, lib }) {
     await page.keyboard.type('Hi there');
     await lib.sleep(300);
     await lib.tapAtLayout(page, 0, -620);
-    await lib.waitFor('the bubble to say it', async () => (await lib.probe(page)).items.some((i) => i.text === 'Hi there'), 5000);
+    await lib.waitText(page, 'Hi there', 5000);   // the bubble says it
     // Saved with a title.
     await lib.tapButton(page, 'OnClickMenu');
     await lib.tapButton(page, 'OnClickSaveLoad');
@@ -69,7 +66,7 @@ module.exports = async function ({ url, keep, lib }) {
     await lib.sleep(300);
     await lib.tapAtLayout(page, -20, 358);
     await lib.tapButton(page, 'OnClickSave', 0);
-    await lib.find(page, 'the saved scene\'s picture', (i) => i.name === 'GO_ScreenShot0');
+    await lib.waitShown(page, 'GO_ScreenShot0', 10000);
     await lib.tapButton(page, 'OnClickSaveLoadExit');
     await lib.sleep(800);
     const before = sceneLayer((await lib.probe(page, 'tree')).tree);
@@ -83,7 +80,7 @@ module.exports = async function ({ url, keep, lib }) {
     await lib.screen(page, '04.Scene');
     await lib.tapButton(page, 'OnClickMenu');
     await lib.tapButton(page, 'OnClickSaveLoad');
-    await lib.find(page, 'the saved scene after the reload', (i) => i.name === 'GO_ScreenShot0');
+    await lib.waitShown(page, 'GO_ScreenShot0', 10000);   // the saved scene's picture
     await lib.find(page, 'the title after the reload', (i) => i.text === 'Park day');
     await lib.tapButton(page, 'OnClickLoad', 0);
     await lib.sleep(1200);
@@ -91,7 +88,10 @@ module.exports = async function ({ url, keep, lib }) {
     if (keep) fs.writeFileSync(path.join(keep, 'touch-after.png'), await page.screenshot());
     assert(after, 'the girl is not in the loaded scene');
     assert.deepStrictEqual(after, before, 'the loaded scene differs from the saved one');
-    assert(JSON.stringify(after).includes('Hi there'), 'the bubble\'s text is not in the loaded scene');
+    assert(await lib.saying(page, 'Hi there'), 'the bubble\'s text is not in the loaded scene');
+    } catch (e) {
+      throw await lib.explain(page, e, 'touch_play', keep);
+    }
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -33,7 +33,8 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { if (text) say(text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading…'); },
+    // Emscripten's own progress lines; an empty one once the game runs.
+    setStatus: (text) => say(text ? text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading…' : ''),
     monitorRunDependencies: (left) => { if (!left) say(''); },
     onAbort: (what) => failed('The game stopped: ' + what),
     preRun: [],

@@ -4,8 +4,31 @@
 # config.sub predates wasm32-unknown-emscripten (Debian's newer one from autotools-dev knows it), and
 # its float word order probe runs a program, which cannot run when cross-compiling: wasm is little
 # endian. Only src/ is built: the tests, perf and boilerplate folders are for cairo's developers.
+# Curves are flattened by calling two-argument line_to functions through a three-argument pointer,
+# which traps in wasm ("function signature mismatch"): that one call goes through JavaScript.
 build_cairo() {
   fresh_config_sub "$src"
+  python3 - "$src" <<'PY'
+import sys, pathlib, re
+p = pathlib.Path(sys.argv[1]) / 'src/cairo-spline.c'; s = p.read_text()
+s, n = re.subn(r'\badd_point_func \(', 'WEB_ADD_POINT (add_point_func, ', s)
+assert n == 5, n
+s = s.replace('spline->WEB_ADD_POINT (add_point_func, ', 'WEB_ADD_POINT (spline->add_point_func, ')
+anchor = '#include "cairo-slope-private.h"\n'
+assert anchor in s
+s = s.replace(anchor, anchor + '''
+/* The spline's callers hand it line_to functions of two arguments as well as three-argument
+ * add_point functions; in wasm a call through a pointer of another signature traps, so the call
+ * goes through JavaScript, which passes what the function takes. */
+#include <emscripten/em_js.h>
+EM_JS_DEPS (web_cairo_spline, "$getWasmTableEntry");
+EM_JS (int, web_add_point, (void *fn, void *closure, void *point, void *slope),
+       { return getWasmTableEntry (fn) (closure, point, slope); });
+#define WEB_ADD_POINT(f, c, p, t) \\
+  ((cairo_status_t) web_add_point ((void *) (f), (void *) (c), (void *) (p), (void *) (t)))
+''', 1)
+p.write_text(s)
+PY
   # Debian's patches change configure.ac and Makefile.am, and Debian regenerates the build files
   # with autoreconf; here the shipped ones are used (the patched checks only matter to Debian's own
   # packaging), so they are marked newer than their sources and make does not call automake.

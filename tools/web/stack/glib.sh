@@ -18,6 +18,9 @@
 #   which passes what the function takes (as our libffi does). This replaces linking with
 #   -sEMULATE_FUNCTION_POINTER_CASTS, which slows every indirect call and needs dynCalls, which
 #   Debian 12's binaryen cannot combine with EM_JS.
+# - For the same reason, GLib's own list, queue, array and tree code that calls a one-argument
+#   GDestroyNotify as a GFunc, or a GCompareFunc as a GCompareDataFunc, calls each with the
+#   arguments it takes (a direct loop, or a small comparing function given the real one as data).
 # - libffi: our stand-in (libffi.sh).
 build_glib() {
   python3 - "$src" <<'PY'
@@ -79,6 +82,53 @@ static int dn_expand (const u_char *msg, const u_char *eom, const u_char *src, c
 
 '''
 r.write_text(s.replace(anchor, stub + anchor, 1))
+PY
+  python3 - "$src" <<'PY'
+import sys, pathlib
+src = pathlib.Path(sys.argv[1])
+def edit(rel, pairs, helper=None, anchor=None):
+    p = src / rel; s = p.read_text()
+    for old, new, count in pairs:
+        assert s.count(old) == count, (rel, old, s.count(old))
+        s = s.replace(old, new)
+    if helper:
+        assert anchor in s, (rel, anchor)
+        s = s.replace(anchor, anchor + helper, 1)
+    p.write_text(s)
+cmp2 = '''
+/* A GCompareFunc behind a GCompareDataFunc, called with the two arguments it takes. */
+static gint
+web_compare2 (gconstpointer a, gconstpointer b, gpointer compare_func)
+{
+  return ((GCompareFunc) compare_func) (a, b);
+}
+'''
+def each(head, fn):
+    return '{ GList *l_ = %s; while (l_) { GList *n_ = l_->next; %s (l_->data); l_ = n_; } }' % (head, fn)
+edit('glib/glist.c', [
+    ('  g_list_foreach (list, (GFunc) free_func, NULL);\n', '  ' + each('list', 'free_func') + '\n', 1),
+    ('(GFunc) func, NULL)', '(GFunc) web_compare2, (gpointer) func)', 1),
+    ('(GFunc) compare_func, NULL)', '(GFunc) web_compare2, (gpointer) compare_func)', 1),
+], cmp2, '#include "gtestutils.h"\n')
+edit('glib/gslist.c', [
+    ('  g_slist_foreach (list, (GFunc) free_func, NULL);\n',
+     '  { GSList *l_ = list; while (l_) { GSList *n_ = l_->next; free_func (l_->data); l_ = n_; } }\n', 1),
+    ('(GFunc) func, NULL)', '(GFunc) web_compare2, (gpointer) func)', 1),
+    ('(GFunc) compare_func, NULL)', '(GFunc) web_compare2, (gpointer) compare_func)', 1),
+], cmp2, '#include "gtestutils.h"\n')
+edit('glib/gqueue.c', [
+    ('g_queue_foreach (queue, (GFunc) free_func, NULL);', each('queue->head', 'free_func'), 2),
+])
+edit('glib/gasyncqueue.c', [
+    ('g_queue_foreach (&queue->queue, (GFunc) queue->item_free_func, NULL);',
+     each('queue->queue.head', 'queue->item_free_func'), 1),
+])
+edit('glib/garray.c', [
+    ('(GCompareDataFunc)compare_func,\n                       NULL);', 'web_compare2,\n                       (gpointer) compare_func);', 2),
+], cmp2, '#include "gthread.h"\n')
+edit('glib/gtree.c', [
+    ('g_tree_new_full ((GCompareDataFunc) key_compare_func, NULL,', 'g_tree_new_full (web_compare2, (gpointer) key_compare_func,', 1),
+], cmp2, '#include "gtestutils.h"\n')
 PY
   cp "$prefix/share/pomwick-web/meson-cross.ini" "$work/cross.ini"
   cat >> "$work/cross.ini" <<'INI'
