@@ -41,7 +41,8 @@ void FullScreenController::OnScreenshotTakenDelegate() {
     std::string sText = ShareText(lang, Env().iMarket, MessageTable::Shared(resources()));
     // In the language chosen now, which may have changed since the editor opened.
     kit->setNoticeTexts({MessageTable::Text(resources(), "InfoShareNotice", lang),
-                         MessageTable::Text(resources(), "InfoShareFailed", lang)});
+                         MessageTable::Text(resources(), "InfoShareFailed", lang),
+                         MessageTable::Text(resources(), "InfoShareDownloaded", lang)});
     // The kit's cream card and plum ink, as on every window of the game.
     kit->setNoticeLook({resources().picture("Atlas/UI:Panel"), pw::Color{0x6B / 255.f, 0x4A / 255.f, 0x7A / 255.f, 1}});
     kit->removeScreenshotHandler(iScreenshotHandler);

@@ -11,6 +11,7 @@ target_include_directories(pomwick PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pomwick PRIVATE pomwick_all)
 set(web_js
   ${PROJECT_SOURCE_DIR}/platform/engine/browser_backend.js
+  ${PROJECT_SOURCE_DIR}/platform/services/browser_share.js
   ${PROJECT_SOURCE_DIR}/platform/prefs/browser_storage.js)
 set(web_pre_js)
 foreach(js ${web_js})
@@ -77,4 +78,24 @@ foreach(f ${script_files})
     COMMAND ${CMAKE_COMMAND} -E copy ${f} ${web_page}/scripts/${name} DEPENDS ${f})
   list(APPEND page_copies ${web_page}/scripts/${name})
 endforeach()
-add_custom_target(pomwick_web_page ALL DEPENDS ${page_copies})
+# The icons of an installed page (its manifest names them): the desktop's own icon sizes.
+set(icon_copies)
+foreach(size 128 256 512)
+  file(GLOB icon ${POMWICK_WEB_RES}/../packaging/icons/hicolor/${size}x${size}/apps/*.png)
+  if(NOT icon)
+    message(FATAL_ERROR "no ${size} px icon in ${POMWICK_WEB_RES}/../packaging/icons (build the native game first)")
+  endif()
+  add_custom_command(OUTPUT ${web_page}/icons/pomwick-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${web_page}/icons/pomwick-${size}.png DEPENDS ${icon})
+  list(APPEND icon_copies ${web_page}/icons/pomwick-${size}.png)
+endforeach()
+add_custom_target(pomwick_web_page ALL DEPENDS ${page_copies} ${icon_copies})
+
+# The offline worker, written last: it names every file of the page and its version is their hash.
+set(offline_template ${PROJECT_SOURCE_DIR}/tools/web/offline/offline-worker.js.in)
+add_custom_target(pomwick_web_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${web_page} -DTEMPLATE=${offline_template}
+          -P ${PROJECT_SOURCE_DIR}/tools/web/offline/write_worker.cmake
+  BYPRODUCTS ${web_page}/offline-worker.js
+  COMMENT "Writing the page's offline worker")
+add_dependencies(pomwick_web_offline pomwick pomwick_web_data pomwick_web_page)

@@ -16,6 +16,7 @@
 #include "platform/device/device.h"
 #include "platform/render/renderer.h"
 #include "platform/services/gallery.h"
+#include "platform/services/share_kit.h"
 
 namespace pw {
 
@@ -74,6 +75,8 @@ public:
 
     /// Where pictures the player keeps go; null: the desktop's pictures folder.
     virtual std::unique_ptr<Gallery> openGallery() { return nullptr; }
+    /// The device's share sheet for files; null: none (the kit saves into the gallery).
+    virtual std::unique_ptr<FileSharer> openFileSharer() { return nullptr; }
     /// How an address the parental gate let through is opened; empty: the desktop's opener.
     virtual std::function<void(const std::string&)> addressOpener() { return {}; }
 };

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/browser_storage.h"
 #include "platform/services/browser_gallery.h"
+#include "platform/services/browser_share.h"
 
 // SDL 2.26's Emscripten audio calls these library functions without asking for them.
 EM_JS_DEPS(pomwick_sdl_audio, "$autoResumeAudioContext,$dynCall");
@@ -80,6 +81,7 @@ public:
     void keepScreenOn(bool on) override { EM_ASM({ Module.pomwickPage.keepScreenOn(!!$0); }, on); }
 
     std::unique_ptr<Gallery> openGallery() override { return std::make_unique<BrowserGallery>(); }
+    std::unique_ptr<FileSharer> openFileSharer() override { return std::make_unique<BrowserFileSharer>(); }
     std::function<void(const std::string&)> addressOpener() override {
         return [](const std::string& address) { EM_ASM({ Module.pomwickPage.open(UTF8ToString($0)); }, address.c_str()); };
     }
@@ -110,6 +112,7 @@ private:
     std::uint64_t m_lastTicks = 0;
     std::int64_t m_firstFinger = -1;   // the touch that drives the pointer; -1 while no finger is down
     bool m_fieldShown = false;
+    std::string m_fieldRects;   // as last sent to the page
 };
 
 std::unique_ptr<AudioSystem> BrowserBackend::openAudio() {
@@ -203,6 +206,23 @@ void BrowserBackend::pollEvents(Input& input, BackendEvents& engine) {
 }
 
 void BrowserBackend::placeTextField(Renderer& renderer) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const float k = renderer.width() > 0 ? float(ww) / float(renderer.width()) : 1.f;
+    // The fields shown, in the canvas's CSS pixels: a tap on one focuses the input element inside
+    // the tap itself, as a phone wants before it opens its keyboard (sent only when they move).
+    std::string rects;
+    for (const HitItem& h : renderer.hitItems()) {
+        if (!h.node || !h.node->inputField()) continue;
+        Rect r = h.screen.intersect(h.clip);
+        rects += std::to_string(int(r.x * k)) + ',' + std::to_string(int(r.y * k)) + ',' + std::to_string(int(r.w * k)) + ',' +
+                 std::to_string(int(r.h * k)) + ',' + (h.node->inputField()->digitsOnly ? '1' : '0') + ';';
+    }
+    if (rects != m_fieldRects) {
+        m_fieldRects = rects;
+        EM_ASM({ if (Module.pomwickText) Module.pomwickText.fields(UTF8ToString($0)); }, rects.c_str());
+    }
+    EM_ASM({ if (Module.pomwickText) Module.pomwickText.frame(); });
     Node* field = m_input ? m_input->focusedField() : nullptr;
     if (!field || !field->inputField()) {
         hideTextField();
@@ -219,9 +239,6 @@ void BrowserBackend::placeTextField(Renderer& renderer) {
         Vec2 a = cam.toScreen({w.x, w.y + w.h}), b = cam.toScreen({w.x + w.w, w.y});
         r = {a.x, a.y, b.x - a.x, b.y - a.y};
     }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    const float k = renderer.width() > 0 ? float(ww) / float(renderer.width()) : 1.f;
     const InputField& in = *field->inputField();
     EM_ASM({
         const rect = Module.canvas.getBoundingClientRect();

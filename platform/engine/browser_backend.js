@@ -117,6 +117,7 @@ if (typeof ENVIRONMENT_IS_PTHREAD == 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
       Object.assign(el.style, { left: x + 'px', top: y + 'px', width: Math.max(w, 1) + 'px', height: Math.max(h, 1) + 'px' });
       if (!this.shown) {
         this.shown = true;
+        this.early = 0;
         this.ops = [];
         el.inputMode = digitsOnly ? 'numeric' : 'text';
         el.value = text;
@@ -127,6 +128,47 @@ if (typeof ENVIRONMENT_IS_PTHREAD == 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
       } else if (!this.composing && !this.ops.length && text !== this.shadow) {
         el.value = text;
         this.shadow = text;
+      }
+    },
+    // The shown fields ("x,y,w,h,digits;" in the canvas's CSS pixels, from the game each time
+    // they change). A tap that ends on one focuses the element then, inside the tap, because a
+    // phone opens its keyboard only for a focus the player's own touch asked for; the game
+    // focuses its field a frame later and show() finds the element ready.
+    rects: [],
+    early: 0,          // frames since such a tap focused the element and the game has not yet shown its field
+    fields(list) {
+      this.rects = list.split(';').filter((r) => r).map((r) => r.split(',').map(Number));
+      if (!this.listening && Module.canvas) {
+        this.listening = true;
+        const tapped = (e) => {
+          const t = e.changedTouches ? e.changedTouches[0] : e;
+          if (t) this.tapped(t.clientX, t.clientY);
+        };
+        Module.canvas.addEventListener('touchend', tapped, true);
+        Module.canvas.addEventListener('mouseup', tapped, true);
+      }
+    },
+    tapped(x, y) {
+      if (this.shown) return;
+      const c = Module.canvas.getBoundingClientRect();
+      const hit = this.rects.find(([l, t, w, h]) => x >= c.left + l && x < c.left + l + w && y >= c.top + t && y < c.top + t + h);
+      if (!hit) return;
+      if (!this.element) this.make();
+      const el = this.element;
+      Object.assign(el.style, { left: (c.left + hit[0]) + 'px', top: (c.top + hit[1]) + 'px', width: Math.max(hit[2], 1) + 'px',
+                                height: Math.max(hit[3], 1) + 'px', display: 'block' });
+      el.inputMode = hit[4] ? 'numeric' : 'text';
+      el.focus({ preventScroll: true });
+      this.early = 1;
+    },
+    // Each frame: a tap's early focus the game did not follow (the field did not take it) goes.
+    frame() {
+      if (!this.early || this.shown) return;
+      if (++this.early > 30) {
+        this.early = 0;
+        this.element.blur();
+        this.element.style.display = 'none';
+        if (Module.canvas) Module.canvas.focus({ preventScroll: true });
       }
     },
     hide() {

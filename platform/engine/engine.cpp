@@ -139,7 +139,8 @@ void Engine::wireServices() {
                                             [this] { return m_prefs.get(); });
     m_focusRing = std::make_unique<FocusRing>(*m_resources);
     m_device->setAddressGate([gate = m_gate.get()](std::function<void()> pass) { return gate->ask(std::move(pass)); });
-    m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown(), m_backend->openGallery());
+    m_capture = std::make_unique<DesktopCapture>(*m_device, m_routines, m_clock, m_backend->shown(), m_backend->openGallery(),
+                                                m_backend->openFileSharer());
     m_gifRecorder = makeScreenGifRecorder(*m_renderer, *m_device, m_backend->fixedClock());
 
     Services& s = m_services;

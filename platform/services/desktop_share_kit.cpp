@@ -33,12 +33,18 @@ Routine hideAfter(NodeRef notice, float seconds) {
     if (notice) notice->setActive(false);
 }
 
+Routine awaitShare(FileSharer& sharer, int id, std::function<void(ShareOutcome)> done) {
+    std::optional<ShareOutcome> outcome;
+    co_await WaitUntil{[&] { return (outcome = sharer.outcome(id)).has_value(); }};
+    done(*outcome);
+}
+
 } // namespace
 
 DesktopShareKit::DesktopShareKit(FrameGrabber& grabber, Gallery& gallery, Device& device, RoutineRunner& routines,
-                                 const FrameClock& clock, bool systemClipboard)
+                                 const FrameClock& clock, bool systemClipboard, FileSharer* sharer)
     : m_grabber(grabber), m_gallery(gallery), m_device(device), m_routines(routines), m_clock(clock),
-      m_systemClipboard(systemClipboard), m_overlay(std::make_unique<Node>("ShareKitOverlay")) {
+      m_systemClipboard(systemClipboard), m_sharer(sharer), m_overlay(std::make_unique<Node>("ShareKitOverlay")) {
     m_overlay->setSize({720, 1280});
     auto notice = std::make_unique<Node>("ShareNotice");
     notice->setLocalPosition({0, -480, 0});
@@ -86,11 +92,50 @@ void DesktopShareKit::takeScreenshot() {
     });
 }
 
+bool DesktopShareKit::startSharing(const std::string& text, std::string& why) {
+    auto png = encodePng(m_screenshot, PngCompression::Fast);
+    if (!png) {
+        why = png.error();
+        return false;
+    }
+    std::string name = timestampName(m_device.now()) + ".png";
+    int id = m_sharer->start(*png, name, "image/png", text);
+    if (!id) {
+        why = "the page could not start sharing " + name;
+        return false;
+    }
+    m_routines.start(this, awaitShare(*m_sharer, id, [this, name](ShareOutcome o) { shared(o, name); }), m_clock.now().frame);
+    return true;
+}
+
+void DesktopShareKit::shared(ShareOutcome outcome, const std::string& name) {
+    switch (outcome) {
+    case ShareOutcome::Shared: m_lastPath = name; break;
+    case ShareOutcome::Cancelled: break;   // the player changed her mind: nothing to say
+    case ShareOutcome::Downloaded:
+        m_lastPath = name;
+        showNotice(m_texts.downloaded);
+        break;
+    case ShareOutcome::Failed:
+        logWarning("share: the device could not share or download " + name);
+        showNotice(m_texts.failed);
+        break;
+    }
+}
+
 void DesktopShareKit::shareScreenshot(const std::string& text, ShareType) {
     m_clipboard = text;
+    m_lastPath.clear();
+    if (m_sharer) {
+        // The page copies the text itself where it downloads instead of sharing.
+        std::string why = "no screenshot was taken";
+        if (!m_screenshot.empty() && startSharing(text, why)) return;
+        logWarning("share: " + why);
+        showNotice(m_texts.failed);
+        return;
+    }
     if (m_systemClipboard && SDL_SetClipboardText(text.c_str()) != 0)
         logWarning(std::string("share: the clipboard refused the text: ") + SDL_GetError());
-    m_lastPath.clear();
     std::string why = "no screenshot was taken";
     if (!m_screenshot.empty()) {
         auto png = encodePng(m_screenshot, PngCompression::Fast);

@@ -3,6 +3,8 @@
 // The desktop's share kit: the screenshot goes into <gallery>/Pomwick/Shared, the text onto the
 // clipboard (SDL's in a window, only remembered headless), and a notice over the game says both
 // for a few seconds. The notice lives on the kit's own overlay, which the engine draws last.
+// Given a FileSharer (the browser's), the picture goes to the device's share sheet instead, and
+// the notice only says where the device has none and the picture was downloaded.
 
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ public:
     static constexpr float kNoticeSeconds = 5.0f;
 
     DesktopShareKit(FrameGrabber& grabber, Gallery& gallery, Device& device, RoutineRunner& routines,
-                    const FrameClock& clock, bool systemClipboard);
+                    const FrameClock& clock, bool systemClipboard, FileSharer* sharer = nullptr);
     ~DesktopShareKit() override;
 
     int addScreenshotHandler(ScreenshotHandler handler) override;
@@ -44,6 +46,8 @@ public:
 
 private:
     void showNotice(const std::string& text);
+    bool startSharing(const std::string& text, std::string& why);
+    void shared(ShareOutcome outcome, const std::string& name);
 
     FrameGrabber& m_grabber;
     Gallery& m_gallery;
@@ -51,6 +55,7 @@ private:
     RoutineRunner& m_routines;
     const FrameClock& m_clock;
     bool m_systemClipboard;
+    FileSharer* m_sharer;
     ShareNoticeTexts m_texts;
     struct Handler {
         int id;

@@ -4,7 +4,10 @@
 // platform's way of sharing it with a text. The desktop kit saves the picture into the gallery,
 // puts the text on the clipboard and says both in a short notice.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/base/color.h"
@@ -20,6 +23,28 @@ enum class ShareType { Native };
 struct ShareNoticeTexts {
     std::string saved = "The picture is saved in {0} and the text is copied.\n\nPaste it where you share the picture.";
     std::string failed = "The picture could not be saved. The text is copied.";
+    /// Where the device has no share sheet for files: the picture went to the downloads.
+    std::string downloaded = "The picture is downloaded and the text is copied.\n\nPaste it where you share the picture.";
+};
+
+/// How handing a file to the device ended.
+enum class ShareOutcome {
+    Shared,       // the share sheet took it
+    Cancelled,    // the player closed the share sheet: no failure
+    Downloaded,   // no share sheet for files here: downloaded, the text copied
+    Failed,
+};
+
+/// A device's own share sheet for a file with a text (the browser's Web Share). Sharing ends
+/// later than it starts: the kit asks for the outcome each frame.
+class FileSharer {
+public:
+    virtual ~FileSharer() = default;
+    /// Starts sharing; returns an id for outcome(), or 0 when it could not start.
+    virtual int start(std::span<const std::uint8_t> bytes, const std::string& fileName, const std::string& mediaType,
+                      const std::string& text) = 0;
+    /// The outcome once known (asked again after that, nullopt).
+    virtual std::optional<ShareOutcome> outcome(int id) = 0;
 };
 
 /// How the desktop kit's notice looks: the game's card behind it and the colour of its text, so it

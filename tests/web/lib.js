@@ -30,9 +30,10 @@ function freePort() {
   });
 }
 
-// tools/web/serve.sh (or $POMWICK_WEB_SERVE) on a free port; resolves once it listens.
-async function serve(folder) {
-  const port = await freePort();
+// tools/web/serve.sh (or $POMWICK_WEB_SERVE) on a free port, or on `port` (the same origin served
+// again); resolves once it listens.
+async function serve(folder, port = 0) {
+  port = port || await freePort();
   const script = process.env.POMWICK_WEB_SERVE || path.join(root, 'tools', 'web', 'serve.sh');
   const child = spawn(script, [String(port), path.resolve(folder)], { stdio: ['ignore', 'pipe', 'pipe'] });
   await new Promise((resolve, reject) => {
@@ -41,7 +42,8 @@ async function serve(folder) {
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error('serve.sh ended with ' + code)); });
   });
   child.stderr.on('data', () => {});   // the request log
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  return { url: `http://127.0.0.1:${port}/`, port, stop: () => { child.kill(); return ended; } };
 }
 
 // A Chromium of its own (with its own profile folder unless one is given).

@@ -97,7 +97,7 @@ async function main() {
       if (o.only && !o.only.test(name)) continue;
       const t0 = Date.now();
       try {
-        await require(path.join(__dirname, file))({ url: server.url, keep: o.keep, lib });
+        await require(path.join(__dirname, file))({ url: server.url, page: o.page, keep: o.keep, lib });
         console.log(`pass ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failures.push(name);

@@ -22,7 +22,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 echo "web: baking the content with the native build in $native" >&2
-cmake --build "$native" -j"$jobs" --target pomwick_content
+cmake --build "$native" -j"$jobs" --target pomwick_content pomwick_icons
 
 if [ ! -f "$web/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -24,7 +24,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         '.wasm': 'application/wasm', '.js': 'text/javascript', '.mjs': 'text/javascript',
-        '.json': 'application/json', '.data': 'application/octet-stream',
+        '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
         '.pws': 'text/plain; charset=utf-8', '.html': 'text/html; charset=utf-8',
     }
 
