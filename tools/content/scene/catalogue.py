@@ -16,9 +16,11 @@ def code(letter, position, mark="0"):
 # from y -260 to 100): the two sides, the sky above her head and the ground beside her feet.
 # What a child sees of the scene runs from y -300 (above the tool buttons) to 293 (the banner's
 # lower edge).
+# The editor's tool buttons (undo, redo, full screen) stand over the scene's lowest band: nothing
+# starts under them, where a tap on it would press a button instead.
 START_SPOTS = [
-    (-240, 170), (240, 170), (-240, 10), (240, 10), (-240, -150), (240, -150),
-    (0, 200), (-140, 200), (140, 200), (-150, -220), (150, -220),
+    (-240, 170), (240, 170), (-240, 10), (240, 10), (-240, -90), (240, -90),
+    (0, 200), (-140, 200), (140, 200), (-90, -140), (90, -140),
 ]
 SEEN_X = (-360, 360)
 SEEN_Y = (-300, 293)
