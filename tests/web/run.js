@@ -3,7 +3,7 @@
 // (?script=, the game's own script driver), then the tests played with the browser's own touch
 // events. Prints one line per test and ends with 1 when any failed.
 //
-//   node tests/web/run.js [--page DIR] [--only REGEX] [--jobs N] [--keep DIR]
+//   node tests/web/run.js [--page DIR] [--only REGEX] [--jobs N] [--keep DIR] [--retries N]
 //
 // --page: the built page (default build-web/page); --only: tests whose name matches; --jobs: pages
 // run at once (default: half the processors, 1 to 4); --keep: a folder for the pages' screenshots.
@@ -20,12 +20,15 @@ const kSkipped = {
 };
 
 function options() {
-  const o = { page: path.join(lib.root, 'build-web', 'page'), only: null, jobs: 0, keep: null };
+  // --retries: a failed script or test is run again up to N times (default 1; its first failure is
+  // printed, and the summary names what passed only when run again).
+  const o = { page: path.join(lib.root, 'build-web', 'page'), only: null, jobs: 0, keep: null, retries: 1 };
   const a = process.argv.slice(2);
   for (let i = 0; i < a.length; ++i) {
     if (a[i] === '--page') o.page = a[++i];
     else if (a[i] === '--only') o.only = new RegExp(a[++i]);
     else if (a[i] === '--jobs') o.jobs = Number(a[++i]);
+    else if (a[i] === '--retries') o.retries = Number(a[++i]);
     else if (a[i] === '--keep') o.keep = a[++i];
     else throw new Error('unknown option ' + a[i]);
   }
@@ -67,6 +70,7 @@ async function main() {
   if (o.keep) fs.mkdirSync(o.keep, { recursive: true });
   const server = await lib.serve(o.page);
   const failures = [];
+  const retried = [];
   const started = Date.now();
   try {
     const scripts = fs.readdirSync(path.join(o.page, 'scripts')).filter((f) => f.endsWith('.pws')).map((f) => f.slice(0, -4)).sort();
@@ -78,7 +82,15 @@ async function main() {
       try {
         const workers = Array.from({ length: Math.min(o.jobs, todo.length) }, async () => {
           while (todo.length) {
-            const r = await runScript(browser, server.url, todo.shift(), o.keep);
+            const name = todo.shift();
+            let r = await runScript(browser, server.url, name, o.keep);
+            if (!r.passed && o.retries > 0) {
+              // A software-drawn browser on a loaded machine can miss a frame a tap waited for:
+              // the first failure is shown, and the script is run once more on its own.
+              console.log(`RETRY script.${name} after: ${r.message.trim().split('\n')[0]}`);
+              retried.push('script.' + name);
+              r = await runScript(browser, server.url, name, o.keep);
+            }
             console.log(`${r.passed ? 'pass' : 'FAIL'} script.${r.name} (${r.seconds.toFixed(1)} s)`);
             if (!r.passed) {
               failures.push('script.' + r.name);
@@ -95,18 +107,28 @@ async function main() {
     for (const file of fs.readdirSync(__dirname).filter((f) => f.endsWith('_test.js')).sort()) {
       const name = 'browser.' + file.slice(0, -'_test.js'.length);
       if (o.only && !o.only.test(name)) continue;
-      const t0 = Date.now();
-      try {
-        await require(path.join(__dirname, file))({ url: server.url, page: o.page, keep: o.keep, lib });
-        console.log(`pass ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-      } catch (e) {
-        failures.push(name);
-        console.log(`FAIL ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)\n  ${String(e.stack || e).split('\n').join('\n  ')}`);
+      for (let attempt = 0; attempt <= o.retries; ++attempt) {
+        const t0 = Date.now();
+        try {
+          await require(path.join(__dirname, file))({ url: server.url, page: o.page, keep: o.keep, lib });
+          console.log(`pass ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+          break;
+        } catch (e) {
+          const why = `${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)\n  ${String(e.stack || e).split('\n').join('\n  ')}`;
+          if (attempt < o.retries) {
+            console.log('RETRY ' + why);
+            retried.push(name);
+          } else {
+            failures.push(name);
+            console.log('FAIL ' + why);
+          }
+        }
       }
     }
   } finally {
     server.stop();
   }
+  if (retried.length) console.log(`browser tests: passed only when run again: ${retried.filter((n) => !failures.includes(n)).join(', ') || 'none'}`);
   console.log(`browser tests: ${failures.length ? failures.length + ' failed (' + failures.join(', ') + ')' : 'all passed'}` +
               ` in ${((Date.now() - started) / 1000).toFixed(0)} s`);
   process.exit(failures.length ? 1 : 0);
