@@ -7,23 +7,17 @@
 
 namespace {
 
-/// The columns of one object category in the stored record.
-struct ObjectColumns {
+/// The stored columns of one object category.
+struct ObjectColumns : SSaveDataObjectColumns {
     int iCategory;
-    int32_t SSaveData::*count;
-    SSaveData::Strings SSaveData::*names;
-    SSaveData::Ints SSaveData::*xs;
-    SSaveData::Ints SSaveData::*ys;
-    SSaveData::Bools SSaveData::*mirrors;
 };
 
-// Object categories in the order they are stored and rebuilt.
+// Object categories in the order they are stored and rebuilt (the record's own order).
 constexpr ObjectColumns kObjectColumns[] = {
-    {SceneCategory::Etc, &SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
-    {SceneCategory::Pet, &SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
-    {SceneCategory::SpeechBubble, &SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX,
-     &SSaveData::iSpeechBubbleY, &SSaveData::bMSpeechBubble},
-    {SceneCategory::Font, &SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
+    {kSSaveDataObjectColumns[0], SceneCategory::Etc},
+    {kSSaveDataObjectColumns[1], SceneCategory::Pet},
+    {kSSaveDataObjectColumns[2], SceneCategory::SpeechBubble},
+    {kSSaveDataObjectColumns[3], SceneCategory::Font},
 };
 
 template <typename V>

@@ -89,6 +89,23 @@ inline constexpr std::array<SSaveData::Ints SSaveData::*, kAvatarLayerSwitchCoun
 #undef PW_SSAVE_LAYERS
 };
 
+/// The count and the per-object columns of one kind of placed object, in the order the kinds are
+/// stored: things, pets, speech bubbles, text stickers.
+struct SSaveDataObjectColumns {
+    int32_t SSaveData::*count;
+    SSaveData::Strings SSaveData::*names;
+    SSaveData::Ints SSaveData::*xs;
+    SSaveData::Ints SSaveData::*ys;
+    SSaveData::Bools SSaveData::*mirrors;
+};
+inline constexpr std::array<SSaveDataObjectColumns, 4> kSSaveDataObjectColumns = {{
+    {&SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
+    {&SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
+    {&SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX, &SSaveData::iSpeechBubbleY,
+     &SSaveData::bMSpeechBubble},
+    {&SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
+}};
+
 /// The message in a buffer grown as the stored form requires (zeros after MessageEnd).
 GrowingBuffer SerializeSSaveData(const SSaveData& data);
 /// Reads a message whose root is an SSaveData. Besides the members' types it checks that every

@@ -20,21 +20,8 @@ namespace {
 /// The tint of the plain picture shown for a thumbnail that cannot be decoded.
 constexpr pw::Color kPlaceholderTint{0.85f, 0.82f, 0.88f, 1};
 
-// The count and the per-object columns of each object kind, for emptying the working record.
-struct ObjectColumns {
-    int32_t SSaveData::*count;
-    SSaveData::Strings SSaveData::*names;
-    SSaveData::Ints SSaveData::*xs;
-    SSaveData::Ints SSaveData::*ys;
-    SSaveData::Bools SSaveData::*mirrors;
-};
-constexpr ObjectColumns kObjects[] = {
-    {&SSaveData::iCountEtc, &SSaveData::sEtc, &SSaveData::iEtcX, &SSaveData::iEtcY, &SSaveData::bMEtc},
-    {&SSaveData::iCountPet, &SSaveData::sPet, &SSaveData::iPetX, &SSaveData::iPetY, &SSaveData::bMPet},
-    {&SSaveData::iCountSpeechBubble, &SSaveData::sSpeechBubble, &SSaveData::iSpeechBubbleX, &SSaveData::iSpeechBubbleY,
-     &SSaveData::bMSpeechBubble},
-    {&SSaveData::iCountFont, &SSaveData::sFont, &SSaveData::iFontX, &SSaveData::iFontY, &SSaveData::bMFont},
-};
+using ObjectColumns = SSaveDataObjectColumns;
+constexpr const auto& kObjects = kSSaveDataObjectColumns;
 
 template <typename V>
 void Clear(V& v, int count, typename V::value_type value) {
