@@ -3,6 +3,7 @@
 // mirror and delete-all buttons, reset and leave, the banner and the tool buttons.
 
 #include <algorithm>
+#include <utility>
 
 #include "catalogue/resource_paths.h"
 #include "core/singleton.h"
@@ -14,6 +15,8 @@
 #include "platform/screen/screen_manager.h"
 #include "scene/s_info_controller.h"
 #include "scene/scene_controller.h"
+
+#include <utility>
 
 namespace {
 
@@ -91,14 +94,15 @@ void SceneController::OnClickToggleMenu() {
 
 void SceneController::MoveLayers(LayerPose pose, std::function<void()> done) {
     pw::Node* avatars = GO_AvatarLayer.get();
+    // Told when the avatars' layer arrives, or at once when there is none.
     for (const pw::NodeRef& layer : {GO_ObjectLayer, GO_AvatarLayer}) {
         if (!layer) continue;
         pw::Vec3 p = layer->localPosition();
         tweens().scale(*layer, {pose.fScale, pose.fScale, 1}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
         pw::TweenRef t = tweens().move(*layer, {p.x, pose.fY, p.z}, kFoldSeconds, pw::Ease::OutCirc, pw::Clock::Game);
-        if (layer.get() == avatars && done) t.onDone(std::move(done));
+        if (layer.get() == avatars && done) t.onDone(std::exchange(done, nullptr));
     }
-    if (!avatars && done) done();
+    if (done) done();
 }
 
 pw::Rect SceneController::SceneScreenRect() {
