@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scene/scene_controller.h"
 #include "scene/scene_life.h"
+#include "platform/base/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,17 @@
 #include "storage/s_save_load_controller.h"
 
 namespace {
+
+/// The first `count` characters of `text` (whole UTF-8 sequences; invalid bytes count as one).
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+        std::uint32_t cp = 0;
+        std::size_t len = pw::decodeUtf8Char(std::span(reinterpret_cast<const std::uint8_t*>(text.data()) + at, text.size() - at), cp);
+        at += len ? len : 1;
+    }
+    return std::string(text.substr(0, std::min(at, text.size())));
+}
 
 // Every "(Clone)" removed: a picture's name must equal its item code.
 std::string WithoutClone(std::string s) {
@@ -246,9 +258,13 @@ void SceneController::DressSpeechBubbleText(pw::Node* node, int iEntry, float fF
     C_Font = HtmlColorOr(t.sCode, pw::Color{0, 0, 0, 1});
     pw::InputField* in = field->inputField();
     if (!in) return;
-    if (sText) in->text = *sText;
+    // A stored text longer than a bubble takes (another writer's record) shows as much as she
+    // could type: laying out thousands of letters to fit a bubble would stall every frame.
+    std::string shown;
+    if (sText) shown = in->maxLength > 0 ? FirstCharacters(*sText, std::size_t(in->maxLength)) : *sText;
+    if (sText) in->text = shown;
     if (pw::Node* text = in->textNode.get(); text && text->label()) {
-        if (sText) text->label()->setText(*sText);
+        if (sText) text->label()->setText(shown);
         text->label()->color = C_Font;
         // The text's box is the bubble's text area, a little inside it: the text grows or
         // shrinks to fill it and never crosses the bubble's outline.

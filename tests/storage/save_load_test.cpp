@@ -474,6 +474,8 @@ TEST_F(SaveLoadTest, ARecordWithValuesNoEditorWritesLoadsWithoutHarm) {
     EXPECT_EQ(scene->GetListAvatar().size(), 2u);
     EXPECT_EQ(scene->GetListEtc().size(), 150u);
     EXPECT_EQ(scene->GetListSpeechBubble().size(), 1u);
+    // The bubble holds what a bubble takes (its field's 40 characters), not 20,000 letters to lay out.
+    EXPECT_EQ(scene->GetListSpeechBubble()[0].get()->find("IF_SpeechBubble")->inputField()->text, std::string(40, 'w'));
     Frames(3);   // and it draws
     // Saved again, it is a record this editor reads back.
     OpenWindow();
